@@ -1,0 +1,26 @@
+// The per-user data folder: $XDG_DATA_HOME (ignored when empty or relative), else
+// ~/.local/share, plus the game's folder name. Created on first write, not on lookup.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace qm {
+
+class UserDir {
+public:
+    static constexpr const char* GAME_FOLDER = "砚灯纪 · Quillmarrow";
+
+    // The folder, or nullopt (with a reason in *error) when neither a usable
+    // $XDG_DATA_HOME nor $HOME is set.
+    static std::optional<std::filesystem::path> path(std::string* error = nullptr);
+    // A file inside the folder; empty path when the folder cannot be named.
+    static std::filesystem::path file(std::string_view name);
+    // Creates the folder (and its parents); false with a reason when it cannot.
+    static bool ensure(std::string* error = nullptr);
+    static bool exists(std::string_view name);
+};
+
+} // namespace qm

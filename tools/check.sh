@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Installs the dependencies, builds and runs every test: the suite, the suite again
+# under AddressSanitizer + UndefinedBehaviorSanitizer, each bench once briefly, and
+# the save-file fuzzer for a minute.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash tools/install-deps.sh
+
+jobs=$(nproc)
+export LP_NUM_THREADS=4 ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy
+
+echo "== build"
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build
+echo "== tests"
+(cd build && ctest --output-on-failure -j"$jobs" --timeout 600)
+
+echo "== tests under ASan + UBSan"
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQM_SANITIZE=ON -DQM_BENCH=OFF
+cmake --build build-asan
+(cd build-asan && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j"$jobs" --timeout 900)
+
+echo "== benches, once each"
+SDL_VIDEODRIVER=offscreen XDG_DATA_HOME="$(mktemp -d)" \
+  ./build/bench/bench --benchmark_min_time=0.01 --benchmark_repetitions=1
+
+if [ -f fuzz/CMakeLists.txt ]; then
+  echo "== fuzzing the chapter save loader"
+  CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DQM_FUZZ=ON -DQM_TESTS=OFF -DQM_BENCH=OFF
+  cmake --build build-fuzz --target fuzz_targets
+  for target in build-fuzz/fuzz/fuzz_*; do
+    [ -x "$target" ] || continue
+    corpus="fuzz/corpus/$(basename "$target")"
+    work=$(mktemp -d)
+    [ -d "$corpus" ] && cp -r "$corpus"/. "$work"/
+    "$target" -max_total_time=60 -print_final_stats=1 "$work"
+  done
+fi
+echo "== all checks passed"
