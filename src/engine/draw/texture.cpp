@@ -1,0 +1,89 @@
+// Texture: CPU pixels, dirty areas and the hand-over of GPU names to the renderer.
+#include "engine/draw/texture.h"
+
+#include "engine/draw/image.h"
+
+#include <algorithm>
+#include <atomic>
+#include <mutex>
+
+namespace qm {
+
+namespace {
+std::atomic<std::uint64_t> next_texture_id{1};
+std::mutex released_mutex;
+std::vector<unsigned>& released()
+{
+    static std::vector<unsigned> names;
+    return names;
+}
+} // namespace
+
+Texture::Texture(int width, int height, std::vector<std::uint8_t> pixels, bool gpu_only)
+    : width_(width), height_(height), gpu_only_(gpu_only), id_(next_texture_id++), pixels_(std::move(pixels))
+{
+    if (!gpu_only_ && !is_empty())
+        mark_dirty(0, 0, width_, height_);
+}
+
+Texture::~Texture()
+{
+    if (gpu_name_ != 0) {
+        std::lock_guard lock(released_mutex);
+        released().push_back(gpu_name_);
+    }
+}
+
+std::shared_ptr<Texture> Texture::from_pixels(int width, int height, std::vector<std::uint8_t> premultiplied)
+{
+    if (width <= 0 || height <= 0 ||
+        premultiplied.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4)
+        return empty();
+    return std::shared_ptr<Texture>(new Texture(width, height, std::move(premultiplied), false));
+}
+
+std::shared_ptr<Texture> Texture::from_image(const Image& image)
+{
+    if (image.is_empty())
+        return empty();
+    std::vector<std::uint8_t> px(image.pixels().begin(), image.pixels().end());
+    for (std::size_t i = 0; i + 3 < px.size(); i += 4) {
+        unsigned a = px[i + 3];
+        for (int c = 0; c < 3; ++c)
+            px[i + c] = static_cast<std::uint8_t>((px[i + c] * a + 127) / 255);
+    }
+    return from_pixels(image.width(), image.height(), std::move(px));
+}
+
+std::shared_ptr<Texture> Texture::empty()
+{
+    return std::shared_ptr<Texture>(new Texture(0, 0, {}, false));
+}
+
+std::shared_ptr<Texture> Texture::gpu_only(int width, int height)
+{
+    return std::shared_ptr<Texture>(new Texture(std::max(0, width), std::max(0, height), {}, true));
+}
+
+void Texture::mark_dirty(int x, int y, int w, int h)
+{
+    if (w <= 0 || h <= 0)
+        return;
+    if (dirty_w_ <= 0) {
+        dirty_x_ = x, dirty_y_ = y, dirty_w_ = w, dirty_h_ = h;
+        return;
+    }
+    int l = std::min(dirty_x_, x), t = std::min(dirty_y_, y);
+    int r = std::max(dirty_x_ + dirty_w_, x + w), b = std::max(dirty_y_ + dirty_h_, y + h);
+    dirty_x_ = l, dirty_y_ = t, dirty_w_ = r - l, dirty_h_ = b - t;
+}
+
+std::vector<unsigned> Texture::take_released_names()
+{
+    std::lock_guard lock(released_mutex);
+    std::vector<unsigned> out;
+    out.swap(released());
+    return out;
+}
+
+} // namespace qm

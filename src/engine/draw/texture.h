@@ -1,0 +1,63 @@
+// A picture the renderer can sample: premultiplied RGBA8 pixels kept on the CPU side
+// (uploaded by the GL renderer when first drawn or when marked dirty), or a GPU-only
+// texture the renderer fills itself (the grabbed frame).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace qm {
+
+class Image;
+
+enum class TextureFilter : std::uint8_t { Linear, Nearest };
+
+class Texture {
+public:
+    // Takes premultiplied RGBA8 pixels, top row first; a size mismatch gives an empty texture.
+    static std::shared_ptr<Texture> from_pixels(int width, int height, std::vector<std::uint8_t> premultiplied);
+    // Premultiplies the image's straight-alpha pixels.
+    static std::shared_ptr<Texture> from_image(const Image& image);
+    // A 0×0 texture: drawing it draws nothing.
+    static std::shared_ptr<Texture> empty();
+    // A texture with no CPU pixels that the renderer writes into (frame grabs).
+    static std::shared_ptr<Texture> gpu_only(int width, int height);
+
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+    ~Texture();
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    bool is_empty() const { return width_ <= 0 || height_ <= 0; }
+    bool is_gpu_only() const { return gpu_only_; }
+    std::uint64_t id() const { return id_; }
+
+    const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+    // Direct access for writers such as the glyph atlas; call mark_dirty for the changed area.
+    std::uint8_t* pixel_data() { return pixels_.data(); }
+    void mark_dirty(int x, int y, int w, int h);
+    bool is_dirty() const { return dirty_w_ > 0; }
+    void dirty_rect(int& x, int& y, int& w, int& h) const { x = dirty_x_; y = dirty_y_; w = dirty_w_; h = dirty_h_; }
+    void clear_dirty() { dirty_w_ = dirty_h_ = 0; }
+
+    // The renderer's handle (a GL texture name) and bookkeeping; 0 before the first upload.
+    unsigned gpu_name() const { return gpu_name_; }
+    void set_gpu_size(int width, int height) { width_ = width; height_ = height; }
+    void set_gpu_name(unsigned name) { gpu_name_ = name; }
+    // GPU names of textures destroyed since the last call; the renderer deletes them.
+    static std::vector<unsigned> take_released_names();
+
+private:
+    Texture(int width, int height, std::vector<std::uint8_t> pixels, bool gpu_only);
+
+    int width_ = 0, height_ = 0;
+    bool gpu_only_ = false;
+    std::uint64_t id_ = 0;
+    std::vector<std::uint8_t> pixels_;
+    int dirty_x_ = 0, dirty_y_ = 0, dirty_w_ = 0, dirty_h_ = 0;
+    unsigned gpu_name_ = 0;
+};
+
+} // namespace qm

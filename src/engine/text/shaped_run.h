@@ -1,0 +1,25 @@
+// A shaped run of text: glyphs with positions in design units at the run's size, pen
+// moving right from 0 along the baseline.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace qm {
+
+struct ShapedGlyph {
+    std::uint32_t glyph = 0;   // glyph index in the face
+    std::uint32_t cluster = 0; // byte offset of its first character in the run's text
+    float x = 0, y = 0;        // pen position plus the glyph's offset (y down)
+    float advance = 0;         // horizontal advance
+};
+
+struct ShapedRun {
+    std::string text;
+    float size = 0;
+    float width = 0; // sum of advances: the run's measured width
+    std::vector<ShapedGlyph> glyphs;
+};
+
+} // namespace qm
