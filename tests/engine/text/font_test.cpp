@@ -1,0 +1,152 @@
+// Font: loading errors, linear measurement at every oversampling, the run cache.
+#include "engine/text/font.h"
+
+#include "engine/core/log.h"
+#include "engine/draw/canvas.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace qm {
+namespace {
+
+std::string font_path() { return std::string(QM_TEST_DATA_DIR) + "/assets/fonts/NotoSansCJKsc-Bold.otf"; }
+
+struct CapturedLog {
+    std::vector<std::string> lines;
+    CapturedLog()
+    {
+        Log::set_sink([this](LogLevel level, std::string_view line) {
+            if (level == LogLevel::Error)
+                lines.emplace_back(line);
+        });
+    }
+    ~CapturedLog() { Log::set_sink({}); }
+};
+
+std::string write_temp(const char* name, const std::string& bytes)
+{
+    std::string dir = std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "/tmp";
+    std::string path = dir + "/" + name;
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+}
+
+TEST(Font, MissingOrBrokenFilesGiveOneErrorLineAndAFontThatDrawsNothing)
+{
+    struct Case {
+        const char* name;
+        std::string path;
+    } cases[] = {
+        {"missing", "/no/such/dir/font.otf"},
+        {"empty", write_temp("empty.otf", "")},
+        {"garbage", write_temp("garbage.otf", std::string("OTTO\0\0\0\0 not a font at all", 28))},
+    };
+    for (const auto& c : cases) {
+        CapturedLog log;
+        auto font = Font::load(c.path);
+        ASSERT_NE(font, nullptr) << c.name;
+        EXPECT_FALSE(font->is_valid()) << c.name;
+        ASSERT_EQ(log.lines.size(), 1u) << c.name;
+        EXPECT_NE(log.lines[0].find(c.path), std::string::npos) << c.name;
+        EXPECT_EQ(font->measure("雨夜", 20), 0.0f) << c.name;
+        EXPECT_EQ(font->char_advance(U'雨', 20), 0.0f) << c.name;
+        EXPECT_TRUE(font->shape("雨夜", 20)->glyphs.empty()) << c.name;
+        Canvas canvas;
+        canvas.draw_text(*font, 20, {0, 20}, "雨夜", colors::WHITE);
+        EXPECT_TRUE(canvas.draw_list().vertices.empty()) << c.name;
+    }
+}
+
+TEST(Font, TheUiFontLoadsWithItsFamilyName)
+{
+    auto font = Font::load(font_path());
+    ASSERT_TRUE(font->is_valid());
+    EXPECT_EQ(font->family_name(), "Noto Sans CJK SC");
+    EXPECT_GT(font->ascent(20), 15.0f);
+    EXPECT_GT(font->descent(20), 2.0f);
+    EXPECT_GE(font->line_height(20) + 1e-3f, font->ascent(20) + font->descent(20));
+}
+
+TEST(Font, MeasurementIsLinearInSizeAndTheSameAtEveryOversampling)
+{
+    auto font = Font::load(font_path());
+    const char* texts[] = {"唱片行的雨夜", "Quillmarrow v0.7.2", "接通 2 / 3", "——「叮」"};
+    for (const char* t : texts) {
+        font->set_oversampling(1);
+        float w20 = font->measure(t, 20), w30 = font->measure(t, 30);
+        font->set_oversampling(3);
+        EXPECT_FLOAT_EQ(font->measure(t, 20), w20) << t;
+        EXPECT_NEAR(w30, w20 * 1.5f, 1e-3f) << t;
+        EXPECT_GT(w20, 0.0f) << t;
+    }
+    font->set_oversampling(1);
+}
+
+TEST(Font, CharAdvanceMatchesShapingForSingleCharacters)
+{
+    auto font = Font::load(font_path());
+    const char32_t cps[] = {U'雨', U'，', U'A', U'7', U' '};
+    const char* utf8[] = {"雨", "，", "A", "7", " "};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_NEAR(font->char_advance(cps[i], 22), font->measure(utf8[i], 22), 1e-3f) << utf8[i];
+    EXPECT_FLOAT_EQ(font->char_advance(U'雨', 20), 20.0f); // ideographs are one em wide
+}
+
+TEST(Font, OversamplingChangesOnlyTheRasterSize)
+{
+    auto font = Font::load(font_path());
+    std::uint32_t glyph = font->shape("雨", 20)->glyphs.at(0).glyph;
+    font->set_oversampling(1);
+    GlyphImage one = font->glyph_image(glyph, 20);
+    font->set_oversampling(3);
+    GlyphImage three = font->glyph_image(glyph, 20);
+    font->set_oversampling(1);
+    ASSERT_TRUE(one.slot.valid());
+    ASSERT_TRUE(three.slot.valid());
+    EXPECT_NEAR(three.slot.w, one.slot.w * 3, 6);
+    EXPECT_NEAR(three.width, one.width, 1.5f);
+    EXPECT_NEAR(three.top, one.top, 1.0f);
+    GlyphImage outlined = font->glyph_image(glyph, 20, 2);
+    EXPECT_GT(outlined.width, one.width + 3.0f);
+}
+
+TEST(Font, ShapedRunsAreCachedByTextAndSize)
+{
+    auto font = Font::load(font_path());
+    auto a = font->shape("雨夜", 20);
+    auto b = font->shape("雨夜", 20);
+    auto c = font->shape("雨夜", 21);
+    EXPECT_EQ(a.get(), b.get());
+    EXPECT_NE(a.get(), c.get());
+    EXPECT_EQ(font->cache_hits(), 1u);
+    EXPECT_EQ(font->cache_misses(), 2u);
+    // The oldest entry leaves when the cache is full; a recently used one stays.
+    for (std::size_t i = 0; i < Font::RUN_CACHE_CAPACITY; ++i) {
+        font->shape("雨夜", 20); // keep it fresh
+        font->shape("run " + std::to_string(i), 20);
+    }
+    EXPECT_EQ(font->cached_runs(), Font::RUN_CACHE_CAPACITY);
+    EXPECT_EQ(font->shape("雨夜", 20).get(), a.get());
+    EXPECT_NE(font->shape("雨夜", 21).get(), c.get());
+}
+
+TEST(Font, DrawnTextSpansItsMeasuredWidth)
+{
+    auto font = Font::load(font_path());
+    Canvas canvas;
+    canvas.draw_text(*font, 20, {100, 50}, "录音机", colors::WHITE);
+    float right = 0, left = 1e9f;
+    for (const Vertex& v : canvas.draw_list().vertices)
+        right = std::max(right, v.x), left = std::min(left, v.x);
+    float w = font->measure("录音机", 20);
+    EXPECT_GE(left, 100.0f - 0.5f);
+    EXPECT_LE(right, 100.0f + w + 0.5f);
+    EXPECT_GT(right - left, w * 0.8f);
+}
+
+} // namespace
+} // namespace qm
