@@ -714,6 +714,7 @@ TEST_F(StateModelSave, FailedSaveAnswersFalseWithOneLine)
     }
     EXPECT_FALSE(fs::exists(missing_folder.parent_path()));
     EXPECT_TRUE(fs::is_directory(file("a folder.json")));
+    EXPECT_FALSE(fs::exists(file("a folder.json.tmp"))) << "a failed write leaves no temporary file";
 }
 
 TEST_F(StateModelSave, SaveWritesSaneListeningProgress)
