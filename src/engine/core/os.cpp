@@ -1,0 +1,91 @@
+// Command-line arguments, environment, build feature tags and the OS name.
+#include "engine/core/os.h"
+
+#include <cstdlib>
+
+namespace qm {
+
+namespace {
+struct CommandLine {
+    std::vector<std::string> user;
+    bool headless = false;
+};
+CommandLine& command_line()
+{
+    static CommandLine line;
+    return line;
+}
+} // namespace
+
+void Os::set_command_line(int argc, const char* const* argv)
+{
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i)
+        if (argv[i])
+            args.emplace_back(argv[i]);
+    set_command_line(args);
+}
+
+void Os::set_command_line(const std::vector<std::string>& args)
+{
+    CommandLine& line = command_line();
+    line = {};
+    for (const std::string& a : args) {
+        if (a == "--")
+            continue;
+        if (a == "--headless") {
+            line.headless = true;
+            continue;
+        }
+        line.user.push_back(a);
+    }
+}
+
+const std::vector<std::string>& Os::user_args()
+{
+    return command_line().user;
+}
+
+bool Os::headless_requested()
+{
+    return command_line().headless;
+}
+
+std::optional<std::string> Os::env(const std::string& name)
+{
+    const char* v = std::getenv(name.c_str());
+    if (!v)
+        return std::nullopt;
+    return std::string(v);
+}
+
+bool Os::has_feature(std::string_view tag)
+{
+#ifdef QM_FEATURE_MOBILE
+    if (tag == "mobile")
+        return true;
+#endif
+#ifdef QM_FEATURE_REBUILD_PREVIEW
+    if (tag == "rebuild_preview")
+        return true;
+#endif
+    (void)tag;
+    return false;
+}
+
+std::string Os::name()
+{
+#if defined(_WIN32)
+    return "Windows";
+#elif defined(__ANDROID__)
+    return "Android";
+#elif defined(__APPLE__)
+    return "macOS";
+#elif defined(__linux__)
+    return "Linux";
+#else
+    return "Unknown";
+#endif
+}
+
+} // namespace qm

@@ -1,0 +1,249 @@
+// One frame of the control tree: the input pipeline, the update steps and the draw walk.
+#include "engine/scene/scene_tree.h"
+
+#include "engine/draw/canvas.h"
+
+#include <algorithm>
+
+namespace qm {
+
+SceneTree::SceneTree() : root_(std::make_unique<Control>())
+{
+    root_->set_name("root");
+    root_->set_mouse_filter(MouseFilter::Ignore);
+    root_->set_tree(this);
+}
+
+SceneTree::~SceneTree()
+{
+    scheduler_.make_current();
+    router_.reset();
+    focus_.reset();
+    if (root_)
+        root_->set_tree(nullptr);
+    root_.reset();
+    scheduler_.run_frees();
+}
+
+void SceneTree::set_viewport_size(Vec2 size)
+{
+    root_->set_size(size);
+    if (size == viewport_size_)
+        return;
+    viewport_size_ = size;
+    viewport_size_changed.emit(size);
+}
+
+// ---- input ------------------------------------------------------------------------------
+
+bool SceneTree::run_hooks(std::vector<Hook>& hooks, const InputEvent& event)
+{
+    std::erase_if(hooks, [](const Hook& h) { return !h.owner->alive; });
+    auto snapshot = hooks; // hooks added or removed meanwhile take effect next event
+    for (auto& h : snapshot) {
+        if (!h.owner->alive)
+            continue;
+        if (h.fn(event))
+            return true;
+    }
+    return false;
+}
+
+void SceneTree::handle_input(const InputEvent& event)
+{
+    scheduler_.make_current();
+    // 1. The window-wide watcher: keyboard mode, then everyone who watches every event.
+    if (event.kind == InputKind::Key)
+        keyboard_mode_ = true;
+    else if (event.is_pointer())
+        keyboard_mode_ = false;
+    std::erase_if(watchers_, [](const Watcher& w) { return !w.owner->alive; });
+    auto watchers = watchers_;
+    for (auto& w : watchers)
+        if (w.owner->alive)
+            w.fn(event);
+
+    // 2. Raw-input hooks by priority.
+    if (run_hooks(hooks_, event))
+        return;
+
+    // 3. The controls.
+    if (event.kind == InputKind::Key) {
+        Control* focus = focus_.get();
+        if (focus && !(focus->is_inside_tree() && focus->is_visible_in_tree())) {
+            set_focus(nullptr);
+            focus = nullptr;
+        }
+        router_.route_key(focus, event);
+        if (router_.was_taken())
+            return;
+        // 4. Unhandled keys.
+        run_hooks(unhandled_, event);
+        return;
+    }
+    if (event.is_left_press() || (event.kind == InputKind::MouseButton && event.pressed))
+        tooltip_control_.reset(); // a press hides the tooltip until the pointer moves on
+    Control* taker = router_.route_pointer(*root_, event);
+    bool press = (event.kind == InputKind::MouseButton && event.pressed && event.button == MouseButton::Left) ||
+                 (event.kind == InputKind::ScreenTouch && event.pressed);
+    if (press && taker && taker->focus_mode() != FocusMode::None)
+        set_focus(taker);
+    update_hover_time();
+}
+
+void SceneTree::add_input_watcher(Object& owner, InputWatcher watcher)
+{
+    watchers_.push_back({owner.life(), std::move(watcher)});
+}
+
+void SceneTree::add_input_hook(Object& owner, int priority, InputHook hook)
+{
+    Hook h{owner.life(), priority, hook_order_++, std::move(hook)};
+    auto at = std::find_if(hooks_.begin(), hooks_.end(), [&](const Hook& o) { return o.priority < priority; });
+    hooks_.insert(at, std::move(h));
+}
+
+void SceneTree::add_unhandled_key_handler(Object& owner, InputHook handler)
+{
+    unhandled_.push_back({owner.life(), 0, hook_order_++, std::move(handler)});
+}
+
+void SceneTree::remove_hooks_of(const Object& owner)
+{
+    auto of = [&owner](const std::shared_ptr<LifeToken>& t) { return t->object == &owner; };
+    std::erase_if(hooks_, [&](const Hook& h) { return of(h.owner); });
+    std::erase_if(unhandled_, [&](const Hook& h) { return of(h.owner); });
+    std::erase_if(watchers_, [&](const Watcher& w) { return of(w.owner); });
+}
+
+// ---- focus, hover, tooltips -------------------------------------------------------------------
+
+void SceneTree::set_focus(Control* control)
+{
+    if (control && (control->tree() != this || control->focus_mode() == FocusMode::None))
+        return;
+    Control* old = focus_.get();
+    if (old == control)
+        return;
+    focus_ = control ? control->handle<Control>() : Handle<Control>();
+    Handle<Control> next = focus_;
+    if (old)
+        old->notify(Notification::FocusExit);
+    if (Control* n = next.get(); n && focus_.get() == n)
+        n->notify(Notification::FocusEnter);
+}
+
+PointerShape SceneTree::pointer_shape() const
+{
+    Control* h = hovered();
+    return h ? h->pointer_shape() : PointerShape::Arrow;
+}
+
+void SceneTree::update_hover_time()
+{
+    Control* h = router_.hovered();
+    if (!h) {
+        tooltip_control_.reset();
+        return;
+    }
+    if (!tooltip_control_.refers_to(h)) {
+        tooltip_control_ = h->handle<Control>();
+        hover_since_s_ = scheduler_.time();
+    }
+}
+
+std::optional<TooltipRequest> SceneTree::tooltip() const
+{
+    Control* h = tooltip_control_.get();
+    if (!h || router_.hovered() != h || router_.captured())
+        return std::nullopt;
+    if (scheduler_.time() - hover_since_s_ + 1e-9 < tooltip_delay_s_)
+        return std::nullopt;
+    for (Control* c = h; c; c = c->parent())
+        if (!c->tooltip_text().empty())
+            return TooltipRequest{c->tooltip_text(), router_.pointer_position() + Vec2(12, 18)};
+    return std::nullopt;
+}
+
+void SceneTree::control_exiting(Control& control)
+{
+    if (focus_.refers_to(&control))
+        set_focus(nullptr);
+}
+
+void SceneTree::control_visibility_changed(Control& control)
+{
+    if (!control.is_visible_in_tree()) {
+        Control* f = focus_.get();
+        if (f && (f == &control || control.is_ancestor_of(f)))
+            set_focus(nullptr);
+    }
+}
+
+// ---- update -----------------------------------------------------------------------------------
+
+void SceneTree::process_tree()
+{
+    // Controls added during this walk wait for the next frame; freed ones are skipped.
+    std::vector<Handle<Control>> order;
+    std::vector<Control*> stack{root_.get()};
+    while (!stack.empty()) {
+        Control* c = stack.back();
+        stack.pop_back();
+        order.push_back(c->handle<Control>());
+        const auto& kids = c->children();
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+            stack.push_back(it->get());
+    }
+    double dt = dt_;
+    for (auto& h : order)
+        if (Control* c = h.get(); c && c->tree() == this)
+            c->process(dt);
+}
+
+void SceneTree::advance(double dt)
+{
+    scheduler_.make_current();
+    dt_ = dt;
+    scheduler_.step_timers(dt);
+    scheduler_.step_tweens(dt);
+    scheduler_.resume_tasks();
+    process_tree();
+    scheduler_.run_idle();
+    scheduler_.run_frees();
+    router_.refresh_hover(*root_);
+    update_hover_time();
+    scheduler_.end_frame();
+}
+
+// ---- draw -------------------------------------------------------------------------------------------
+
+void SceneTree::draw_control(Control& control, Canvas& canvas, FilterMode inherited)
+{
+    if (!control.is_visible())
+        return;
+    FilterMode filter = control.filter_mode() == FilterMode::Inherit ? inherited : control.filter_mode();
+    canvas.push_transform(control.transform());
+    canvas.push_modulate(control.modulate());
+    canvas.push_filter(filter == FilterMode::Nearest ? TextureFilter::Nearest : TextureFilter::Linear);
+    canvas.push_modulate(control.self_modulate());
+    control.draw(canvas);
+    canvas.pop_modulate();
+    if (control.clips_children())
+        canvas.push_clip(control.local_rect());
+    for (Control* child : control.children_in_paint_order())
+        draw_control(*child, canvas, filter);
+    if (control.clips_children())
+        canvas.pop_clip();
+    canvas.pop_filter();
+    canvas.pop_modulate();
+    canvas.pop_transform();
+}
+
+void SceneTree::draw(Canvas& canvas)
+{
+    scheduler_.make_current();
+    draw_control(*root_, canvas, FilterMode::Linear);
+}
+
+} // namespace qm
