@@ -1,0 +1,254 @@
+// Requests run on one CURLM handle, moved forward by curl_multi_perform once per frame
+// and never waited on.
+#include "engine/io/http.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <array>
+#include <mutex>
+#include <string_view>
+
+namespace qm {
+
+namespace {
+
+constexpr std::array<std::string_view, 6> METHODS = {"GET", "POST", "PUT", "PATCH", "DELETE", "HEAD"};
+
+// Why the URL cannot be requested, or empty when it is a well-formed http(s) URL.
+std::string check_url(const std::string& url)
+{
+    CURLU* parsed = curl_url();
+    if (!parsed) {
+        return "out of memory";
+    }
+    std::string problem;
+    if (curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) {
+        problem = "the URL is malformed";
+    } else {
+        char* scheme = nullptr;
+        char* host = nullptr;
+        curl_url_get(parsed, CURLUPART_SCHEME, &scheme, 0);
+        curl_url_get(parsed, CURLUPART_HOST, &host, 0);
+        const std::string_view s = scheme ? scheme : "";
+        if (s != "http" && s != "https") {
+            problem = "only http and https URLs are allowed";
+        } else if (!host || !*host) {
+            problem = "the URL names no host";
+        }
+        curl_free(scheme);
+        curl_free(host);
+    }
+    curl_url_cleanup(parsed);
+    return problem;
+}
+
+bool header_line_ok(const std::string& line)
+{
+    const auto colon = line.find(':');
+    return colon != std::string::npos && colon > 0 && line.find_first_of("\r\n") == std::string::npos;
+}
+
+} // namespace
+
+Http::Http()
+{
+    static std::once_flag initialised;
+    std::call_once(initialised, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    multi_ = curl_multi_init();
+}
+
+Http::~Http()
+{
+    while (!running_.empty()) {
+        HttpRequest& request = *running_.back();
+        forget(request);
+        request.finish(HttpRequest::Error::Cancelled, "HTTP request cancelled");
+    }
+    for (HttpRequest* request : finished_) {
+        request->http_ = nullptr;
+    }
+    finished_.clear();
+    if (multi_) {
+        curl_multi_cleanup(static_cast<CURLM*>(multi_));
+    }
+}
+
+std::size_t Http::write_body(char* data, std::size_t size, std::size_t count, void* user)
+{
+    auto& request = *static_cast<HttpRequest*>(user);
+    const std::size_t bytes = size * count;
+    if (request.response_.size() + bytes > request.max_response_bytes) {
+        request.over_cap_ = true;
+        return 0;
+    }
+    request.response_.append(data, bytes);
+    return bytes;
+}
+
+bool Http::start(HttpRequest& request)
+{
+    if (request.is_running()) {
+        return false;
+    }
+    request.reset_answer();
+    const auto refuse = [&request](const std::string& why) {
+        request.finish(HttpRequest::Error::BadRequest, "HTTP request refused: " + why);
+        return false;
+    };
+    if (!multi_) {
+        return refuse("curl did not start");
+    }
+    if (std::find(METHODS.begin(), METHODS.end(), request.method) == METHODS.end()) {
+        return refuse("unknown method");
+    }
+    if (const std::string problem = check_url(request.url); !problem.empty()) {
+        return refuse(problem);
+    }
+    if (!std::all_of(request.headers.begin(), request.headers.end(), header_line_ok)) {
+        return refuse("a header line is malformed");
+    }
+    CURL* easy = curl_easy_init();
+    if (!easy) {
+        return refuse("curl did not start");
+    }
+    curl_slist* headers = nullptr;
+    for (const std::string& line : request.headers) {
+        headers = curl_slist_append(headers, line.c_str());
+    }
+    // No "Expect: 100-continue" pause before larger bodies.
+    headers = curl_slist_append(headers, "Expect:");
+
+    request.sent_body_ = request.body;
+    curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, request.timeout_ms > 0 ? request.timeout_ms : HttpRequest::DEFAULT_TIMEOUT_MS);
+    if (request.max_response_bytes > 0) {
+        // Fails early when the answer announces its length; chunked answers meet the
+        // write callback's cap instead.
+        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.max_response_bytes));
+    }
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, write_body);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &request);
+    curl_easy_setopt(easy, CURLOPT_PRIVATE, &request);
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+    if (request.method == "GET") {
+        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    } else if (request.method == "HEAD") {
+        curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+    } else {
+        if (request.method != "POST") {
+            curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+        }
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.sent_body_.size()));
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request.sent_body_.data());
+    }
+    if (curl_multi_add_handle(static_cast<CURLM*>(multi_), easy) != CURLM_OK) {
+        curl_slist_free_all(headers);
+        curl_easy_cleanup(easy);
+        return refuse("curl did not take the request");
+    }
+    request.handle_ = easy;
+    request.header_list_ = headers;
+    request.http_ = this;
+    request.state_ = HttpRequest::State::Running;
+    running_.push_back(&request);
+    return true;
+}
+
+void Http::release(HttpRequest& request)
+{
+    if (request.handle_) {
+        curl_multi_remove_handle(static_cast<CURLM*>(multi_), static_cast<CURL*>(request.handle_));
+        curl_easy_cleanup(static_cast<CURL*>(request.handle_));
+        request.handle_ = nullptr;
+    }
+    if (request.header_list_) {
+        curl_slist_free_all(static_cast<curl_slist*>(request.header_list_));
+        request.header_list_ = nullptr;
+    }
+    std::erase(running_, &request);
+}
+
+void Http::forget(HttpRequest& request)
+{
+    release(request);
+    std::erase(finished_, &request);
+    request.http_ = nullptr;
+}
+
+void Http::cancel(HttpRequest& request)
+{
+    if (request.http_ != this || !request.is_running()) {
+        return;
+    }
+    forget(request);
+    request.finish(HttpRequest::Error::Cancelled, "HTTP request cancelled");
+}
+
+void Http::complete(HttpRequest& request, int curl_code)
+{
+    long status = 0;
+    curl_easy_getinfo(static_cast<CURL*>(request.handle_), CURLINFO_RESPONSE_CODE, &status);
+    request.status_ = status;
+    const auto code = static_cast<CURLcode>(curl_code);
+    using Error = HttpRequest::Error;
+    Error error = Error::None;
+    std::string text;
+    if (request.over_cap_ || code == CURLE_FILESIZE_EXCEEDED) {
+        error = Error::TooLarge;
+        text = "HTTP response larger than " + std::to_string(request.max_response_bytes) + " bytes";
+    } else if (code == CURLE_OPERATION_TIMEDOUT) {
+        error = Error::Timeout;
+        text = "HTTP request timed out after " + std::to_string(request.timeout_ms) + " ms";
+    } else if (code == CURLE_COULDNT_CONNECT || code == CURLE_COULDNT_RESOLVE_HOST ||
+               code == CURLE_COULDNT_RESOLVE_PROXY) {
+        error = Error::Connect;
+        text = std::string("HTTP connection failed: ") + curl_easy_strerror(code);
+    } else if (code != CURLE_OK) {
+        error = Error::Transfer;
+        text = std::string("HTTP transfer failed: ") + curl_easy_strerror(code);
+    }
+    release(request);
+    request.finish(error, std::move(text));
+    finished_.push_back(&request);
+}
+
+void Http::poll()
+{
+    if (running_.empty() || !multi_) {
+        return;
+    }
+    auto* multi = static_cast<CURLM*>(multi_);
+    int still_running = 0;
+    curl_multi_perform(multi, &still_running);
+    int left = 0;
+    while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+        if (message->msg != CURLMSG_DONE) {
+            continue;
+        }
+        // The message dies with its handle: read it first.
+        CURL* easy = message->easy_handle;
+        const int result = message->data.result;
+        void* owner = nullptr;
+        curl_easy_getinfo(easy, CURLINFO_PRIVATE, &owner);
+        if (owner) {
+            complete(*static_cast<HttpRequest*>(owner), result);
+        }
+    }
+    // Callbacks last: one may destroy or restart any request, this one included.
+    while (!finished_.empty()) {
+        HttpRequest* request = finished_.front();
+        finished_.erase(finished_.begin());
+        request->http_ = nullptr;
+        if (request->on_done) {
+            auto callback = request->on_done;
+            callback(*request);
+        }
+    }
+}
+
+} // namespace qm

@@ -1,0 +1,80 @@
+// One HTTP request and, once done, its answer: method, URL, headers, body, a total
+// timeout and a cap on the response size. Run by Http, which the frame loop polls; the
+// request never blocks. Header values (a bearer token among them) are never logged or
+// put in an error text.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace qm {
+
+class Http;
+
+class HttpRequest {
+public:
+    enum class State { Idle, Running, Done };
+    enum class Error {
+        None,
+        BadRequest, // refused before starting: URL not http/https, bad method or header
+        Connect,    // no connection (refused, unknown host)
+        Timeout,    // the total timeout ran out
+        TooLarge,   // the response body went past the cap
+        Transfer,   // any other failure on the way
+        Cancelled,  // cancelled, or Http closed, before the end
+    };
+
+    static constexpr long DEFAULT_TIMEOUT_MS = 10000;
+    static constexpr std::size_t DEFAULT_MAX_RESPONSE_BYTES = 1u << 20;
+
+    HttpRequest() = default;
+    // A running request is cancelled (no callback).
+    ~HttpRequest();
+    HttpRequest(const HttpRequest&) = delete;
+    HttpRequest& operator=(const HttpRequest&) = delete;
+
+    // What to send; changes while running apply to the next start.
+    std::string method = "GET"; // GET, POST, PUT, PATCH, DELETE or HEAD
+    std::string url;            // http:// or https:// only
+    std::vector<std::string> headers; // "Name: value" lines, no line breaks
+    std::string body;
+    long timeout_ms = DEFAULT_TIMEOUT_MS; // the whole request, connection included
+    std::size_t max_response_bytes = DEFAULT_MAX_RESPONSE_BYTES;
+
+    // Called once from Http::poll when the request is done (not when start refused it,
+    // nor on cancel). The request may be destroyed or started again from inside it.
+    std::function<void(HttpRequest&)> on_done;
+
+    State state() const { return state_; }
+    bool is_running() const { return state_ == State::Running; }
+    bool is_done() const { return state_ == State::Done; }
+    // Done, transferred whole and within the cap (whatever the status code).
+    bool succeeded() const { return state_ == State::Done && error_ == Error::None; }
+    Error error() const { return error_; }
+    // One line on what failed; empty on success.
+    const std::string& error_text() const { return error_text_; }
+    // The HTTP status code of the answer; 0 when none came.
+    long status() const { return status_; }
+    const std::string& response_body() const { return response_; }
+
+private:
+    friend class Http;
+
+    void reset_answer();
+    void finish(Error error, std::string text);
+
+    State state_ = State::Idle;
+    Error error_ = Error::None;
+    std::string error_text_;
+    long status_ = 0;
+    std::string response_;
+    bool over_cap_ = false;
+    Http* http_ = nullptr;   // while running
+    void* handle_ = nullptr; // CURL easy handle, while running
+    void* header_list_ = nullptr; // curl_slist, while running
+    std::string sent_body_;  // what curl reads while running
+};
+
+} // namespace qm
