@@ -21,11 +21,12 @@ const std::array<std::string_view, Climax::RECORDINGS> Climax::SOUNDS = {
     "拉开椅子，两只杯子轻轻相碰",
 };
 
-// The memories that can be kept; the kept one becomes the journal note.
+// The memories that can be kept; the kept one becomes the journal note. The ending view
+// shows one in two rows of 11 characters, so none is longer than 22.
 const std::array<std::string_view, Climax::MEMORY_COUNT> Climax::MEMORIES = {
     "他扶着门，一直等到我跨过门槛。",
-    "我进门以后，他把热水放在我伸手就能够到的地方。",
-    "他答应过，每逢下雨天，都会替我把这些东西收好。",
+    "我进门后，他把热水放在我够得着的地方。",
+    "说好了，下雨天这些东西都替我收着。",
 };
 
 // The caption cards of the reveal, paired with the memories.

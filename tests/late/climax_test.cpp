@@ -237,6 +237,18 @@ TEST(Climax, OnlyOneSettingAlignsTheKnocks)
     }
 }
 
+// A save past the alignment holds the one aligned setting, out of all 512.
+TEST(Climax, SavesFromTheSwellOnHoldTheAlignedSetting)
+{
+    Json d = at_stage("overload").data();
+    for (int s0 = 0; s0 < 8; ++s0)
+        for (int s1 = 0; s1 < 8; ++s1)
+            for (int s2 = 0; s2 < 8; ++s2) {
+                d["shifts"] = Json::array({s0, s1, s2});
+                EXPECT_EQ(Climax::valid(d), s0 == 0 && s1 == 6 && s2 == 3) << s0 << s1 << s2;
+            }
+}
+
 TEST(Climax, SavedFormKeepsItsKeyOrder)
 {
     const Json d = at_stage("choose").data();
@@ -437,7 +449,7 @@ TEST(Climax, TextsFitTheirSheets)
         {"TITLES", {Climax::TITLES.begin(), Climax::TITLES.end()}, 4, 5},
         {"SOUNDS", {Climax::SOUNDS.begin(), Climax::SOUNDS.end()}, 10, 16},
         {"CAPTIONS", {Climax::CAPTIONS.begin(), Climax::CAPTIONS.end()}, 8, 11},
-        {"MEMORIES", {Climax::MEMORIES.begin(), Climax::MEMORIES.end()}, 6, 40},
+        {"MEMORIES", {Climax::MEMORIES.begin(), Climax::MEMORIES.end()}, 8, 22}, // two rows of 11
     };
     for (const auto& t : tables) {
         for (std::size_t i = 0; i < t.texts.size(); ++i) {

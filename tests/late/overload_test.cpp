@@ -265,6 +265,9 @@ TEST(Overload, OnlyOneRingSettingConnects)
                 EXPECT_EQ(o.release_lid(), connects);
                 EXPECT_EQ(o.stage, connects ? "needle" : "rings");
                 EXPECT_EQ(o.error, connects ? "" : RINGS_CLOSED);
+                Json saved = at_stage("needle").data();
+                saved["rings"] = Json::array({a, b, c});
+                EXPECT_EQ(Overload::valid(saved), connects) << "a save past the rings";
             }
     EXPECT_FALSE(Overload::rings_open({8, 2, 5}));
     EXPECT_FALSE(Overload::rings_open({-8, 2, 5}));
@@ -355,6 +358,10 @@ TEST(Overload, AnalysisOfEverySetting)
         all_arrive += loops.empty();
         if (a.ok)
             passing.insert(r);
+
+        Json saved = at_stage("etch").data();
+        saved["routes"] = r;
+        EXPECT_EQ(Overload::valid(saved), a.ok) << "a save past the routing";
 
         Overload o = at_stage("routing");
         o.routes = r;
@@ -546,7 +553,9 @@ TEST(Overload, TextsFitTheirPlaces)
         const auto name = json::utf8_length(Overload::NAMES[i]);
         EXPECT_GE(name, 3u) << i;
         EXPECT_LE(name, 6u) << i;
-        EXPECT_GT(json::utf8_length(Overload::LINES[i]), name) << i;
+        const auto line = json::utf8_length(Overload::LINES[i]);
+        EXPECT_GT(line, name) << i;
+        EXPECT_LE(line, 24u) << "one line under the swell " << i;
         EXPECT_EQ(Overload::LINES[i].find('\n'), std::string_view::npos) << "one line " << i;
         for (int j = 0; j < i; ++j) {
             EXPECT_NE(Overload::NAMES[i], Overload::NAMES[j]);
