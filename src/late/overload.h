@@ -77,7 +77,8 @@ public:
     std::string error; // last refusal's message; never saved
 
     bool advance_story();
-    // Pulls rope id by a movement in design units.
+    // Pulls rope id by a movement in design units; it counts when the movement runs at
+    // least PULL_MIN_ALONG outward along the rope and strays at most PULL_MAX_ACROSS from it.
     bool pull(int id, Vec2 movement);
     void inspect_photo();
     bool open_box();
