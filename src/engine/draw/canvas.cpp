@@ -477,7 +477,11 @@ void Canvas::draw_texture(const TextureRef& texture, Rect2 rect, const TextureDr
         std::swap(uv0.x, uv1.x);
     if (how.flip_v)
         std::swap(uv0.y, uv1.y);
-    use_texture(texture, false);
+    // Offscreen targets hold pixel art: always shown with nearest filtering.
+    if (texture.target >= 0)
+        use_texture(texture, false, TextureFilter::Nearest, true);
+    else
+        use_texture(texture, false);
     std::uint32_t a = add_vertex(rect.position, uv0, c);
     std::uint32_t b = add_vertex({rect.right(), rect.top()}, {uv1.x, uv0.y}, c);
     std::uint32_t d = add_vertex(rect.end(), uv1, c);

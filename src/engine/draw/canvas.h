@@ -104,7 +104,8 @@ public:
 
     // ---- textures -------------------------------------------------------------
     void draw_texture(const std::shared_ptr<Texture>& texture, Rect2 rect, const TextureDraw& how = {});
-    // Draws a render-target section's or a screen copy's texture.
+    // Draws a render-target section's texture (always with nearest filtering) or a screen
+    // copy's texture.
     void draw_texture(const TextureRef& texture, Rect2 rect, const TextureDraw& how = {});
 
     // ---- text -------------------------------------------------------------------

@@ -12,9 +12,12 @@ namespace qm {
 namespace {
 std::atomic<std::uint64_t> next_texture_id{1};
 std::mutex released_mutex;
-std::vector<unsigned>& released()
+struct Released {
+    unsigned name, owner;
+};
+std::vector<Released>& released()
 {
-    static std::vector<unsigned> names;
+    static std::vector<Released> names;
     return names;
 }
 } // namespace
@@ -30,7 +33,7 @@ Texture::~Texture()
 {
     if (gpu_name_ != 0) {
         std::lock_guard lock(released_mutex);
-        released().push_back(gpu_name_);
+        released().push_back({gpu_name_, gpu_owner_});
     }
 }
 
@@ -78,11 +81,14 @@ void Texture::mark_dirty(int x, int y, int w, int h)
     dirty_x_ = l, dirty_y_ = t, dirty_w_ = r - l, dirty_h_ = b - t;
 }
 
-std::vector<unsigned> Texture::take_released_names()
+std::vector<unsigned> Texture::take_released_names(unsigned owner)
 {
     std::lock_guard lock(released_mutex);
     std::vector<unsigned> out;
-    out.swap(released());
+    for (const Released& r : released())
+        if (r.owner == owner)
+            out.push_back(r.name);
+    released().clear();
     return out;
 }
 

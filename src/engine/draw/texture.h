@@ -43,11 +43,15 @@ public:
     void clear_dirty() { dirty_w_ = dirty_h_ = 0; }
 
     // The renderer's handle (a GL texture name) and bookkeeping; 0 before the first upload.
+    // `owner` tells renderers apart: a name made by an earlier renderer (an earlier GL
+    // context) means nothing to a later one, which uploads the pixels again.
     unsigned gpu_name() const { return gpu_name_; }
+    unsigned gpu_owner() const { return gpu_owner_; }
     void set_gpu_size(int width, int height) { width_ = width; height_ = height; }
-    void set_gpu_name(unsigned name) { gpu_name_ = name; }
-    // GPU names of textures destroyed since the last call; the renderer deletes them.
-    static std::vector<unsigned> take_released_names();
+    void set_gpu_name(unsigned name, unsigned owner) { gpu_name_ = name; gpu_owner_ = owner; }
+    // GPU names made by `owner` of textures destroyed since the last call; the renderer
+    // deletes them. Names of other owners are dropped (their context is gone).
+    static std::vector<unsigned> take_released_names(unsigned owner);
 
 private:
     Texture(int width, int height, std::vector<std::uint8_t> pixels, bool gpu_only);
@@ -58,6 +62,7 @@ private:
     std::vector<std::uint8_t> pixels_;
     int dirty_x_ = 0, dirty_y_ = 0, dirty_w_ = 0, dirty_h_ = 0;
     unsigned gpu_name_ = 0;
+    unsigned gpu_owner_ = 0;
 };
 
 } // namespace qm

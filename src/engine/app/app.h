@@ -1,0 +1,163 @@
+// App: the window, the renderer, display queries, input (SDL events, our touch emulation,
+// injected events), the frame loop and its pacing, frame captures and quitting. With
+// `--headless`, or when no video device opens, there is no window and a NullRenderer; the
+// game runs the same path and asks has_display() where it must.
+#pragma once
+
+#include "engine/app/display.h"
+#include "engine/app/frame_client.h"
+#include "engine/app/frame_pacer.h"
+#include "engine/app/touch_emulation.h"
+#include "engine/draw/canvas.h"
+#include "engine/draw/image.h"
+#include "engine/render/renderer.h"
+
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct SDL_Window;
+
+namespace qm {
+
+struct AppOptions {
+    std::string title = "Quillmarrow";
+    int window_width = 1280, window_height = 720;
+    int render_width = 1280, render_height = 720;
+    std::optional<int> window_x, window_y; // desktop position; centred when unset
+    bool fullscreen = false;               // desktop fullscreen (borderless at screen size)
+    bool vsync = true;
+    int fps_cap = 0;                       // 0 = none
+    bool headless = false;
+    bool hidden = false;                   // open the window without showing it (tests)
+    std::string data_dir;                  // empty: "data" beside the executable
+};
+
+class App {
+public:
+    // Reads the engine's own option "--headless" and drops a lone "--"; every other
+    // argument is the game's and lands in `user_args`.
+    static AppOptions parse_args(int argc, char** argv, std::vector<std::string>& user_args);
+
+    explicit App(AppOptions options);
+    ~App();
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    // The one App of the process while it lives (null otherwise).
+    static App* instance();
+
+    bool has_display() const { return renderer_ && renderer_->draws(); }
+    bool is_headless() const { return !has_display(); }
+    const std::string& data_dir() const { return data_dir_; }
+
+    // ---- the loop ------------------------------------------------------------------------
+    // Runs frames until quit(); returns the exit code.
+    int run(FrameClient& client);
+    // One frame with `dt` seconds of time (tests step frames with exact amounts); false once
+    // a quit was requested and this frame was its last.
+    bool frame(FrameClient& client, double dt);
+    // Asks the loop to end after the current frame; the first code given is kept.
+    void quit(int code);
+    bool quit_requested() const { return quit_requested_; }
+    int exit_code() const { return exit_code_; }
+
+    // ---- window ------------------------------------------------------------------------
+    void set_title(const std::string& utf8);
+    std::string title() const;
+    void set_fullscreen(bool fullscreen);
+    bool is_fullscreen() const;
+    void set_window_size(int width, int height);
+    // The window's client size in pixels (the drawable size).
+    int window_width() const;
+    int window_height() const;
+    void set_window_position(int x, int y);
+    int window_x() const;
+    int window_y() const;
+    // The render buffer (viewport) size: the whole frame is drawn at it and stretched.
+    void set_render_size(int width, int height);
+    int render_width() const { return renderer_->render_width(); }
+    int render_height() const { return renderer_->render_height(); }
+    // Viewport pixels → window pixels.
+    Transform2D stretch_transform() const { return renderer_->stretch_transform(); }
+    void set_vsync(bool on);
+    bool vsync() const { return options_.vsync; }
+    void set_fps_cap(int fps);
+    int fps_cap() const { return options_.fps_cap; }
+    double frame_period_s() const { return pacer_.period_s(); }
+    bool has_focus() const;
+    void focus_window();
+    // SDL's video driver ("x11", "wayland", "offscreen"); empty when headless.
+    std::string video_driver() const;
+
+    // ---- display --------------------------------------------------------------------------
+    const Display& display() const { return *display_; }
+    // Replaces the display queries (tests fake screens).
+    void set_display(std::unique_ptr<Display> display);
+
+    // ---- input ------------------------------------------------------------------------------
+    // Queues an event in viewport coordinates; it is routed in the next frame's input step,
+    // in order with real events (touch passes through the touch emulation).
+    void push_input(const InputEvent& event);
+    // Queues an event given in window pixels, mapped through the stretch like real events.
+    void push_window_input(InputEvent event);
+    // Moves the real pointer (viewport coordinates) when there is a window.
+    void warp_pointer(Vec2 viewport_position);
+    void push_system(SystemEvent event);
+    // The pointer as the routed events left it (viewport pixels), and the left button
+    // (held by the mouse or by the emulated touch).
+    Vec2 pointer_position() const { return pointer_; }
+    bool is_left_held() const { return (button_mask_ & MOUSE_MASK_LEFT) != 0; }
+
+    // ---- pictures ----------------------------------------------------------------------------
+    Renderer& renderer() { return *renderer_; }
+    Canvas& canvas() { return canvas_; }
+    // Counters of the last finished frame.
+    const FrameStats& last_stats() const { return stats_; }
+    // The last finished frame as a texture (a GPU copy; one reused texture).
+    std::shared_ptr<Texture> grab_frame() { return renderer_->grab_frame(); }
+    std::optional<Image> capture_render_buffer() { return renderer_->read_render_buffer(); }
+    std::optional<Image> capture_window() { return renderer_->read_window(); }
+    // Writes the presented window (or the render buffer) as PNG; false when headless or the
+    // file cannot be written.
+    bool save_capture(const std::string& path, bool render_buffer = false);
+
+private:
+    bool open_window();
+    void poll_events();
+    void dispatch(FrameClient& client);
+    void present();
+    void update_pacing();
+    void track_pointer(const InputEvent& e);
+
+    AppOptions options_;
+    std::string data_dir_;
+    std::string title_;
+    SDL_Window* window_ = nullptr;
+    void* gl_context_ = nullptr;
+    bool video_ = false;
+    bool events_ = false;
+    bool swap_waits_ = false;
+    std::unique_ptr<Renderer> renderer_;
+    std::unique_ptr<Display> display_;
+    Canvas canvas_;
+    FrameStats stats_;
+    FramePacer pacer_;
+    TouchEmulation touch_;
+    struct Queued {
+        bool system = false;
+        InputEvent input;
+        SystemEvent sys = SystemEvent::FocusIn;
+    };
+    std::deque<Queued> queue_;
+    std::vector<InputEvent> scratch_;
+    Vec2 pointer_;
+    int button_mask_ = 0;
+    bool quit_requested_ = false;
+    int exit_code_ = 0;
+    bool has_focus_ = true;
+};
+
+} // namespace qm

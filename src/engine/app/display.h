@@ -1,0 +1,28 @@
+// Display: what the system says about its screens, behind an interface a test can fake.
+#pragma once
+
+#include "engine/geom/rect2.h"
+
+namespace qm {
+
+struct ScreenInfo {
+    Rect2 bounds;          // the screen in desktop pixels
+    Rect2 usable;          // without task bars and docks
+    float dpi = 96.0f;
+    float scale = 1.0f;    // content scale (dpi / 96)
+    float refresh_hz = 0;  // 0 when unknown
+};
+
+class Display {
+public:
+    virtual ~Display() = default;
+    virtual int screen_count() const = 0;
+    // Screen `index`; an index out of range gives a zero-sized screen.
+    virtual ScreenInfo screen(int index) const = 0;
+    // The screen the window is on (0 without a window).
+    virtual int current_screen() const = 0;
+    // The part of the window not covered by notches and system bars, window pixels.
+    virtual Rect2 safe_area() const = 0;
+};
+
+} // namespace qm

@@ -1,0 +1,599 @@
+// GlRenderer: draw-list execution, targets, screen copies, passes, grabs and read-backs.
+#include "engine/render/gl_renderer.h"
+
+#include "engine/core/log.h"
+#include "engine/draw/atlas.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace qm {
+
+namespace {
+
+std::string read_text(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return {};
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+unsigned compile(GLenum kind, std::string_view source, const std::string& what)
+{
+    GLuint shader = glCreateShader(kind);
+    const char* text = source.data();
+    GLint length = static_cast<GLint>(source.size());
+    glShaderSource(shader, 1, &text, &length);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        Log::error("shader " + what + " does not compile: " + log);
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+unsigned link(unsigned vs, unsigned fs, const std::string& what)
+{
+    if (!vs || !fs)
+        return 0;
+    GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glBindAttribLocation(program, 0, "a_position");
+    glBindAttribLocation(program, 1, "a_uv");
+    glBindAttribLocation(program, 2, "a_color");
+    glLinkProgram(program);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    glDetachShader(program, vs);
+    glDetachShader(program, fs);
+    if (!ok) {
+        char log[1024] = {};
+        glGetProgramInfoLog(program, sizeof log, nullptr, log);
+        Log::error("shader " + what + " does not link: " + log);
+        glDeleteProgram(program);
+        return 0;
+    }
+    return program;
+}
+
+#ifndef NDEBUG
+void GLAPIENTRY debug_output(GLenum, GLenum type, GLuint id, GLenum severity, GLsizei, const GLchar* message,
+                             const void*)
+{
+    if (severity == GL_DEBUG_SEVERITY_NOTIFICATION)
+        return;
+    std::string line = "GL: " + std::string(message);
+    if (type == GL_DEBUG_TYPE_ERROR)
+        Log::error(line);
+    else
+        Log::once("gl-debug-" + std::to_string(id), LogLevel::Warning, line);
+}
+#endif
+
+} // namespace
+
+namespace {
+unsigned next_owner = 1;
+}
+
+GlRenderer::GlRenderer(std::string shader_dir, int render_width, int render_height, int window_width,
+                       int window_height)
+    : owner_(next_owner++), shader_dir_(std::move(shader_dir)), window_w_(std::max(window_width, 1)), window_h_(std::max(window_height, 1))
+{
+#ifndef NDEBUG
+    if (epoxy_has_gl_extension("GL_KHR_debug")) {
+        glEnable(GL_DEBUG_OUTPUT);
+        glEnable(GL_DEBUG_OUTPUT_SYNCHRONOUS);
+        glDebugMessageCallback(debug_output, nullptr);
+    }
+#endif
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max_texture_size_);
+
+    glGenVertexArrays(1, &vao_);
+    glBindVertexArray(vao_);
+    glGenBuffers(1, &vbo_);
+    glGenBuffers(1, &ibo_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+    glEnableVertexAttribArray(0);
+    glEnableVertexAttribArray(1);
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, x)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, u)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, color)));
+
+    glGenSamplers(1, &sampler_linear_);
+    glGenSamplers(1, &sampler_nearest_);
+    for (unsigned s : {sampler_linear_, sampler_nearest_}) {
+        GLint f = s == sampler_linear_ ? GL_LINEAR : GL_NEAREST;
+        glSamplerParameteri(s, GL_TEXTURE_MIN_FILTER, f);
+        glSamplerParameteri(s, GL_TEXTURE_MAG_FILTER, f);
+        glSamplerParameteri(s, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glSamplerParameteri(s, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+
+    // Every shader now, so no page change waits for a compile.
+    std::string batch_vs = read_text(shader_dir_ + "/batch.vert"), batch_fs = read_text(shader_dir_ + "/batch.frag");
+    std::string screen_vs = read_text(shader_dir_ + "/screen.vert");
+    if (batch_vs.empty() || batch_fs.empty() || screen_vs.empty())
+        Log::error("the engine's shaders are missing from " + shader_dir_);
+    unsigned vs = compile(GL_VERTEX_SHADER, batch_vs, "batch.vert");
+    unsigned fs = compile(GL_FRAGMENT_SHADER, batch_fs, "batch.frag");
+    batch_program_ = link(vs, fs, "batch");
+    if (vs)
+        glDeleteShader(vs);
+    if (fs)
+        glDeleteShader(fs);
+    if (batch_program_) {
+        batch_target_size_ = glGetUniformLocation(batch_program_, "u_target_size");
+        batch_texture_ = glGetUniformLocation(batch_program_, "u_texture");
+        glUseProgram(batch_program_);
+        glUniform1i(batch_texture_, 0);
+    }
+    screen_vertex_ = compile(GL_VERTEX_SHADER, screen_vs, "screen.vert");
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(shader_dir_, ec)) {
+        const auto& p = entry.path();
+        if (p.extension() != ".frag" || p.stem() == "batch")
+            continue;
+        add_screen_shader(p.stem().string(), read_text(p.string()));
+    }
+
+    // The first atlas page (white texel, first glyphs) goes up now too.
+    FrameStats ignored;
+    upload(*Atlas::shared().page(0), ignored);
+
+    set_render_size(render_width, render_height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+}
+
+GlRenderer::~GlRenderer()
+{
+    if (grab_)
+        grab_->set_gpu_name(0, 0); // the name belongs to grab_target_, freed below
+    for (unsigned name : Texture::take_released_names(owner_))
+        glDeleteTextures(1, &name);
+    free_target(main_);
+    free_target(grab_target_);
+    for (auto* pool : {&target_pool_, &copy_pool_})
+        for (auto& [size, list] : *pool)
+            for (Target& t : list)
+                free_target(t);
+    for (auto& [name, prog] : screens_)
+        glDeleteProgram(prog.program);
+    if (screen_vertex_)
+        glDeleteShader(screen_vertex_);
+    if (batch_program_)
+        glDeleteProgram(batch_program_);
+    glDeleteSamplers(1, &sampler_linear_);
+    glDeleteSamplers(1, &sampler_nearest_);
+    glDeleteBuffers(1, &vbo_);
+    glDeleteBuffers(1, &ibo_);
+    glDeleteVertexArrays(1, &vao_);
+    // Atlas pages outlive the context: forget their names so a later renderer uploads again.
+    for (int i = 0; i < Atlas::shared().page_count(); ++i) {
+        Texture& page = *Atlas::shared().page(i);
+        if (page.gpu_name()) {
+            GLuint name = page.gpu_name();
+            glDeleteTextures(1, &name);
+            page.set_gpu_name(0, 0);
+            page.mark_dirty(0, 0, page.width(), page.height());
+        }
+    }
+}
+
+bool GlRenderer::add_screen_shader(std::string_view name, std::string_view fragment_source)
+{
+    std::string what = std::string(name) + ".frag";
+    unsigned fs = compile(GL_FRAGMENT_SHADER, fragment_source, what);
+    unsigned program = link(screen_vertex_, fs, what);
+    if (fs)
+        glDeleteShader(fs);
+    if (!program)
+        return false;
+    ScreenProgram sp;
+    sp.program = program;
+    sp.u_source = glGetUniformLocation(program, "u_source");
+    sp.u_screen = glGetUniformLocation(program, "u_screen");
+    sp.u_rect_size = glGetUniformLocation(program, "u_rect_size");
+    sp.u_target_size = glGetUniformLocation(program, "u_target_size");
+    glUseProgram(program);
+    if (sp.u_source >= 0)
+        glUniform1i(sp.u_source, 0);
+    if (sp.u_screen >= 0)
+        glUniform1i(sp.u_screen, 1);
+    auto it = screens_.find(name);
+    if (it != screens_.end()) {
+        glDeleteProgram(it->second.program);
+        it->second = std::move(sp);
+    } else {
+        screens_.emplace(std::string(name), std::move(sp));
+    }
+    return true;
+}
+
+bool GlRenderer::has_screen_shader(std::string_view name) const
+{
+    return screens_.find(name) != screens_.end();
+}
+
+void GlRenderer::make_target(Target& t, int width, int height)
+{
+    glGenTextures(1, &t.texture);
+    glBindTexture(GL_TEXTURE_2D, t.texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glGenFramebuffers(1, &t.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.texture, 0);
+    t.width = width;
+    t.height = height;
+    bound_texture_[0] = bound_texture_[1] = 0;
+}
+
+void GlRenderer::free_target(Target& t)
+{
+    if (t.fbo)
+        glDeleteFramebuffers(1, &t.fbo);
+    if (t.texture)
+        glDeleteTextures(1, &t.texture);
+    t = {};
+}
+
+void GlRenderer::set_render_size(int width, int height)
+{
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    if (max_texture_size_ > 0 && (width > max_texture_size_ || height > max_texture_size_)) {
+        Log::warning("render size " + std::to_string(width) + "x" + std::to_string(height) +
+                     " exceeds the GPU's limit " + std::to_string(max_texture_size_) + "; using the window size");
+        width = std::min(window_w_, max_texture_size_);
+        height = std::min(window_h_, max_texture_size_);
+    }
+    if (width == render_w_ && height == render_h_ && main_.fbo)
+        return;
+    render_w_ = width;
+    render_h_ = height;
+    allocate_render_buffer();
+}
+
+void GlRenderer::allocate_render_buffer()
+{
+    free_target(main_);
+    make_target(main_, render_w_, render_h_);
+    glBindFramebuffer(GL_FRAMEBUFFER, main_.fbo);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    has_frame_ = false;
+}
+
+void GlRenderer::set_window_size(int width, int height)
+{
+    window_w_ = std::max(width, 1);
+    window_h_ = std::max(height, 1);
+}
+
+void GlRenderer::bind_texture(unsigned unit, unsigned name, FrameStats& stats)
+{
+    if (bound_texture_[unit] == name)
+        return;
+    glActiveTexture(GL_TEXTURE0 + unit);
+    glBindTexture(GL_TEXTURE_2D, name);
+    bound_texture_[unit] = name;
+    ++stats.texture_switches;
+}
+
+void GlRenderer::upload(Texture& texture, FrameStats& stats)
+{
+    if (texture.is_empty() || texture.is_gpu_only())
+        return;
+    bool atlas = false;
+    for (int i = 0; i < Atlas::shared().page_count() && !atlas; ++i)
+        atlas = Atlas::shared().page(i).get() == &texture;
+    if (texture.gpu_name() == 0 || texture.gpu_owner() != owner_) {
+        GLuint name = 0;
+        glGenTextures(1, &name);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, name);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.width(), texture.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     texture.pixels().data());
+        texture.set_gpu_name(name, owner_);
+        texture.clear_dirty();
+        bound_texture_[0] = name;
+        if (atlas)
+            ++stats.atlas_uploads;
+        return;
+    }
+    if (!texture.is_dirty())
+        return;
+    int x, y, w, h;
+    texture.dirty_rect(x, y, w, h);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture.gpu_name());
+    bound_texture_[0] = texture.gpu_name();
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, texture.width());
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE,
+                    texture.pixels().data() + (static_cast<std::size_t>(y) * texture.width() + x) * 4);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    texture.clear_dirty();
+    if (atlas)
+        ++stats.atlas_uploads;
+}
+
+void GlRenderer::render(const DrawList& list, FrameStats& stats)
+{
+    for (unsigned name : Texture::take_released_names(owner_))
+        glDeleteTextures(1, &name);
+    if (!batch_program_ || !main_.fbo)
+        return;
+    bound_texture_[0] = bound_texture_[1] = 0;
+
+    // Atlas pages first: glyphs rasterised while recording this frame.
+    for (int i = 0; i < Atlas::shared().page_count(); ++i)
+        upload(*Atlas::shared().page(i), stats);
+
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices.size() * sizeof(Vertex)),
+                 list.vertices.data(), GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.indices.size() * sizeof(std::uint32_t)),
+                 list.indices.data(), GL_STREAM_DRAW);
+
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_SCISSOR_TEST);
+
+    std::vector<unsigned> section_textures(static_cast<std::size_t>(list.target_count), 0);
+    std::vector<unsigned> copy_textures(static_cast<std::size_t>(list.screen_copy_count), 0);
+    std::map<std::pair<int, int>, std::size_t> target_use, copy_use;
+
+    struct Bound {
+        unsigned fbo;
+        int width, height;
+    };
+    std::vector<Bound> stack{{main_.fbo, render_w_, render_h_}};
+    auto bind_current = [&] {
+        const Bound& b = stack.back();
+        glBindFramebuffer(GL_FRAMEBUFFER, b.fbo);
+        glViewport(0, 0, b.width, b.height);
+    };
+    bind_current();
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+
+    unsigned current_program = 0;
+    auto use_program = [&](unsigned p) {
+        if (p != current_program) {
+            glUseProgram(p);
+            current_program = p;
+        }
+    };
+    auto resolve = [&](const TextureRef& ref) -> unsigned {
+        if (ref.target >= 0)
+            return ref.target < static_cast<int>(section_textures.size()) ? section_textures[ref.target] : 0;
+        if (ref.screen_copy >= 0)
+            return ref.screen_copy < static_cast<int>(copy_textures.size()) ? copy_textures[ref.screen_copy] : 0;
+        if (!ref.texture)
+            return 0;
+        Texture& t = const_cast<Texture&>(*ref.texture);
+        upload(t, stats);
+        return t.gpu_name();
+    };
+    auto apply_clip = [&](const DrawCommand& c) {
+        if (c.clipped) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(c.clip.x, c.clip.y, c.clip.w, c.clip.h);
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
+    };
+
+    for (const DrawCommand& c : list.commands) {
+        const Bound& cur = stack.back();
+        switch (c.kind) {
+        case DrawCommand::Kind::Triangles: {
+            if (c.index_count == 0)
+                break;
+            unsigned name = resolve(c.texture);
+            if (!name)
+                break;
+            use_program(batch_program_);
+            glUniform2f(batch_target_size_, static_cast<float>(cur.width), static_cast<float>(cur.height));
+            bind_texture(0, name, stats);
+            glBindSampler(0, c.filter == TextureFilter::Nearest ? sampler_nearest_ : sampler_linear_);
+            apply_clip(c);
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.index_count), GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(static_cast<std::uintptr_t>(c.first_index) * sizeof(std::uint32_t)));
+            ++stats.gl_draw_calls;
+            break;
+        }
+        case DrawCommand::Kind::BeginTarget: {
+            auto key = std::make_pair(c.width, c.height);
+            auto& pool = target_pool_[key];
+            std::size_t n = target_use[key]++;
+            if (pool.size() <= n) {
+                pool.emplace_back();
+                make_target(pool.back(), c.width, c.height);
+                ++targets_created_;
+                ++stats.targets_allocated;
+            }
+            Target& t = pool[n];
+            if (c.target >= 0 && c.target < static_cast<int>(section_textures.size()))
+                section_textures[c.target] = t.texture;
+            stack.push_back({t.fbo, t.width, t.height});
+            bind_current();
+            glDisable(GL_SCISSOR_TEST);
+            float a = c.clear.a;
+            glClearColor(c.clear.r * a, c.clear.g * a, c.clear.b * a, a);
+            glClear(GL_COLOR_BUFFER_BIT);
+            break;
+        }
+        case DrawCommand::Kind::EndTarget:
+            if (stack.size() > 1) {
+                stack.pop_back();
+                bind_current();
+            }
+            break;
+        case DrawCommand::Kind::ScreenCopy: {
+            auto key = std::make_pair(cur.width, cur.height);
+            auto& pool = copy_pool_[key];
+            std::size_t n = copy_use[key]++;
+            if (pool.size() <= n) {
+                pool.emplace_back();
+                make_target(pool.back(), cur.width, cur.height);
+                ++targets_created_;
+                ++stats.targets_allocated;
+                bind_current();
+            }
+            Target& t = pool[n];
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, cur.fbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, t.fbo);
+            glDisable(GL_SCISSOR_TEST);
+            glBlitFramebuffer(0, 0, cur.width, cur.height, 0, 0, cur.width, cur.height, GL_COLOR_BUFFER_BIT,
+                              GL_NEAREST);
+            bind_current();
+            if (c.screen_copy >= 0 && c.screen_copy < static_cast<int>(copy_textures.size()))
+                copy_textures[c.screen_copy] = t.texture;
+            break;
+        }
+        case DrawCommand::Kind::ShaderPass: {
+            if (c.pass < 0 || c.pass >= static_cast<int>(list.passes.size()))
+                break;
+            const ShaderPassData& pass = list.passes[c.pass];
+            auto it = screens_.find(pass.shader);
+            if (it == screens_.end()) {
+                Log::once("missing-shader-" + pass.shader, LogLevel::Error,
+                          "screen shader " + pass.shader + " is not loaded");
+                break;
+            }
+            const ScreenProgram& sp = it->second;
+            use_program(sp.program);
+            if (sp.u_target_size >= 0)
+                glUniform2f(sp.u_target_size, static_cast<float>(cur.width), static_cast<float>(cur.height));
+            if (sp.u_rect_size >= 0 && c.index_count >= 6) {
+                const Vertex& a = list.vertices[list.indices[c.first_index]];
+                const Vertex& d = list.vertices[list.indices[c.first_index + 2]];
+                glUniform2f(sp.u_rect_size, std::fabs(d.x - a.x), std::fabs(d.y - a.y));
+            }
+            for (const ShaderUniform& u : pass.uniforms) {
+                auto& locs = const_cast<ScreenProgram&>(sp).locations;
+                auto li = locs.find(u.name);
+                if (li == locs.end())
+                    li = locs.emplace(u.name, glGetUniformLocation(sp.program, u.name.c_str())).first;
+                if (li->second < 0)
+                    continue;
+                switch (u.type) {
+                case ShaderUniform::Type::Float: glUniform1f(li->second, u.x); break;
+                case ShaderUniform::Type::Vec2: glUniform2f(li->second, u.x, u.y); break;
+                case ShaderUniform::Type::Int: glUniform1i(li->second, u.i); break;
+                }
+            }
+            unsigned source = resolve(c.texture);
+            unsigned screen = resolve(pass.screen);
+            bind_texture(0, source ? source : Atlas::shared().page(0)->gpu_name(), stats);
+            glBindSampler(0, c.filter == TextureFilter::Nearest ? sampler_nearest_ : sampler_linear_);
+            bind_texture(1, screen ? screen : Atlas::shared().page(0)->gpu_name(), stats);
+            glBindSampler(1, sampler_linear_);
+            glActiveTexture(GL_TEXTURE0);
+            apply_clip(c);
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.index_count), GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(static_cast<std::uintptr_t>(c.first_index) * sizeof(std::uint32_t)));
+            ++stats.gl_draw_calls;
+            break;
+        }
+        }
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glBindSampler(0, 0);
+    glBindSampler(1, 0);
+    glActiveTexture(GL_TEXTURE0);
+    has_frame_ = true;
+    stretch_to(0, window_w_, window_h_);
+    ++stats.gl_draw_calls;
+}
+
+void GlRenderer::stretch_to(unsigned draw_fbo, int width, int height)
+{
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, main_.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, draw_fbo);
+    // Our row 0 is the top; the window's row 0 is its bottom.
+    glBlitFramebuffer(0, 0, render_w_, render_h_, 0, height, width, 0, GL_COLOR_BUFFER_BIT,
+                      width == render_w_ && height == render_h_ ? GL_NEAREST : GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+std::shared_ptr<Texture> GlRenderer::grab_frame()
+{
+    if (grab_target_.width != render_w_ || grab_target_.height != render_h_) {
+        free_target(grab_target_);
+        make_target(grab_target_, render_w_, render_h_);
+        glBindTexture(GL_TEXTURE_2D, grab_target_.texture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    }
+    if (!grab_) {
+        grab_ = Texture::gpu_only(render_w_, render_h_);
+    }
+    grab_->set_gpu_size(render_w_, render_h_);
+    // The grab texture belongs to the renderer; the Texture only carries its name.
+    grab_->set_gpu_name(grab_target_.texture, 0);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, main_.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, grab_target_.fbo);
+    glBlitFramebuffer(0, 0, render_w_, render_h_, 0, 0, render_w_, render_h_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return grab_;
+}
+
+std::optional<Image> GlRenderer::read_render_buffer()
+{
+    if (!main_.fbo)
+        return std::nullopt;
+    Image img(render_w_, render_h_);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, main_.fbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, render_w_, render_h_, GL_RGBA, GL_UNSIGNED_BYTE, img.pixels().data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return img;
+}
+
+std::optional<Image> GlRenderer::read_window()
+{
+    if (!main_.fbo)
+        return std::nullopt;
+    // The presented picture is the render buffer stretched over the window; draw that
+    // stretch again into a window-sized target and read it (the back buffer may be gone).
+    Target t;
+    make_target(t, window_w_, window_h_);
+    stretch_to(t.fbo, window_w_, window_h_);
+    Image img(window_w_, window_h_);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, t.fbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, window_w_, window_h_, GL_RGBA, GL_UNSIGNED_BYTE, img.pixels().data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    free_target(t);
+    img.flip_vertically();
+    return img;
+}
+
+} // namespace qm

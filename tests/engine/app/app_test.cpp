@@ -1,0 +1,250 @@
+// App without a display: arguments, the frame order, quitting, injection and system events.
+#include "engine/app/app.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace qm {
+namespace {
+
+AppOptions headless()
+{
+    AppOptions o;
+    o.headless = true;
+    o.data_dir = QM_TEST_DATA_DIR;
+    return o;
+}
+
+// Records what the loop calls, and can quit at a chosen frame.
+class Recorder : public FrameClient {
+public:
+    App* app = nullptr;
+    int frames = 0, draws = 0, shutdowns = 0;
+    std::vector<std::pair<int, int>> quit_at; // (frame, code)
+    bool take_close = false;
+    std::vector<std::string> calls;
+    std::vector<InputEvent> inputs;
+    std::vector<SystemEvent> systems;
+
+    void handle_input(const InputEvent& e) override
+    {
+        inputs.push_back(e);
+        calls.push_back("input");
+    }
+    bool handle_system(SystemEvent e) override
+    {
+        systems.push_back(e);
+        calls.push_back("system");
+        return take_close;
+    }
+    void advance(double) override
+    {
+        calls.push_back("advance");
+        ++frames;
+        for (auto [frame, code] : quit_at)
+            if (frame == frames)
+                app->quit(code);
+    }
+    void draw(Canvas&) override
+    {
+        calls.push_back("draw");
+        ++draws;
+    }
+    void shutdown() override { ++shutdowns; }
+};
+
+TEST(App, EngineArgumentsAreTakenAndTheRestGoToTheGame)
+{
+    struct Case {
+        std::vector<const char*> argv;
+        bool headless;
+        std::vector<std::string> user;
+    } cases[] = {
+        {{"game"}, false, {}},
+        {{"game", "--headless"}, true, {}},
+        {{"game", "--", "--rain-qa"}, false, {"--rain-qa"}},
+        {{"game", "--capture=/tmp/x", "--headless", "--campaign-qa"}, true, {"--capture=/tmp/x", "--campaign-qa"}},
+        {{"game", "--headless=1"}, false, {"--headless=1"}},
+    };
+    for (auto& c : cases) {
+        std::vector<std::string> user;
+        AppOptions o = App::parse_args(static_cast<int>(c.argv.size()), const_cast<char**>(c.argv.data()), user);
+        EXPECT_EQ(o.headless, c.headless);
+        EXPECT_EQ(user, c.user);
+    }
+}
+
+TEST(App, HeadlessHasNoDisplayButRunsTheSamePath)
+{
+    App app(headless());
+    EXPECT_FALSE(app.has_display());
+    EXPECT_EQ(App::instance(), &app);
+    EXPECT_EQ(app.render_width(), 1280);
+    EXPECT_FALSE(app.save_capture(std::string(std::getenv("XDG_DATA_HOME")) + "/x.png"));
+    EXPECT_FALSE(app.capture_render_buffer().has_value());
+    EXPECT_NE(app.grab_frame(), nullptr);
+    app.set_title("砚灯纪 Quillmarrow v0.7.2");
+    EXPECT_EQ(app.title(), "砚灯纪 Quillmarrow v0.7.2");
+    EXPECT_EQ(app.display().screen_count(), 1);
+    EXPECT_EQ(app.display().screen(0).bounds, Rect2(0, 0, 1920, 1080));
+}
+
+TEST(App, TheFirstExitCodeStaysAndTheQuittingFrameFinishes)
+{
+    struct Case {
+        std::vector<std::pair<int, int>> quits;
+        int frames, code;
+    } cases[] = {
+        {{{3, 0}}, 3, 0},
+        {{{2, 7}, {2, 1}}, 2, 7},      // a second call in the same frame
+        {{{1, 1}, {2, 0}, {3, 5}}, 1, 1}, // later calls cannot change it either
+    };
+    for (const auto& c : cases) {
+        App app(headless());
+        app.set_vsync(false);
+        Recorder r;
+        r.app = &app;
+        r.quit_at = c.quits;
+        EXPECT_EQ(app.run(r), c.code);
+        EXPECT_EQ(r.frames, c.frames);
+        EXPECT_EQ(r.draws, c.frames); // the frame that asked to quit is still drawn
+        EXPECT_EQ(r.shutdowns, 1);
+        EXPECT_EQ(app.exit_code(), c.code);
+    }
+}
+
+TEST(App, EachFrameRoutesInputThenAdvancesThenDraws)
+{
+    App app(headless());
+    Recorder r;
+    r.app = &app;
+    InputEvent key;
+    key.kind = InputKind::Key;
+    key.key = Key::Space;
+    key.pressed = true;
+    app.push_input(key);
+    app.push_system(SystemEvent::FocusOut);
+    app.frame(r, 1.0 / 60);
+    EXPECT_EQ(r.calls, (std::vector<std::string>{"input", "system", "advance", "draw"}));
+    EXPECT_FALSE(app.has_focus());
+    r.calls.clear();
+    app.frame(r, 1.0 / 60);
+    EXPECT_EQ(r.calls, (std::vector<std::string>{"advance", "draw"}));
+}
+
+TEST(App, ACloseRequestNobodyTakesQuitsWithZero)
+{
+    for (bool taken : {false, true}) {
+        App app(headless());
+        Recorder r;
+        r.app = &app;
+        r.take_close = taken;
+        app.push_system(SystemEvent::CloseRequest);
+        app.frame(r, 0);
+        EXPECT_EQ(app.quit_requested(), !taken);
+        EXPECT_EQ(app.exit_code(), 0);
+    }
+}
+
+TEST(App, InjectedTouchBecomesMarkedMouseEventsAndWindowInputIsMapped)
+{
+    App app(headless());
+    app.set_window_size(2560, 1440); // the render buffer stays 1280×720
+    Recorder r;
+    r.app = &app;
+    InputEvent touch;
+    touch.kind = InputKind::ScreenTouch;
+    touch.pressed = true;
+    touch.position = {100, 200};
+    app.push_input(touch);
+    app.frame(r, 0);
+    ASSERT_EQ(r.inputs.size(), 3u);
+    EXPECT_EQ(r.inputs[0].kind, InputKind::ScreenTouch);
+    EXPECT_TRUE(r.inputs[2].is_left_press());
+    EXPECT_TRUE(r.inputs[2].from_touch);
+    EXPECT_TRUE(app.is_left_held());
+    EXPECT_EQ(app.pointer_position(), Vec2(100, 200));
+
+    r.inputs.clear();
+    InputEvent click;
+    click.kind = InputKind::MouseButton;
+    click.button = MouseButton::Left;
+    click.position = {640, 360}; // window pixels
+    app.push_window_input(click);
+    app.frame(r, 0);
+    ASSERT_EQ(r.inputs.size(), 1u);
+    EXPECT_EQ(r.inputs[0].position, Vec2(320, 180));
+    EXPECT_FALSE(r.inputs[0].from_touch);
+    EXPECT_FALSE(app.is_left_held());
+}
+
+TEST(App, HeadlessRunsArePacedAndTheCapHolds)
+{
+    struct Case {
+        bool vsync;
+        int cap;
+        double period;
+    } cases[] = {{true, 0, 1.0 / 60}, {false, 0, 0.0}, {false, 30, 1.0 / 30}, {true, 144, 1.0 / 60}};
+    for (const auto& c : cases) {
+        AppOptions o = headless();
+        o.vsync = c.vsync;
+        o.fps_cap = c.cap;
+        App app(o);
+        EXPECT_NEAR(app.frame_period_s(), c.period, 1e-9) << c.vsync << " " << c.cap;
+    }
+}
+
+class FakeDisplay : public Display {
+public:
+    int screen_count() const override { return 2; }
+    ScreenInfo screen(int i) const override
+    {
+        ScreenInfo s;
+        s.bounds = i == 0 ? Rect2(0, 0, 1920, 1080) : Rect2(1920, 0, 2560, 1440);
+        s.usable = s.bounds;
+        s.scale = i == 0 ? 1.0f : 1.5f;
+        return s;
+    }
+    int current_screen() const override { return 1; }
+    Rect2 safe_area() const override { return Rect2(0, 40, 2560, 1360); }
+};
+
+TEST(App, DisplayQueriesCanBeFaked)
+{
+    App app(headless());
+    app.set_display(std::make_unique<FakeDisplay>());
+    EXPECT_EQ(app.display().screen_count(), 2);
+    EXPECT_EQ(app.display().screen(app.display().current_screen()).scale, 1.5f);
+    EXPECT_EQ(app.display().safe_area().y(), 40);
+}
+
+// The real executable: --headless starts without a window and a termination signal
+// ends it through the close request with code 0.
+TEST(App, TheGameStartsHeadlessAndQuitsCleanlyOnASignal)
+{
+    std::string exe = std::string(QM_TEST_DATA_DIR) + "/../quillmarrow";
+    if (access(exe.c_str(), X_OK) != 0)
+        GTEST_SKIP() << "no game executable at " << exe;
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        execl(exe.c_str(), exe.c_str(), "--headless", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    usleep(400 * 1000);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, WNOHANG), 0) << "the game ended by itself";
+    kill(pid, SIGTERM);
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+} // namespace
+} // namespace qm

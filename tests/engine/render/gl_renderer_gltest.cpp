@@ -1,0 +1,280 @@
+// GlRenderer through a real GL context (SDL's offscreen driver): frames read back and
+// probed, targets, screen copies, passes, grabs and the counters.
+#include "engine/render/gl_renderer.h"
+
+#include "engine/app/app.h"
+#include "engine/core/log.h"
+#include "engine/draw/canvas.h"
+#include "engine/text/font.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace qm {
+namespace {
+
+class GlRendererTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        AppOptions o;
+        o.hidden = true;
+        o.window_width = 320;
+        o.window_height = 180;
+        o.render_width = 320;
+        o.render_height = 180;
+        o.vsync = false;
+        o.data_dir = QM_TEST_DATA_DIR;
+        app = std::make_unique<App>(o);
+        if (!app->has_display())
+            GTEST_SKIP() << "no GL display";
+    }
+
+    // Records one frame with `paint`, renders it and returns the render buffer.
+    template <class F>
+    Image frame(F paint)
+    {
+        Canvas& c = app->canvas();
+        c.begin_frame(app->render_width(), app->render_height());
+        paint(c);
+        stats = c.stats();
+        app->renderer().render(c.draw_list(), stats);
+        auto img = app->capture_render_buffer();
+        EXPECT_TRUE(img.has_value());
+        return img ? *img : Image();
+    }
+
+    std::unique_ptr<App> app;
+    FrameStats stats;
+};
+
+// Channels of a pixel within `tolerance` of an expected RGBA.
+::testing::AssertionResult near(const Image& img, int x, int y, std::uint32_t expected, int tolerance = 3)
+{
+    std::uint32_t got = img.pixel(x, y);
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        int a = (got >> shift) & 0xff, b = (expected >> shift) & 0xff;
+        if (std::abs(a - b) > tolerance) {
+            char buf[96];
+            std::snprintf(buf, sizeof buf, "pixel (%d,%d) is %08x, expected %08x", x, y, got, expected);
+            return ::testing::AssertionFailure() << buf;
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+TEST_F(GlRendererTest, ShapesLandWhereTheyAreDrawnWithPremultipliedBlending)
+{
+    Image img = frame([](Canvas& c) {
+        c.draw_rect(Rect2(0, 0, 320, 180), Color::hex("#204060"));
+        c.draw_rect(Rect2(10, 10, 50, 40), Color(1, 0, 0));
+        c.draw_rect(Rect2(100, 10, 50, 40), Color(1, 1, 1, 0.5f));
+        c.push_modulate(Color(1, 1, 1, 0.5f));
+        c.draw_rect(Rect2(200, 10, 50, 40), Color(0, 1, 0));
+        c.pop_modulate();
+        c.draw_circle({40, 120}, 20, Color(1, 1, 0));
+        c.draw_line({100, 100}, {300, 100}, colors::WHITE, 4);
+    });
+    struct Probe {
+        int x, y;
+        std::uint32_t rgba;
+    } probes[] = {
+        {5, 5, 0x204060ff},     // background
+        {30, 30, 0xff0000ff},   // opaque red
+        {59, 49, 0xff0000ff},   // last pixel of the red rect
+        {60, 50, 0x204060ff},   // first pixel beyond it
+        {125, 30, 0x90a0b0ff},  // half white over the background
+        {225, 30, 0x10a030ff},  // half green by modulate
+        {40, 120, 0xffff00ff},  // circle centre
+        {200, 99, 0xffffffff},  // inside the 4-pixel line (98..102)
+        {200, 103, 0x204060ff}, // just outside it
+    };
+    for (const auto& p : probes)
+        EXPECT_TRUE(near(img, p.x, p.y, p.rgba)) << p.x << "," << p.y;
+}
+
+TEST_F(GlRendererTest, ClipsAreScissorsInRenderBufferPixels)
+{
+    Image img = frame([](Canvas& c) {
+        c.push_transform(Transform2D::scaling({2, 2}));
+        c.push_clip(Rect2(10, 10, 20, 20)); // pixels 20..60
+        c.draw_rect(Rect2(0, 0, 160, 90), colors::WHITE);
+        c.pop_clip();
+        c.pop_transform();
+    });
+    EXPECT_TRUE(near(img, 19, 30, 0x000000ff));
+    EXPECT_TRUE(near(img, 20, 30, 0xffffffff));
+    EXPECT_TRUE(near(img, 59, 59, 0xffffffff));
+    EXPECT_TRUE(near(img, 60, 30, 0x000000ff));
+}
+
+TEST_F(GlRendererTest, RenderTargetsAreDrawnIntoAndShownWithNearestFiltering)
+{
+    auto paint = [](Canvas& c) {
+        TextureRef t = c.begin_target(40, 30, Color(0, 0, 1, 1));
+        c.draw_rect(Rect2(0, 0, 20, 30), Color(0, 1, 0)); // left half green
+        c.end_target();
+        c.draw_texture(t, Rect2(100, 100, 80, 60)); // doubled
+    };
+    Image img = frame(paint);
+    EXPECT_EQ(stats.targets_allocated, 1);
+    EXPECT_TRUE(near(img, 100, 100, 0x00ff00ff, 0));
+    EXPECT_TRUE(near(img, 139, 159, 0x00ff00ff, 0));
+    EXPECT_TRUE(near(img, 140, 100, 0x0000ffff, 0)); // hard edge: no blend at the seam
+    EXPECT_TRUE(near(img, 179, 159, 0x0000ffff, 0));
+    EXPECT_TRUE(near(img, 180, 100, 0x000000ff, 0));
+    // The same size next frame reuses the target.
+    frame(paint);
+    EXPECT_EQ(stats.targets_allocated, 0);
+}
+
+TEST_F(GlRendererTest, TargetContentIsUprightWhenShown)
+{
+    Image img = frame([](Canvas& c) {
+        TextureRef t = c.begin_target(16, 16);
+        c.draw_rect(Rect2(0, 0, 16, 4), Color(1, 0, 0)); // a band along the top
+        c.end_target();
+        c.draw_texture(t, Rect2(0, 0, 64, 64));
+        c.draw_texture(t, Rect2(100, 0, 64, 64), TextureDraw{Rect2(), colors::WHITE, false, true});
+    });
+    EXPECT_TRUE(near(img, 10, 5, 0xff0000ff));
+    EXPECT_TRUE(near(img, 10, 60, 0x000000ff));
+    EXPECT_TRUE(near(img, 110, 60, 0xff0000ff)); // flipped: the band at the bottom
+}
+
+TEST_F(GlRendererTest, ScreenCopiesFeedShaderPassesWithUniforms)
+{
+    const char* tint = R"(#version 330 core
+in vec2 v_uv;
+in vec2 v_screen_uv;
+in vec4 v_color;
+uniform sampler2D u_screen;
+uniform float amount;
+uniform vec2 shift;
+uniform int invert;
+out vec4 frag_color;
+void main()
+{
+    vec4 under = texture(u_screen, v_screen_uv);
+    vec3 rgb = invert == 1 ? vec3(1.0) - under.rgb : under.rgb;
+    frag_color = vec4(rgb * amount + vec3(shift, 0.0), 1.0) * v_color;
+}
+)";
+    ASSERT_TRUE(app->renderer().add_screen_shader("test_tint", tint));
+    ASSERT_TRUE(app->renderer().has_screen_shader("test_tint"));
+    Image img = frame([](Canvas& c) {
+        c.draw_rect(Rect2(0, 0, 160, 180), Color(1, 0, 0));
+        c.draw_rect(Rect2(160, 0, 160, 180), Color(0, 0, 1));
+        TextureRef copy = c.screen_copy();
+        ShaderUniform u[] = {ShaderUniform::f("amount", 0.5f), ShaderUniform::v2("shift", 0.0f, 0.25f),
+                             ShaderUniform::integer("invert", 1)};
+        c.draw_shader_rect("test_tint", Rect2(100, 50, 120, 80), u, {}, copy);
+    });
+    EXPECT_TRUE(near(img, 120, 60, 0x00bf80ff));  // red inverted → cyan, halved, green +0.25
+    EXPECT_TRUE(near(img, 200, 100, 0x80bf00ff)); // blue inverted → yellow, halved, green +0.25
+    EXPECT_TRUE(near(img, 90, 60, 0xff0000ff));   // outside the rect: untouched
+    EXPECT_EQ(stats.screen_copies, 1);
+    EXPECT_EQ(stats.shader_passes, 1);
+}
+
+TEST_F(GlRendererTest, BrokenShadersAreReportedAndSkipped)
+{
+    std::vector<std::string> errors;
+    Log::set_sink([&](LogLevel level, std::string_view line) {
+        if (level == LogLevel::Error)
+            errors.emplace_back(line);
+    });
+    EXPECT_FALSE(app->renderer().add_screen_shader("broken", "#version 330 core\nvoid main() { nope; }\n"));
+    EXPECT_FALSE(app->renderer().has_screen_shader("broken"));
+    Image img = frame([](Canvas& c) {
+        c.draw_rect(Rect2(0, 0, 320, 180), Color(0, 1, 0));
+        ShaderUniform none[1] = {ShaderUniform::f("x", 0)};
+        c.draw_shader_pass("broken", std::span<const ShaderUniform>(none, 0));
+        c.draw_shader_pass("broken", std::span<const ShaderUniform>(none, 0));
+    });
+    Log::set_sink({});
+    ASSERT_EQ(errors.size(), 2u); // the compile error, then one line for the missing pass
+    EXPECT_NE(errors[0].find("broken.frag"), std::string::npos);
+    EXPECT_TRUE(near(img, 10, 10, 0x00ff00ff));
+}
+
+TEST_F(GlRendererTest, GrabbingTheFrameReusesOneTextureAndHoldsTheLastFrame)
+{
+    frame([](Canvas& c) { c.draw_rect(Rect2(0, 0, 320, 180), Color(1, 0.5f, 0)); });
+    auto grab = app->grab_frame();
+    auto again = app->grab_frame();
+    EXPECT_EQ(grab.get(), again.get());
+    EXPECT_EQ(grab->width(), 320);
+    Image img = frame([&](Canvas& c) {
+        c.draw_rect(Rect2(0, 0, 320, 180), Color(0, 0, 1));
+        c.draw_texture(grab, Rect2(0, 0, 160, 90));
+    });
+    EXPECT_TRUE(near(img, 10, 10, 0xff8000ff));
+    EXPECT_TRUE(near(img, 200, 150, 0x0000ffff));
+}
+
+TEST_F(GlRendererTest, TexturesUploadOnceAndTextSharesTheAtlas)
+{
+    Image picture(4, 4, 0xff00ffffu);
+    auto tex = Texture::from_image(picture);
+    auto font = Font::load(std::string(QM_TEST_DATA_DIR) + "/assets/fonts/NotoSansCJKsc-Bold.otf");
+    auto paint = [&](Canvas& c) {
+        c.draw_rect(Rect2(0, 0, 320, 180), colors::WHITE);
+        c.draw_text(*font, 24, {10, 60}, "砚灯纪", colors::BLACK);
+        c.draw_texture(tex, Rect2(200, 20, 40, 40));
+    };
+    Image img = frame(paint);
+    EXPECT_TRUE(near(img, 220, 40, 0xff00ffff));
+    int dark = 0;
+    for (int y = 30; y < 70; ++y)
+        for (int x = 10; x < 90; ++x)
+            dark += (img.pixel(x, y) >> 24) < 0x40;
+    EXPECT_GT(dark, 50); // the glyphs are there
+    EXPECT_LE(stats.gl_draw_calls, 3); // shapes+text, the picture, the stretch
+    frame(paint);
+    EXPECT_EQ(stats.atlas_uploads, 0); // nothing new to rasterise
+}
+
+TEST_F(GlRendererTest, TheWindowShowsTheRenderBufferStretched)
+{
+    app->set_render_size(160, 90);
+    ASSERT_EQ(app->render_width(), 160);
+    Transform2D s = app->stretch_transform();
+    EXPECT_FLOAT_EQ(s.a, 2.0f);
+    EXPECT_FLOAT_EQ(s.d, 2.0f);
+    frame([](Canvas& c) {
+        c.draw_rect(Rect2(0, 0, 160, 90), Color(0, 0, 0));
+        c.draw_rect(Rect2(0, 0, 40, 20), Color(1, 0, 0)); // top-left corner
+    });
+    auto win = app->capture_window();
+    ASSERT_TRUE(win.has_value());
+    EXPECT_EQ(win->width(), 320);
+    EXPECT_EQ(win->height(), 180);
+    EXPECT_TRUE(near(*win, 20, 10, 0xff0000ff));
+    EXPECT_TRUE(near(*win, 200, 150, 0x000000ff));
+}
+
+TEST_F(GlRendererTest, RenderSizesBeyondTheGpuLimitFallBackToTheWindow)
+{
+    auto& gl = static_cast<GlRenderer&>(app->renderer());
+    ASSERT_GT(gl.max_texture_size(), 0);
+    app->set_render_size(gl.max_texture_size() + 1, 100);
+    EXPECT_EQ(app->render_width(), 320);
+    EXPECT_EQ(app->render_height(), 180);
+}
+
+TEST_F(GlRendererTest, CapturesAreWrittenAsPng)
+{
+    frame([](Canvas& c) { c.draw_rect(Rect2(0, 0, 320, 180), Color(0, 1, 0)); });
+    std::string path = std::string(std::getenv("XDG_DATA_HOME")) + "/frame.png";
+    ASSERT_TRUE(app->save_capture(path));
+    auto back = Image::load_png(path);
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(back->width(), 320);
+    EXPECT_TRUE(near(*back, 5, 5, 0x00ff00ff));
+}
+
+} // namespace
+} // namespace qm
