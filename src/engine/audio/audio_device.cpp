@@ -32,6 +32,8 @@ const void* current_context = nullptr;
 
 // Silent and fallback loopback devices mix this format; nobody hears it.
 constexpr int PUMPED_RATE_HZ = 22050;
+constexpr int MIN_RATE_HZ = 1000;
+constexpr int MAX_RATE_HZ = 192000;
 constexpr int PUMPED_CHUNK_FRAMES = 512;
 // At most this much is mixed by one update (a long hitch does not stall the next frame).
 constexpr double MAX_UPDATE_S = 1.0;
@@ -148,11 +150,11 @@ bool decode(const std::filesystem::path& path, Decoded& out, std::string& reason
         reason = "not 16-bit PCM";
     } else if (info.channels != 1 && info.channels != 2) {
         reason = std::to_string(info.channels) + " channels (mono or stereo only)";
-    } else if (info.samplerate < 1000 || info.samplerate > 192000) {
+    } else if (info.samplerate < MIN_RATE_HZ || info.samplerate > MAX_RATE_HZ) {
         reason = "sample rate " + std::to_string(info.samplerate) + " Hz out of range";
     } else if (info.frames <= 0) {
         reason = "no sample frames";
-    } else if (info.frames > (std::int64_t{1} << 31) / info.channels) {
+    } else if (info.frames > (std::int64_t{1} << 29)) { // the stereo buffer must fit in 2 GiB
         reason = "too long";
     } else {
         out.sample_rate = info.samplerate;
@@ -202,9 +204,9 @@ std::unique_ptr<AudioDevice> AudioDevice::open(const Options& options)
     return result;
 }
 
-std::unique_ptr<AudioDevice> AudioDevice::open_loopback(int sample_rate, int channels)
+std::unique_ptr<AudioDevice> AudioDevice::open_loopback(int sample_rate)
 {
-    auto device = make_loopback(sample_rate, channels, false);
+    auto device = make_loopback(sample_rate, false);
     if (!device) {
         device.reset(new AudioDevice());
     }
@@ -213,7 +215,7 @@ std::unique_ptr<AudioDevice> AudioDevice::open_loopback(int sample_rate, int cha
 
 std::unique_ptr<AudioDevice> AudioDevice::open_fallback(bool pumped)
 {
-    auto device = make_loopback(PUMPED_RATE_HZ, 1, pumped);
+    auto device = make_loopback(PUMPED_RATE_HZ, pumped);
     if (!device) {
         Log::warning("audio: no loopback device either; players run on the game clock only");
         device.reset(new AudioDevice());
@@ -221,11 +223,11 @@ std::unique_ptr<AudioDevice> AudioDevice::open_fallback(bool pumped)
     return device;
 }
 
-std::unique_ptr<AudioDevice> AudioDevice::make_loopback(int sample_rate, int channels, bool pumped)
+std::unique_ptr<AudioDevice> AudioDevice::make_loopback(int sample_rate, bool pumped)
 {
     choose_driver_before_first_call();
     openal_started = true;
-    if (channels != 1 && channels != 2) {
+    if (sample_rate < MIN_RATE_HZ || sample_rate > MAX_RATE_HZ) {
         return nullptr;
     }
     const auto open_device = loopback_open();
@@ -236,7 +238,7 @@ std::unique_ptr<AudioDevice> AudioDevice::make_loopback(int sample_rate, int cha
     if (!device) {
         return nullptr;
     }
-    const ALCint layout = channels == 1 ? ALC_MONO_SOFT : ALC_STEREO_SOFT;
+    const ALCint layout = ALC_STEREO_SOFT;
     if (!loopback_format_supported()(device, sample_rate, layout, ALC_FLOAT_SOFT)) {
         alcCloseDevice(device);
         return nullptr;
@@ -246,7 +248,7 @@ std::unique_ptr<AudioDevice> AudioDevice::make_loopback(int sample_rate, int cha
     result->kind_ = Kind::Loopback;
     result->name_ = "loopback";
     result->sample_rate_ = sample_rate;
-    result->channels_ = channels;
+    result->channels_ = 2;
     result->pumped_ = pumped;
     const ALCint attributes[] = {
         ALC_FREQUENCY, sample_rate, ALC_FORMAT_CHANNELS_SOFT, layout, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
@@ -381,8 +383,19 @@ AudioStream AudioDevice::stream(const std::filesystem::path& path, AudioStream::
         alGetError();
         ALuint buffer = 0;
         alGenBuffers(1, &buffer);
-        alBufferData(buffer, decoded.channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16, decoded.samples.data(),
-                     static_cast<ALsizei>(decoded.samples.size() * sizeof(short)), decoded.sample_rate);
+        // Mono files go in as two equal channels: played on direct channels they reach
+        // both speakers at the file's own level, where OpenAL would pan a mono source
+        // about 4.5 dB quieter.
+        std::vector<short> stereo;
+        if (decoded.channels == 1) {
+            stereo.resize(decoded.samples.size() * 2);
+            for (std::size_t i = 0; i < decoded.samples.size(); ++i) {
+                stereo[2 * i] = stereo[2 * i + 1] = decoded.samples[i];
+            }
+        }
+        const std::vector<short>& samples = decoded.channels == 1 ? stereo : decoded.samples;
+        alBufferData(buffer, AL_FORMAT_STEREO16, samples.data(), static_cast<ALsizei>(samples.size() * sizeof(short)),
+                     decoded.sample_rate);
         if (begin != 0 || end != decoded.frames) {
             const ALint points[2] = {static_cast<ALint>(begin), static_cast<ALint>(end)};
             alBufferiv(buffer, AL_LOOP_POINTS_SOFT, points);

@@ -45,8 +45,9 @@ public:
     static std::unique_ptr<AudioDevice> open() { return open(Options{}); }
 
     // A loopback device for tests: nothing is mixed until `render` asks for frames, and
-    // what it renders is the same on every run. Float samples, `channels` 1 or 2.
-    static std::unique_ptr<AudioDevice> open_loopback(int sample_rate = 48000, int channels = 2);
+    // what it renders is the same on every run. Stereo float samples. A rate OpenAL
+    // cannot mix gives a device of Kind::None.
+    static std::unique_ptr<AudioDevice> open_loopback(int sample_rate = 48000);
 
     ~AudioDevice();
     AudioDevice(const AudioDevice&) = delete;
@@ -61,6 +62,7 @@ public:
     // unless the device is audible, so waiting for a sound's end is deterministic.
     bool follows_clock() const { return !is_audible(); }
     int sample_rate() const { return sample_rate_; }
+    // Output channels: 2 (mono files play at full level on both), 0 without OpenAL.
     int channels() const { return channels_; }
 
     Bus& bus() { return bus_; }
@@ -97,7 +99,7 @@ private:
     void attach(AudioPlayer* player);
     void detach(AudioPlayer* player);
     static std::unique_ptr<AudioDevice> open_fallback(bool pumped);
-    static std::unique_ptr<AudioDevice> make_loopback(int sample_rate, int channels, bool pumped);
+    static std::unique_ptr<AudioDevice> make_loopback(int sample_rate, bool pumped);
 
     Kind kind_ = Kind::None;
     std::string name_ = "none";

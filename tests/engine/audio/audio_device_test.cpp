@@ -162,7 +162,7 @@ TEST(AudioDevice, SilentDeviceMixesOnUpdate)
 
 TEST(AudioDevice, LoopbackRejectsFormatsItCannotMix)
 {
-    auto device = AudioDevice::open_loopback(8000, 3);
+    auto device = AudioDevice::open_loopback(0);
     EXPECT_EQ(device->kind(), AudioDevice::Kind::None);
     std::vector<float> out(64);
     EXPECT_FALSE(device->render(out.data(), 16));
@@ -178,7 +178,7 @@ TEST(AudioDevice, LoopbackRejectsFormatsItCannotMix)
 
 TEST(AudioDevice, StreamsAreDecodedOnFirstUseAndCachedByPath)
 {
-    auto device = AudioDevice::open_loopback(8000, 2);
+    auto device = AudioDevice::open_loopback(8000);
     EXPECT_EQ(device->cached_streams(), 0u);
     // The file appears only after the device opened: nothing was read at start-up.
     const auto path = test::write_ramp("late.wav", 2000, 1);
@@ -198,7 +198,7 @@ TEST(AudioDevice, StreamsAreDecodedOnFirstUseAndCachedByPath)
 
 TEST(AudioDevice, LoopRegionsClampIntoTheFile)
 {
-    auto device = AudioDevice::open_loopback(8000, 2);
+    auto device = AudioDevice::open_loopback(8000);
     const auto path = test::write_ramp("region.wav", 1000);
     struct Case {
         AudioStream::LoopRegion asked;
@@ -238,7 +238,7 @@ TEST(AudioDevice, MissingOrBrokenFilesGiveOneErrorLineAndASilentPlayer)
         {"three-channels.wav", true, test::wav_bytes({8000, 3, 16, 1}, std::string(96, '\0'))},
         {"no-frames.wav", true, test::wav_bytes({}, "")},
     };
-    auto device = AudioDevice::open_loopback(8000, 2);
+    auto device = AudioDevice::open_loopback(8000);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const auto path = c.create ? test::write_file(c.name, c.bytes) : test::temp_folder() / c.name;
@@ -268,7 +268,7 @@ TEST(AudioDevice, MissingOrBrokenFilesGiveOneErrorLineAndASilentPlayer)
 
 TEST(AudioDevice, AcceptsMonoAndStereo16BitFiles)
 {
-    auto device = AudioDevice::open_loopback(8000, 2);
+    auto device = AudioDevice::open_loopback(8000);
     struct Case {
         int channels;
         int rate;

@@ -42,7 +42,7 @@ class LoopbackPlayer : public testing::Test {
 protected:
     void SetUp() override
     {
-        device = AudioDevice::open_loopback(RATE, 2);
+        device = AudioDevice::open_loopback(RATE);
         ASSERT_EQ(device->kind(), AudioDevice::Kind::Loopback);
         ramp = device->stream(test::write_ramp("ramp.wav", FILE_FRAMES));
         ASSERT_TRUE(ramp.is_valid());
@@ -63,20 +63,45 @@ protected:
 
 TEST_F(LoopbackPlayer, StartsExactlyAtTheOffset)
 {
-    for (double from : {0.0, 0.25, 0.5125, 0.9}) {
-        SCOPED_TRACE(from);
-        auto player = make_player(ramp);
-        player->play(from);
-        render(*device, SETTLE);
-        const Mix mix = render(*device, 256);
-        const auto first = static_cast<std::int64_t>(from * RATE) + SETTLE;
-        for (int k = 0; k < 256; k += 17) {
-            EXPECT_NEAR(mix.at(k, 0), test::ramp_value(first + k, 0), 1e-3) << "frame " << k;
-            EXPECT_NEAR(mix.at(k, 1), test::ramp_value(first + k, 1), 1e-3) << "frame " << k;
+    // A mono file reaches both channels at its own level.
+    const AudioStream mono = device->stream(test::write_ramp("mono.wav", FILE_FRAMES, 1));
+    ASSERT_EQ(mono.channels(), 1);
+    for (const AudioStream* stream : {static_cast<const AudioStream*>(&ramp), &mono}) {
+        for (double from : {0.0, 0.25, 0.5125, 0.9}) {
+            SCOPED_TRACE(from);
+            SCOPED_TRACE(stream->channels());
+            auto player = make_player(*stream);
+            player->play(from);
+            render(*device, SETTLE);
+            const Mix mix = render(*device, 256);
+            const auto first = static_cast<std::int64_t>(from * RATE) + SETTLE;
+            const int right = stream->channels() == 1 ? 0 : 1;
+            for (int k = 0; k < 256; k += 17) {
+                EXPECT_NEAR(mix.at(k, 0), test::ramp_value(first + k, 0), 1e-3) << "frame " << k;
+                EXPECT_NEAR(mix.at(k, 1), test::ramp_value(first + k, right), 1e-3) << "frame " << k;
+            }
+            EXPECT_DOUBLE_EQ(player->position(), static_cast<double>(first + 256) / RATE);
+            EXPECT_TRUE(player->is_playing());
         }
-        EXPECT_DOUBLE_EQ(player->position(), static_cast<double>(first + 256) / RATE);
-        EXPECT_TRUE(player->is_playing());
     }
+}
+
+TEST_F(LoopbackPlayer, RendersTheSameOnEveryRun)
+{
+    std::vector<std::vector<float>> runs;
+    for (int run = 0; run < 2; ++run) {
+        auto fresh = AudioDevice::open_loopback(RATE);
+        AudioPlayer player(fresh.get());
+        player.set_stream(fresh->stream(ramp.path()));
+        player.set_pitch_scale(1.36);
+        player.set_volume_db(-7.0);
+        player.play(0.3);
+        std::vector<float> out(2 * 1000);
+        ASSERT_TRUE(fresh->render(out.data(), 1000));
+        runs.push_back(out);
+    }
+    EXPECT_EQ(runs[0], runs[1]);
+    EXPECT_NE(runs[0][1500], 0.0f);
 }
 
 TEST_F(LoopbackPlayer, LoopRegionJumpsBackToItsBeginning)
@@ -299,12 +324,12 @@ const ClockCase CLOCK_CASES[] = {
 TEST(AudioPlayerClock, PositionsFollowTheStepsGiven)
 {
     const auto path = test::write_ramp("clock.wav", FILE_FRAMES);
-    auto loopback = AudioDevice::open_loopback(RATE, 2);
+    auto loopback = AudioDevice::open_loopback(RATE);
     auto output = AudioDevice::open();
     std::vector<AudioDevice*> devices = {nullptr, loopback.get(), output.get()};
     for (AudioDevice* device : devices) {
         SCOPED_TRACE(device ? device->name() : "no device");
-        std::unique_ptr<AudioDevice> decoder = device ? nullptr : AudioDevice::open_loopback(RATE, 2);
+        std::unique_ptr<AudioDevice> decoder = device ? nullptr : AudioDevice::open_loopback(RATE);
         AudioDevice& source = device ? *device : *decoder;
         for (const ClockCase& c : CLOCK_CASES) {
             SCOPED_TRACE(c.name);
@@ -351,7 +376,7 @@ TEST(AudioPlayerClock, PitchIsClampedToAPlayableRange)
 TEST(AudioPlayerClock, PlayersOutliveTheirDeviceOnTheClock)
 {
     const auto path = test::write_ramp("outlive.wav", FILE_FRAMES);
-    auto device = AudioDevice::open_loopback(RATE, 2);
+    auto device = AudioDevice::open_loopback(RATE);
     auto player = std::make_unique<AudioPlayer>(device.get());
     player->set_follow_clock(false);
     player->set_stream(device->stream(path));

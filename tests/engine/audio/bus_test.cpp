@@ -28,7 +28,7 @@ double settled_sample(AudioDevice& device)
 
 TEST(Bus, VolumeAndMuteScaleEveryPlayer)
 {
-    auto device = AudioDevice::open_loopback(RATE, 2);
+    auto device = AudioDevice::open_loopback(RATE);
     const auto path = test::write_ramp("bus.wav", 8000);
     AudioPlayer player(device.get());
     player.set_follow_clock(false);
@@ -73,7 +73,7 @@ TEST(Bus, VolumeAndMuteScaleEveryPlayer)
 
 TEST(Bus, WorksWithoutOpenAL)
 {
-    auto device = AudioDevice::open_loopback(RATE, 5);
+    auto device = AudioDevice::open_loopback(-1);
     ASSERT_EQ(device->kind(), AudioDevice::Kind::None);
     device->bus().set_volume_db(-12.0);
     device->bus().set_mute(true);
