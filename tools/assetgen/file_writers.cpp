@@ -1,4 +1,6 @@
 // PNG through stb_image_write, WAV written by hand as a RIFF with one fmt and one data chunk.
+// static, so that this copy never clashes with the engine's in one test binary
+#define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
 
