@@ -227,7 +227,7 @@ int App::run(FrameClient& client)
         double dt = first ? 0.0 : std::chrono::duration<double>(now - last).count();
         first = false;
         last = now;
-        if (!frame(client, std::min(dt, 0.25)))
+        if (!frame(client, dt))
             break;
         pacer_.wait();
     }
@@ -237,12 +237,12 @@ int App::run(FrameClient& client)
     return exit_code_;
 }
 
-bool App::frame(FrameClient& client, double dt)
+bool App::frame(FrameClient& client, double real_dt)
 {
     if (events_)
         poll_events();
     dispatch(client);
-    client.advance(dt);
+    client.advance(clock_.advance(real_dt));
     canvas_.begin_frame(renderer_->render_width(), renderer_->render_height());
     client.draw(canvas_);
     present();

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/app/display.h"
+#include "engine/core/clock.h"
 #include "engine/app/frame_client.h"
 #include "engine/app/frame_pacer.h"
 #include "engine/app/touch_emulation.h"
@@ -56,9 +57,12 @@ public:
     // ---- the loop ------------------------------------------------------------------------
     // Runs frames until quit(); returns the exit code.
     int run(FrameClient& client);
-    // One frame with `dt` seconds of time (tests step frames with exact amounts); false once
-    // a quit was requested and this frame was its last.
-    bool frame(FrameClient& client, double dt);
+    // One frame after `real_dt` seconds of wall time; the client advances by what the
+    // Clock makes of it (a fixed step in tests). False once a quit was requested and this
+    // frame was its last.
+    bool frame(FrameClient& client, double real_dt);
+    // Game time: the source of every timer, tween and millisecond tick.
+    Clock& clock() { return clock_; }
     // Asks the loop to end after the current frame; the first code given is kept.
     void quit(int code);
     bool quit_requested() const { return quit_requested_; }
@@ -145,6 +149,7 @@ private:
     Canvas canvas_;
     FrameStats stats_;
     FramePacer pacer_;
+    Clock clock_;
     TouchEmulation touch_;
     struct Queued {
         bool system = false;

@@ -26,6 +26,7 @@ class Recorder : public FrameClient {
 public:
     App* app = nullptr;
     int frames = 0, draws = 0, shutdowns = 0;
+    std::vector<double> dts;
     std::vector<std::pair<int, int>> quit_at; // (frame, code)
     bool take_close = false;
     std::vector<std::string> calls;
@@ -43,8 +44,9 @@ public:
         calls.push_back("system");
         return take_close;
     }
-    void advance(double) override
+    void advance(double dt) override
     {
+        dts.push_back(dt);
         calls.push_back("advance");
         ++frames;
         for (auto [frame, code] : quit_at)
@@ -136,6 +138,22 @@ TEST(App, EachFrameRoutesInputThenAdvancesThenDraws)
     r.calls.clear();
     app.frame(r, 1.0 / 60);
     EXPECT_EQ(r.calls, (std::vector<std::string>{"advance", "draw"}));
+}
+
+TEST(App, ClientsAdvanceByGameTimeFromTheClock)
+{
+    App app(headless());
+    Recorder r;
+    r.app = &app;
+    app.frame(r, 0.5);
+    app.clock().use_fixed_step(0.125);
+    app.frame(r, 3.0);
+    app.clock().set_paused(true);
+    app.frame(r, 0.5);
+    app.clock().set_paused(false);
+    app.clock().use_wall_clock();
+    app.frame(r, 10.0); // a stall counts as the clock's longest frame
+    EXPECT_EQ(r.dts, (std::vector<double>{0.25, 0.125, 0.0, 0.25}));
 }
 
 TEST(App, ACloseRequestNobodyTakesQuitsWithZero)
