@@ -94,6 +94,13 @@ void AudioPlayer::set_follow_clock(bool follow)
         clock_position_ = al_position();
     }
     follow_clock_ = follow;
+    if (active_ && !end_pending_ && !uses_clock()) {
+        // From now on OpenAL counts: it starts where the clock had got to.
+        device_->make_current();
+        const auto last = static_cast<double>(stream_.frame_count() - 1);
+        const double frame = std::min(std::floor(clock_position_ * stream_.sample_rate()), last);
+        alSourcei(source_, AL_SAMPLE_OFFSET, static_cast<ALint>(frame));
+    }
 }
 
 void AudioPlayer::set_stream(AudioStream stream)

@@ -285,6 +285,32 @@ TEST_F(LoopbackPlayer, ClearingTheStreamLeavesASilentPlayer)
     EXPECT_FALSE(player->is_playing());
 }
 
+TEST_F(LoopbackPlayer, PlaysAStreamLoadedByAnotherDevice)
+{
+    auto other = AudioDevice::open_loopback(RATE);
+    const AudioStream foreign = other->stream(ramp.path(), {1000, 3000});
+    auto player = make_player(foreign);
+    EXPECT_EQ(player->stream().loop_begin(), 1000);
+    other.reset();
+    player->play(0.5);
+    render(*device, SETTLE);
+    const Mix mix = render(*device, 64);
+    EXPECT_NEAR(mix.at(0, 0), test::ramp_value(4000 + SETTLE, 0), 1e-3);
+}
+
+TEST_F(LoopbackPlayer, SwitchingToOpenALKeepsTheClockPosition)
+{
+    auto player = make_player(ramp);
+    player->set_follow_clock(true);
+    player->play(0.1);
+    player->advance(0.4);
+    player->set_follow_clock(false);
+    EXPECT_DOUBLE_EQ(player->position(), 0.5);
+    render(*device, SETTLE);
+    const Mix mix = render(*device, 64);
+    EXPECT_NEAR(mix.at(0, 0), test::ramp_value(4000 + SETTLE, 0), 1e-3);
+}
+
 // Positions that follow the game clock: the same on every kind of device.
 struct ClockCase {
     const char* name;
