@@ -47,7 +47,7 @@ void RainState::remember_event(const std::string& source_view, const std::string
     if (description.empty())
         return;
     if (kind != "action" && kind != "hint") {
-        Log::once("rain_event_kind:" + clean_text(kind), LogLevel::Warning,
+        Log::once("rain_event_kind", LogLevel::Warning,
                   "chapter event log: ignored an entry of unknown kind \"" + clean_text(kind) + "\"");
         return;
     }

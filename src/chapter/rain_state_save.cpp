@@ -256,14 +256,18 @@ Json RainState::data() const
     for (const auto& [id, text] : notes)
         n[clean_text(id)] = clean_text(text);
     d["notes"] = std::move(n);
-    Json log = Json::array();
-    log.get_ref<Json::array_t&>().reserve(event_log.size());
+    // The log is most of the file: its entries are built without key lookups.
+    Json log(Json::value_t::array);
+    auto& entries = log.get_ref<Json::array_t&>();
+    entries.reserve(event_log.size());
     for (const Event& e : event_log) {
-        Json entry = Json::object();
-        entry["view"] = clean_text(e.view);
-        entry["text"] = clean_text(e.text);
-        entry["kind"] = clean_text(e.kind);
-        log.push_back(std::move(entry));
+        Json entry(Json::value_t::object);
+        auto& fields = entry.get_ref<Json::object_t&>();
+        fields.reserve(3);
+        fields.emplace_back("view", clean_text(e.view));
+        fields.emplace_back("text", clean_text(e.text));
+        fields.emplace_back("kind", clean_text(e.kind));
+        entries.push_back(std::move(entry));
     }
     d["event_log"] = std::move(log);
     d["hint_level"] = hint_level;
