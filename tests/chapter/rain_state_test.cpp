@@ -313,9 +313,12 @@ TEST(RainStateRandomPlay, EveryStateStaysSaveableAndReloadsEqual)
     SafeFile::set_cut_hook([](SafeFile::Step) { return false; });
 
     RainState model;
+    // Start near the action cap so that play crosses both caps.
+    for (int i = 0; i < 560; ++i)
+        model.event_log.push_back({"room", "旧的一条 " + std::to_string(i), i % 3 ? "hint" : "action"});
     const char* const kinds[] = {"action", "hint"};
     std::uniform_int_distribution<int> op(0, 5);
-    for (int step = 0; step < 2500; ++step) {
+    for (int step = 0; step < 1500; ++step) {
         switch (op(rng)) {
         case 0:
             model.mark(random_text(rng, 12), random_text(rng, 80));
