@@ -72,6 +72,29 @@ Json good_save()
     return m.data();
 }
 
+// A climax played through to the kept memory.
+Climax resolved_climax()
+{
+    Climax c;
+    for (int id = 0; id < Climax::RECORDINGS; ++id) {
+        c.listen(id);
+        c.remember(id, id);
+    }
+    for (int slot = 0; slot < Climax::SLOTS; ++slot)
+        c.place(Climax::ORDER[static_cast<std::size_t>(slot)], slot);
+    EXPECT_TRUE(c.splice());
+    c.shift_track(1, 6);
+    c.shift_track(2, 3);
+    EXPECT_TRUE(c.combine());
+    c.reach_heartbeat();
+    for (int i = 0; i < Climax::TAPS_NEEDED; ++i)
+        c.tap();
+    c.reveal_finished();
+    EXPECT_TRUE(c.keep(1));
+    EXPECT_EQ(c.stage, "resolved");
+    return c;
+}
+
 // A version-1 save as older builds wrote it.
 Json v1_save()
 {
@@ -329,11 +352,11 @@ TEST(RainStateFill, DerivationsAndRepairs)
         {"melody note untouched without the flag", [](Json& d) { d["notes"]["melody"] = "别的句子"; },
          [](const RainState& m) { return m.notes.at("melody") == "别的句子"; }},
         {"nested models restored", [](Json& d) {
-             Climax c;
-             c.stage = "resolved";
-             d["climax"] = c.data();
+             d["climax"] = resolved_climax().data();
          },
-         [](const RainState& m) { return m.climax.stage == "resolved" && m.overload.data() == Overload().data(); }},
+         [](const RainState& m) {
+             return m.climax.data() == resolved_climax().data() && m.overload.data() == Overload().data();
+         }},
         {"lesson progress as integers", [](Json& d) { d["tutorials"] = Json::object({{"cord", 3.0}, {"_words", 1}}); },
          [](const RainState& m) { return m.tutorials.at("cord") == 3 && m.tutorials.begin()->first == "cord"; }},
     };
