@@ -105,6 +105,7 @@ App::App(AppOptions options) : options_(std::move(options)), title_(options_.tit
 {
     the_app = this;
     data_dir_ = options_.data_dir.empty() ? default_data_dir() : options_.data_dir;
+    resources_ = ResourceCache(data_dir_);
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");

@@ -11,6 +11,7 @@
 #include "engine/app/touch_emulation.h"
 #include "engine/draw/canvas.h"
 #include "engine/draw/image.h"
+#include "engine/draw/resource_cache.h"
 #include "engine/render/renderer.h"
 
 #include <deque>
@@ -117,6 +118,8 @@ public:
 
     // ---- pictures ----------------------------------------------------------------------------
     Renderer& renderer() { return *renderer_; }
+    // Pictures and fonts by path under the data root.
+    ResourceCache& resources() { return resources_; }
     Canvas& canvas() { return canvas_; }
     // Counters of the last finished frame.
     const FrameStats& last_stats() const { return stats_; }
@@ -147,6 +150,7 @@ private:
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<Display> display_;
     Canvas canvas_;
+    ResourceCache resources_;
     FrameStats stats_;
     FramePacer pacer_;
     Clock clock_;
