@@ -1,0 +1,110 @@
+// The inactive screen passes: hidden on creation and every frame, no screen copy or pass
+// in the frame, rectangle on the visible area and their parameters current.
+#include "shell/scene_antialias.h"
+
+#include "engine/core/os.h"
+#include "engine/draw/canvas.h"
+#include "engine/scene/scene_tree.h"
+#include "shell/fake_pixel_host.h"
+#include "shell/scene_pixel.h"
+
+#include <gtest/gtest.h>
+
+namespace qm {
+namespace {
+
+template <class Pass>
+void expect_inactive(FakePixelHost& host)
+{
+    SceneTree tree;
+    tree.set_viewport_size(Vec2(2560, 1080));
+    auto made = std::make_unique<Pass>();
+    EXPECT_FALSE(made->is_visible()); // hidden from creation on
+    made->host = &host;
+    Pass* pass = tree.root().add_child(std::move(made));
+    pass->show(); // whoever shows it, the next frame hides it again
+    host.bounds = Rect2(-213.33f, 0, 1706.67f, 720);
+    for (int frame = 0; frame < 3; ++frame) {
+        tree.advance(1.0 / 60);
+        EXPECT_FALSE(pass->is_visible());
+        EXPECT_EQ(pass->rect(), host.bounds);
+        Canvas canvas;
+        canvas.begin_frame(2560, 1080);
+        tree.draw(canvas);
+        EXPECT_EQ(canvas.draw_list().screen_copy_count, 0);
+        EXPECT_TRUE(canvas.draw_list().passes.empty());
+    }
+}
+
+TEST(ScenePasses, BothPassesStayInactiveAndFollowTheVisibleArea)
+{
+    FakePixelHost host;
+    expect_inactive<SceneAntialias>(host);
+    expect_inactive<ScenePixel>(host);
+}
+
+TEST(ScenePasses, EdgeSmoothingQualityComesFromThePreferenceOfThePlatform)
+{
+    const bool mobile = Os::has_feature("mobile");
+    struct Case {
+        int quality, antialiasing;
+    };
+    const Case cases[] = {{2, 0}, {0, 2}, {1, 1}, {5, -3}};
+    for (const Case& c : cases) {
+        FakePixelHost host;
+        host.prefs.quality = c.quality;
+        host.prefs.antialiasing = c.antialiasing;
+        SceneAntialias pass;
+        pass.host = &host;
+        pass.update();
+        int want = std::clamp(mobile ? c.quality : c.antialiasing, 0, 2);
+        EXPECT_EQ(pass.quality(), want) << c.quality << "/" << c.antialiasing;
+    }
+}
+
+TEST(ScenePasses, PixelGridHas360RowsAndColumnsByTheViewportsAspect)
+{
+    struct Case {
+        Vec2 viewport, grid;
+    };
+    const Case cases[] = {{Vec2(1280, 720), Vec2(640, 360)},
+                          {Vec2(2560, 1080), Vec2(853.333f, 360)},
+                          {Vec2(1024, 768), Vec2(480, 360)},
+                          {Vec2(800, 0), Vec2(288000, 360)}};
+    for (const Case& c : cases) {
+        Vec2 g = ScenePixel::grid_for(c.viewport);
+        EXPECT_NEAR(g.x, c.grid.x, 1e-2f);
+        EXPECT_FLOAT_EQ(g.y, c.grid.y);
+    }
+    SceneTree tree;
+    tree.set_viewport_size(Vec2(2560, 1080));
+    ScenePixel* pass = tree.root().add<ScenePixel>();
+    tree.advance(1.0 / 60);
+    EXPECT_NEAR(pass->grid_size().x, 853.333f, 1e-2f);
+}
+
+TEST(ScenePasses, SwitchedOnATestPassCopiesTheScreenAndDrawsItsShader)
+{
+    FakePixelHost host;
+    SceneTree tree;
+    tree.set_viewport_size(Vec2(1280, 720));
+    SceneAntialias* fxaa = tree.root().add<SceneAntialias>();
+    ScenePixel* grid = tree.root().add<ScenePixel>();
+    fxaa->host = grid->host = &host;
+    fxaa->set_active(true);
+    grid->set_active(true);
+    tree.advance(1.0 / 60);
+    Canvas canvas;
+    canvas.begin_frame(1280, 720);
+    tree.draw(canvas);
+    const DrawList& list = canvas.draw_list();
+    EXPECT_EQ(list.screen_copy_count, 2);
+    ASSERT_EQ(list.passes.size(), 2u);
+    EXPECT_EQ(list.passes[0].shader, "scene_fxaa");
+    EXPECT_EQ(list.passes[1].shader, "scene_pixel");
+    ASSERT_EQ(list.passes[1].uniforms.size(), 1u);
+    EXPECT_EQ(list.passes[1].uniforms[0].name, "grid_size");
+}
+
+} // namespace
+} // namespace qm
