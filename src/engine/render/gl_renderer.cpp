@@ -543,6 +543,11 @@ void GlRenderer::stretch_to(unsigned draw_fbo, int width, int height)
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
+void GlRenderer::finish()
+{
+    glFinish();
+}
+
 std::shared_ptr<Texture> GlRenderer::grab_frame()
 {
     if (grab_target_.width != render_w_ || grab_target_.height != render_h_) {

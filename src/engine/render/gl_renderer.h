@@ -36,6 +36,7 @@ public:
     int window_width() const override { return window_w_; }
     int window_height() const override { return window_h_; }
     void render(const DrawList& list, FrameStats& stats) override;
+    void finish() override;
     std::shared_ptr<Texture> grab_frame() override;
     std::optional<Image> read_render_buffer() override;
     std::optional<Image> read_window() override;

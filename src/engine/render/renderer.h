@@ -37,6 +37,9 @@ public:
     // `stats` arrives with the canvas's counters and gains the renderer's.
     virtual void render(const DrawList& list, FrameStats& stats) = 0;
 
+    // Waits until the GPU has finished every command given so far (benches time frames).
+    virtual void finish() {}
+
     // Copies the last finished render buffer into the one reused grab texture (on the GPU)
     // and returns that texture.
     virtual std::shared_ptr<Texture> grab_frame() = 0;
