@@ -244,9 +244,13 @@ void Http::poll()
         HttpRequest* request = finished_.front();
         finished_.erase(finished_.begin());
         request->http_ = nullptr;
+        const std::shared_ptr<bool> alive = request->alive_;
         if (request->on_done) {
             auto callback = request->on_done;
             callback(*request);
+        }
+        if (*alive) {
+            request->done.emit();
         }
     }
 }

@@ -7,6 +7,7 @@ namespace qm {
 
 HttpRequest::~HttpRequest()
 {
+    *alive_ = false;
     if (http_) {
         http_->forget(*this);
     }

@@ -4,7 +4,10 @@
 // put in an error text.
 #pragma once
 
+#include "engine/core/signal.h"
+
 #include <cstddef>
+#include <memory>
 #include <functional>
 #include <string>
 #include <vector>
@@ -46,6 +49,9 @@ public:
     // Called once from Http::poll when the request is done (not when start refused it,
     // nor on cancel). The request may be destroyed or started again from inside it.
     std::function<void(HttpRequest&)> on_done;
+    // Emitted right after `on_done` (if the request still lives): a task waits for the
+    // answer with `co_await request.done` after checking that start() succeeded.
+    Signal<> done;
 
     State state() const { return state_; }
     bool is_running() const { return state_ == State::Running; }
@@ -75,6 +81,7 @@ private:
     void* handle_ = nullptr; // CURL easy handle, while running
     void* header_list_ = nullptr; // curl_slist, while running
     std::string sent_body_;  // what curl reads while running
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 } // namespace qm

@@ -4,6 +4,8 @@
 #include "engine/io/http.h"
 
 #include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/core/scheduler.h"
 #include "support/local_http_server.h"
 
 #include <gtest/gtest.h>
@@ -367,6 +369,57 @@ TEST(Http, CancelledOrAbandonedRequestsStopQuietly)
         http.poll();
     }
     EXPECT_EQ(callbacks, 0);
+}
+
+// A task that asks and waits, as the game's decision service does.
+struct Asker : Object {
+    Http* http = nullptr;
+    std::string url;
+    std::vector<std::string> log;
+    Task ask()
+    {
+        HttpRequest request;
+        request.method = "POST";
+        request.url = url;
+        request.body = "{}";
+        if (!http->start(request)) {
+            log.push_back("refused");
+            co_return;
+        }
+        co_await request.done;
+        log.push_back(std::to_string(request.status()) + " " + request.response_body());
+    }
+};
+
+TEST(Http, TaskAwaitsTheAnswer)
+{
+    LocalHttpServer server([](const LocalHttpServer::Request& request) { return answer(200, request.body); });
+    Scheduler scheduler;
+    Http http;
+    Asker asker;
+    asker.http = &http;
+    asker.url = server.url();
+    asker.start(&Asker::ask);
+    EXPECT_TRUE(asker.log.empty());
+    const auto begin = Clock::now();
+    while (asker.log.empty() && Clock::now() - begin < WAIT_LIMIT) {
+        http.poll();
+        scheduler.resume_tasks();
+        scheduler.run_frees();
+        scheduler.end_frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_EQ(asker.log, std::vector<std::string>{"200 {}"});
+
+    // A task cancelled with its owner leaves nothing running behind.
+    auto gone = std::make_unique<Asker>();
+    gone->http = &http;
+    gone->url = server.url();
+    gone->start(&Asker::ask);
+    EXPECT_EQ(http.running(), 1u);
+    gone.reset();
+    scheduler.run_frees();
+    EXPECT_EQ(http.running(), 0u);
 }
 
 } // namespace
