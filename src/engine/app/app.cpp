@@ -311,7 +311,7 @@ void App::poll_events()
 {
     SDL_Event ev;
     Transform2D to_viewport = stretch_transform().inverse();
-    static std::unordered_map<SDL_FingerID, int> fingers;
+    auto& fingers = fingers_;
     auto finger_index = [&](SDL_FingerID id, bool down) {
         auto it = fingers.find(id);
         if (it != fingers.end())
@@ -392,6 +392,10 @@ void App::poll_events()
         case SDL_MOUSEWHEEL: {
             if (ev.wheel.which == SDL_TOUCH_MOUSEID)
                 break;
+            Vec2 at = pointer_;
+#if SDL_VERSION_ATLEAST(2, 26, 0)
+            at = to_viewport.apply(Vec2(float(ev.wheel.mouseX), float(ev.wheel.mouseY)));
+#endif
             int y = ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -ev.wheel.y : ev.wheel.y;
             int x = ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -ev.wheel.x : ev.wheel.x;
             auto notch = [&](MouseButton b, int count) {
@@ -399,7 +403,7 @@ void App::poll_events()
                     InputEvent w;
                     w.kind = InputKind::MouseButton;
                     w.button = b;
-                    w.position = pointer_;
+                    w.position = at;
                     w.button_mask = button_mask_;
                     w.pressed = true;
                     push_input(w);

@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 struct SDL_Window;
@@ -162,6 +163,7 @@ private:
     };
     std::deque<Queued> queue_;
     std::vector<InputEvent> scratch_;
+    std::unordered_map<long long, int> fingers_; // SDL finger id → our finger index
     Vec2 pointer_;
     int button_mask_ = 0;
     bool quit_requested_ = false;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -216,6 +217,18 @@ TEST(App, HeadlessRunsArePacedAndTheCapHolds)
         App app(o);
         EXPECT_NEAR(app.frame_period_s(), c.period, 1e-9) << c.vsync << " " << c.cap;
     }
+}
+
+TEST(App, WithoutSwapControlTheLoopWaitsOutEachRefreshItself)
+{
+    App app(headless()); // vsync on, nothing that waits: 60 Hz on our own deadline
+    Recorder r;
+    r.app = &app;
+    r.quit_at = {{7, 0}};
+    auto start = std::chrono::steady_clock::now();
+    app.run(r);
+    double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_GE(elapsed, 6.0 / 60.0 - 0.002); // six waits between seven frames
 }
 
 class FakeDisplay : public Display {

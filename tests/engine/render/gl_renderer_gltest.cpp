@@ -278,3 +278,111 @@ TEST_F(GlRendererTest, CapturesAreWrittenAsPng)
 
 } // namespace
 } // namespace qm
+
+namespace qm {
+namespace {
+
+// Counts pixels in a region that are neither the background nor the stroke colour.
+int blended_pixels(const Image& img, Rect2 region, std::uint32_t background, std::uint32_t stroke)
+{
+    int n = 0;
+    for (int y = int(region.top()); y < int(region.bottom()); ++y)
+        for (int x = int(region.left()); x < int(region.right()); ++x) {
+            std::uint32_t p = img.pixel(x, y);
+            n += p != background && p != stroke;
+        }
+    return n;
+}
+
+TEST_F(GlRendererTest, HardLinesInAHalfResolutionTargetShowTwoByTwoSteps)
+{
+    Image img = frame([](Canvas& c) {
+        // A 160×90 target holding a painter scaled by 0.5, shown doubled over 320×180.
+        TextureRef t = c.begin_target(160, 90, Color(0, 0, 0, 1));
+        c.push_transform(Transform2D::scaling({0.5f, 0.5f}));
+        c.draw_line({10, 10}, {150, 170}, colors::WHITE, 1.0f);            // hard
+        c.draw_line({170, 10}, {310, 170}, colors::WHITE, 1.0f, true);     // antialiased
+        c.pop_transform();
+        c.end_target();
+        c.draw_texture(t, Rect2(0, 0, 320, 180));
+    });
+    EXPECT_EQ(blended_pixels(img, Rect2(0, 0, 160, 180), 0x000000ff, 0xffffffff), 0);
+    EXPECT_GT(blended_pixels(img, Rect2(160, 0, 160, 180), 0x000000ff, 0xffffffff), 20);
+    // Every art pixel covers 2×2 output pixels.
+    int lit = 0;
+    for (int y = 0; y < 180; y += 2)
+        for (int x = 0; x < 160; x += 2) {
+            std::uint32_t p = img.pixel(x, y);
+            EXPECT_EQ(img.pixel(x + 1, y), p);
+            EXPECT_EQ(img.pixel(x, y + 1), p);
+            EXPECT_EQ(img.pixel(x + 1, y + 1), p);
+            lit += p == 0xffffffffu;
+        }
+    EXPECT_GT(lit, 60); // the line is continuous: at least one art pixel per art row
+}
+
+TEST_F(GlRendererTest, TranslucentDrawsInTransparentTargetsCompositeOnce)
+{
+    // Premultiplied all the way: half-white drawn into a clear target, then shown over
+    // blue, gives the same colour as half-white drawn over blue directly.
+    Image img = frame([](Canvas& c) {
+        c.draw_rect(Rect2(0, 0, 320, 180), Color(0, 0, 1));
+        TextureRef t = c.begin_target(50, 50);
+        c.draw_rect(Rect2(0, 0, 50, 50), Color(1, 1, 1, 0.5f));
+        c.end_target();
+        c.draw_texture(t, Rect2(10, 10, 50, 50));
+        c.draw_rect(Rect2(100, 10, 50, 50), Color(1, 1, 1, 0.5f));
+        c.push_modulate(Color(1, 1, 1, 0.5f));
+        c.draw_texture(t, Rect2(200, 10, 50, 50));
+        c.pop_modulate();
+    });
+    EXPECT_TRUE(near(img, 30, 30, 0x8080ffff, 2));
+    EXPECT_TRUE(near(img, 120, 30, 0x8080ffff, 2));
+    EXPECT_TRUE(near(img, 220, 30, 0x4040ffff, 2)); // a quarter of white over blue
+}
+
+TEST_F(GlRendererTest, MirroredAndRotatedTexturesKeepTheirPixels)
+{
+    Image pic(2, 1, 0);
+    pic.set_pixel(0, 0, 0xff0000ffu);
+    pic.set_pixel(1, 0, 0x00ff00ffu);
+    auto tex = Texture::from_image(pic);
+    Image img = frame([&](Canvas& c) {
+        c.push_filter(TextureFilter::Nearest);
+        c.push_transform(Transform2D::translation({100, 0}) * Transform2D::scaling({-1, 1}));
+        c.draw_texture(tex, Rect2(0, 0, 40, 20)); // mirrored: red on the right
+        c.pop_transform();
+        c.push_transform(Transform2D::translation({200, 50}) * Transform2D::rotation(3.14159265f / 2));
+        c.draw_texture(tex, Rect2(0, 0, 40, 20)); // a quarter turn: red on top
+        c.pop_transform();
+        c.pop_filter();
+    });
+    EXPECT_TRUE(near(img, 95, 10, 0xff0000ff));
+    EXPECT_TRUE(near(img, 65, 10, 0x00ff00ff));
+    EXPECT_TRUE(near(img, 190, 55, 0xff0000ff));
+    EXPECT_TRUE(near(img, 190, 85, 0x00ff00ff));
+}
+
+TEST_F(GlRendererTest, TextOutlinesAndShadowsDrawAroundTheGlyphs)
+{
+    auto font = Font::load(std::string(QM_TEST_DATA_DIR) + "/assets/fonts/NotoSansCJKsc-Bold.otf");
+    TextStyle style{3, Color(1, 0, 0), {4, 4}, Color(0, 0, 1)};
+    Image img = frame([&](Canvas& c) {
+        c.draw_rect(Rect2(0, 0, 320, 180), colors::BLACK);
+        c.draw_text(*font, 40, {20, 100}, "一", colors::WHITE, style);
+    });
+    int white = 0, red = 0, blue = 0;
+    for (int y = 40; y < 130; ++y)
+        for (int x = 10; x < 80; ++x) {
+            std::uint32_t p = img.pixel(x, y);
+            white += p == 0xffffffffu;
+            red += p == 0xff0000ffu;
+            blue += p == 0x0000ffffu;
+        }
+    EXPECT_GT(white, 50);
+    EXPECT_GT(red, 50);
+    EXPECT_GT(blue, 20);
+}
+
+} // namespace
+} // namespace qm
