@@ -28,10 +28,23 @@ void put(std::string& out, std::uint32_t v, int bytes)
     }
 }
 
+// The bench's own temporary folder, removed when the program ends.
+struct Scratch {
+    std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("qm-audio-bench-" + std::to_string(getpid()));
+    Scratch() { std::filesystem::create_directories(folder); }
+    ~Scratch()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+};
+
 // A 16-bit PCM WAV of a quiet sine, written once per process.
 std::filesystem::path sine_file(const std::string& name, int seconds, int channels, int rate)
 {
-    const auto path = std::filesystem::temp_directory_path() / ("qm-bench-" + std::to_string(getpid()) + "-" + name);
+    static Scratch scratch;
+    const auto path = scratch.folder / name;
     if (std::filesystem::exists(path)) {
         return path;
     }
