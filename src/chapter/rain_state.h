@@ -137,7 +137,7 @@ public:
     static std::string clean_text(std::string_view text);
 
 private:
-    void fill(const Json& d);
+    void fill(const Json& d, bool parsed_text);
     void apply_event_caps();
 
     // The bytes of the save file as last written or read and found valid, so that the next

@@ -53,9 +53,15 @@ bool all_between(const Json& array, std::int64_t lo, std::int64_t hi)
     return std::all_of(array.begin(), array.end(), [&](const Json& e) { return whole_between(&e, lo, hi); });
 }
 
+bool text_fits(const std::string& text, std::size_t max_code_points)
+{
+    // No text has more code points than bytes: only long ones need counting.
+    return text.size() <= max_code_points || json::utf8_length(text) <= max_code_points;
+}
+
 bool text_within(const Json& v, std::size_t max_code_points)
 {
-    return v.is_string() && json::utf8_length(v.get_ref<const std::string&>()) <= max_code_points;
+    return v.is_string() && text_fits(v.get_ref<const std::string&>(), max_code_points);
 }
 
 // The fields added by version 2, each with its check; a version-1 file uses such a key only
@@ -121,7 +127,7 @@ std::string_view RainState::rejection(const Json& d)
         if (!t->is_object() || t->size() > TUTORIALS_MAX)
             return "tutorials";
         for (auto it = t->begin(); it != t->end(); ++it)
-            if (json::utf8_length(it.key()) > TUTORIAL_KEY_MAX || !whole_between(&it.value(), 0, TUTORIAL_STEP_MAX))
+            if (!text_fits(it.key(), TUTORIAL_KEY_MAX) || !whole_between(&it.value(), 0, TUTORIAL_STEP_MAX))
                 return "tutorials";
     }
     // 5
@@ -344,7 +350,7 @@ bool RainState::load_save()
             Log::warning("chapter save " + candidate.string() + " is damaged or foreign; left as it is");
             continue;
         }
-        fill(*parsed);
+        fill(*parsed, true);
         if (candidate == target) {
             known_good_ = std::move(bytes);
             known_good_file_ = target;
@@ -361,13 +367,15 @@ bool RainState::load_data(const Json& d)
 {
     if (!valid(d))
         return false;
-    fill(d);
+    fill(d, false);
     return true;
 }
 
-void RainState::fill(const Json& d)
+void RainState::fill(const Json& d, bool parsed_text)
 {
     using json::member;
+    // Text from the parser is valid UTF-8 already; a value built in memory may not be.
+    auto text = [parsed_text](const std::string& s) { return parsed_text ? s : clean_text(s); };
     RainState next;
     next.path = path;
     next.error = error;
@@ -375,9 +383,9 @@ void RainState::fill(const Json& d)
     next.known_good_file_ = known_good_file_;
 
     for (auto it = d["flags"].begin(); it != d["flags"].end(); ++it)
-        next.flags[clean_text(it.key())] = it.value().get<bool>();
+        next.flags[text(it.key())] = it.value().get<bool>();
     for (auto it = d["notes"].begin(); it != d["notes"].end(); ++it)
-        next.notes[clean_text(it.key())] = clean_text(it.value().get_ref<const std::string&>());
+        next.notes[text(it.key())] = text(it.value().get_ref<const std::string&>());
     for (const Json& k : d["knock"])
         next.knock.push_back(as_int(k));
     for (std::size_t i = 0; i < next.books.size(); ++i)
@@ -397,8 +405,8 @@ void RainState::fill(const Json& d)
     if (const Json* log = member(d, "event_log")) {
         next.event_log.reserve(log->size());
         for (const Json& e : *log)
-            next.event_log.push_back(Event{clean_text(e["view"].get_ref<const std::string&>()),
-                                           clean_text(e["text"].get_ref<const std::string&>()),
+            next.event_log.push_back(Event{text(e["view"].get_ref<const std::string&>()),
+                                           text(e["text"].get_ref<const std::string&>()),
                                            e["kind"].get<std::string>()});
     }
     next.hint_level = static_cast<int>(std::floor(*json::number(d["hint_level"])));
@@ -410,7 +418,7 @@ void RainState::fill(const Json& d)
 
     if (const Json* t = member(d, "tutorials"))
         for (auto it = t->begin(); it != t->end(); ++it)
-            next.tutorials[clean_text(it.key())] = as_int(it.value());
+            next.tutorials[text(it.key())] = as_int(it.value());
 
     // Fields added by version 2: from the file when it holds them well formed, else derived
     // from the story flags.
