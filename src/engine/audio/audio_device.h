@@ -1,7 +1,7 @@
 // The sound output: OpenAL Soft on the machine's default device, or, where there is no
 // sound card, a silent device that still runs every player. Owns the master Bus and the
-// cache of decoded sounds (by path), and must outlive nothing: players and streams left
-// behind when it closes fall silent but keep working on the game clock.
+// cache of decoded sounds (by path). Players and streams may outlive it: when it closes
+// they fall silent but keep working on the game clock.
 //
 // Per frame the owner (the App's frame loop) calls `update(dt)` once, with the frame's
 // game-clock seconds; every AudioPlayer's owner calls `advance(dt)` on it after that.
@@ -72,6 +72,8 @@ public:
     // return the same stream. A missing or broken file gives an empty stream and one
     // error line naming the file (once per path). `loop` selects another loop region of
     // the same file, with a buffer of its own (cached too); out-of-range regions clamp.
+    // Decoding a long file takes a while (about 13 ms for 30 s of 44.1 kHz stereo):
+    // a screen may ask for its sounds when it opens rather than on the first play.
     AudioStream stream(const std::filesystem::path& path);
     AudioStream stream(const std::filesystem::path& path, AudioStream::LoopRegion loop);
     // Number of distinct decoded sounds and loop regions in the cache.
