@@ -140,6 +140,8 @@ TextureRef Canvas::ref(const std::shared_ptr<Texture>& texture)
 {
     if (!texture)
         return {};
+    if (list_.keep_alive.empty() || list_.keep_alive.back() != texture)
+        list_.keep_alive.push_back(texture);
     return TextureRef{texture.get(), -1, -1, texture->width(), texture->height()};
 }
 
@@ -355,8 +357,6 @@ void Canvas::draw_polygon(std::span<const Vec2> points, std::span<const Color> c
         return;
     if (textured) {
         use_texture(ref(texture), false);
-        if (list_.keep_alive.empty() || list_.keep_alive.back() != texture)
-            list_.keep_alive.push_back(texture);
     } else {
         use_texture(white_ref(), true);
     }
@@ -455,11 +455,9 @@ void Canvas::draw_texture(const std::shared_ptr<Texture>& texture, Rect2 rect, c
         counted();
         return;
     }
-    TextureRef r = ref(texture);
-    bool fresh = !batch_open_ || !(list_.commands.back().texture == r);
+    bool same = batch_open_ && list_.commands.back().texture.texture == texture.get();
+    TextureRef r = same ? list_.commands.back().texture : ref(texture);
     draw_texture(r, rect, how);
-    if (fresh && (list_.keep_alive.empty() || list_.keep_alive.back() != texture))
-        list_.keep_alive.push_back(texture);
 }
 
 void Canvas::draw_texture(const TextureRef& texture, Rect2 rect, const TextureDraw& how)

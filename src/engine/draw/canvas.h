@@ -134,6 +134,7 @@ public:
     // The same over the whole current target.
     void draw_shader_pass(std::string_view shader, std::span<const ShaderUniform> uniforms,
                           const TextureRef& source = {}, const TextureRef& screen = {});
+    // A reference to draw `texture` with (a shader pass's source); keeps it alive for the frame.
     TextureRef ref(const std::shared_ptr<Texture>& texture);
 
     // ---- low level (fonts and widgets use these) ------------------------------------

@@ -98,6 +98,31 @@ TEST(App, HeadlessHasNoDisplayButRunsTheSamePath)
     EXPECT_EQ(app.display().screen(0).bounds, Rect2(0, 0, 1920, 1080));
 }
 
+TEST(App, WithoutAVideoDeviceItFallsBackToHeadless)
+{
+    // SDL's dummy driver has no GL at all: the window cannot be made.
+    const char* before = std::getenv("SDL_VIDEODRIVER");
+    std::string saved = before ? before : "";
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    {
+        AppOptions o;
+        o.hidden = true;
+        o.data_dir = QM_TEST_DATA_DIR;
+        App app(o);
+        EXPECT_FALSE(app.has_display());
+        EXPECT_EQ(app.video_driver(), "");
+        Recorder r;
+        r.app = &app;
+        r.quit_at = {{2, 3}};
+        app.set_vsync(false);
+        EXPECT_EQ(app.run(r), 3);
+    }
+    if (before)
+        setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+    else
+        unsetenv("SDL_VIDEODRIVER");
+}
+
 TEST(App, TheFirstExitCodeStaysAndTheQuittingFrameFinishes)
 {
     struct Case {
