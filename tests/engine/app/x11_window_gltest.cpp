@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <unistd.h>
 #include <string>
 
 namespace qm {
@@ -35,6 +37,48 @@ TEST(X11Window, OpensShowsTheGameTitleAndPresents)
     auto shown = app.capture_window();
     ASSERT_TRUE(shown.has_value());
     EXPECT_EQ(shown->pixel(320, 180), 0xff0000ffu);
+}
+
+// A warped pointer comes back as a real motion event, mapped into viewport pixels.
+TEST(X11Window, AWarpedPointerArrivesAsMotionInViewportPixels)
+{
+    const char* wanted = std::getenv("SDL_VIDEODRIVER");
+    if (!wanted || std::string(wanted) != "x11")
+        GTEST_SKIP() << "needs a real X11 server";
+    AppOptions o;
+    o.window_width = 640;
+    o.window_height = 360;
+    o.render_width = 1280;
+    o.render_height = 720;
+    o.vsync = false;
+    o.data_dir = QM_TEST_DATA_DIR;
+    App app(o);
+    ASSERT_TRUE(app.has_display());
+    struct Watch : FrameClient {
+        std::vector<InputEvent> motions;
+        void handle_input(const InputEvent& e) override
+        {
+            if (e.kind == InputKind::MouseMotion)
+                motions.push_back(e);
+        }
+        bool handle_system(SystemEvent) override { return true; }
+        void advance(double) override {}
+        void draw(Canvas&) override {}
+    } watch;
+    // The pointer may first report where it already was (entering the window).
+    auto arrived = [&] {
+        return !watch.motions.empty() && std::abs(watch.motions.back().position.x - 400) < 2.0f;
+    };
+    app.frame(watch, 0);
+    app.warp_pointer({400, 200});
+    for (int i = 0; i < 50 && !arrived(); ++i) {
+        app.frame(watch, 0);
+        usleep(10 * 1000);
+    }
+    ASSERT_FALSE(watch.motions.empty());
+    EXPECT_NEAR(watch.motions.back().position.x, 400, 2.0f);
+    EXPECT_NEAR(watch.motions.back().position.y, 200, 2.0f);
+    EXPECT_FALSE(watch.motions.back().from_touch);
 }
 
 } // namespace
