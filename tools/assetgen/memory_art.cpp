@@ -210,13 +210,19 @@ void ground(PixelCanvas& c)
     c.line(115, 359, 345, 240, WOOD1);
     c.line(265, 359, 455, 240, WOOD1);
     // puddles holding the door's light
-    const int puddles[][3] = {{200, 330, 30}, {520, 300, 40}, {60, 290, 34}, {420, 268, 22}};
+    const int puddles[][3] = {{200, 330, 30}, {520, 300, 40}, {60, 290, 34}, {430, 272, 20}};
     for (const auto& p : puddles) {
-        c.ellipse(static_cast<float>(p[0]), static_cast<float>(p[1]), static_cast<float>(p[2]), p[2] / 5.0f, hex(0x142224));
-        for (int x = p[0] - p[2] / 2; x < p[0] + p[2] / 3; x += 2) // the sky and the door, broken by ripples
-            c.set(x, p[1] - 1 + (x / 2) % 2, x % 6 == 0 ? AMBER2 : hex(0x2c4446));
+        float px = static_cast<float>(p[0]), py = static_cast<float>(p[1]), pr = static_cast<float>(p[2]);
+        c.ellipse(px, py + 1, pr + 1, pr / 5.0f + 1, hex(0x0f1a1b));
+        c.ellipse(px, py, pr, pr / 5.0f, hex(0x1b2e31));
+        for (int y = static_cast<int>(py - pr / 5); y <= static_cast<int>(py + pr / 5); ++y) // the sky's glow, dithered
+            for (int x = static_cast<int>(px - pr); x <= static_cast<int>(px + pr); ++x) {
+                float dx = (x - px) / pr, dy = (y - py) / (pr / 5.0f);
+                if (dx * dx + dy * dy < 0.6f && bayer(x, y) < 4)
+                    c.set(x, y, hex(0x2b4446));
+            }
         for (int k = 0; k < 3; ++k) // rings where drops land
-            c.ellipse_ring(p[0] + static_cast<float>(hash(k, p[0]) % p[2]) - p[2] / 2.0f, static_cast<float>(p[1]), 3.0f, 1.0f, RAIN);
+            c.ellipse_ring(px - pr / 2 + static_cast<float>(hash(k, p[0]) % static_cast<unsigned>(p[2])), py, 3.0f, 1.0f, hex(0x4f7370));
     }
 }
 

@@ -27,6 +27,11 @@ void ceiling_and_wall(PixelCanvas& c)
                 c.blend(x, y, NIGHT0, 0.25f);
             else if (n > 0.95f)
                 c.blend(x, y, WALL3, 0.35f);
+            int stripe = x % 12; // an old striped paper, faded
+            if (stripe == 0 || (stripe == 6 && bayer(x, y) < 8))
+                c.blend(x, y, WALL3, 0.3f);
+            if (stripe == 3 && (y % 9) == 0)
+                c.blend(x, y, hex(0x4a5e52), 0.35f);
         }
     // ceiling boards and the beam
     kit::planks_v(c, 0, 0, W, 13, 9, {WOOD0, WOOD1, WOOD2, WOOD3}, 3);

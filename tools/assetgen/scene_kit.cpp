@@ -204,8 +204,8 @@ void rain_glass(PixelCanvas& c, int x, int y, int w, int h, unsigned seed)
         c.blend(lx - 4 + (yy % 2), yy, AMBER3, 0.5f);
     // mist where the street meets the houses
     c.rect_blend(x, street - 6, w, 6, TEAL, 0.08f);
-    rain_streaks(c, x, y, w, h, w * h / 70, RAIN, 0.18f, seed + 3);
-    glass_drops(c, x, y, w, h, w * h / 45, seed + 5);
+    rain_streaks(c, x, y, w, h, w * h / 120, RAIN, 0.16f, seed + 3);
+    glass_drops(c, x, y, w, h, w * h / 90, seed + 5);
 }
 
 void rain_streaks(PixelCanvas& c, int x, int y, int w, int h, int count, Rgba colour, float opacity, unsigned seed)
