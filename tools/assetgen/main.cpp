@@ -7,6 +7,7 @@
 #include "file_writers.h"
 #include "glyph_writer.h"
 #include "logo_art.h"
+#include "sound_art.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -104,6 +105,10 @@ int main(int argc, char** argv)
     if (argc >= 5 && std::strcmp(argv[1], "--out") == 0 && std::strcmp(argv[3], "--font") == 0) {
         if (!write_pictures(argv[2], argv[4])) {
             std::fprintf(stderr, "assetgen: FAILED, the game's pictures in %s are incomplete\n", argv[2]);
+            return 1;
+        }
+        if (!assetgen::write_sounds(argv[2])) {
+            std::fprintf(stderr, "assetgen: FAILED, the game's sounds in %s are incomplete\n", argv[2]);
             return 1;
         }
         return 0;

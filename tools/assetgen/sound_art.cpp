@@ -1,0 +1,325 @@
+// Every sound file the game plays, composed from the synthesis pieces.
+#include "sound_art.h"
+
+#include "file_writers.h"
+#include "sound_kit.h"
+
+#include <cstdio>
+#include <string>
+
+namespace assetgen {
+
+using namespace sound;
+
+namespace {
+
+// Do Re Mi Sol La Do: the six faces of the melody box
+const int FACE_NOTES[6] = {12, 14, 16, 19, 21, 24};
+
+bool save(const std::string& path, Track t, bool loop = false)
+{
+    if (!loop)
+        fade_ends(t, 0.003f, 0.05f);
+    return write_wav(path, to_pcm16(t), RATE, 1);
+}
+
+// A record's surface under everything it plays.
+Track record_bed(float seconds, unsigned seed, float rain_level)
+{
+    Track t = vinyl(seconds, 0.06f, seed);
+    if (rain_level > 0.0f)
+        mix(t, rain(seconds, rain_level, seed + 1), 0);
+    return t;
+}
+
+Track dark_side(int speed_step, int offset, bool with_light)
+{
+    Track t = record_bed(6.0f, 11, 0.05f);
+    for (int k = 0; k < 4; ++k) // footsteps going away down the road
+        mix(t, step_wood(20 + k), 0.3f + 0.42f * k, 0.35f - 0.05f * k);
+    for (int k = 0; k < 3; ++k)
+        mix(t, knock(210.0f, 0.0f, 30 + k), dark_knock_time(k), 0.6f);
+    if (with_light) {
+        for (int k = 0; k < 3; ++k)
+            mix(t, knock(330.0f, 0.0f, 40 + k), light_knock_time(k, speed_step, offset), 0.5f);
+        mix(t, bell(note(28), 1.4f, 0.5f), 4.4f, 0.25f); // the half ring at the end of the road
+    }
+    normalize(t, 0.85f);
+    return t;
+}
+
+bool chapter_sounds(const std::string& dir)
+{
+    bool ok = true;
+    for (int f = 0; f < 6; ++f)
+        ok = ok && save(dir + "rain_note_" + std::to_string(f) + ".wav", marimba(note(FACE_NOTES[f]), 1.1f));
+    // the first record: Do Re Do Sol La Sol Do, then one empty beat
+    {
+        Track t = record_bed(7.6f, 1, 0.04f);
+        const int melody[7] = {0, 1, 0, 3, 4, 3, 0};
+        for (int i = 0; i < 7; ++i) {
+            int n = FACE_NOTES[melody[i]];
+            mix(t, piano(note(n), 1.4f), 0.6f + 0.75f * i, 0.5f);
+            mix(t, pluck(note(n - 12), 1.2f, 0.4f, 100 + i), 0.6f + 0.75f * i, 0.25f);
+        }
+        normalize(t, 0.85f);
+        ok = ok && save(dir + "rain_melody.wav", t);
+    }
+    ok = ok && save(dir + "rain_side_dark.wav", dark_side(0, 0, false));
+    {
+        Track t = record_bed(6.0f, 12, 0.05f);
+        mix(t, bell(note(28), 2.2f, 0.0f), 0.35f, 0.4f); // the door bell
+        for (int k = 0; k < 3; ++k)
+            mix(t, knock(330.0f, 0.0f, 40 + k), light_knock_time(k, 0, 0), 0.55f);
+        normalize(t, 0.85f);
+        ok = ok && save(dir + "rain_side_light.wav", t);
+    }
+    for (int step = 0; step <= 20 && ok; ++step)
+        for (int offset = 0; offset <= 3 && ok; ++offset) {
+            char name[64];
+            std::snprintf(name, sizeof name, "rain_sync_%02d_%d.wav", step, offset);
+            ok = save(dir + name, dark_side(step, offset, true));
+        }
+    {
+        // the remembered route: grass, boards, the hollow threshold, half a bell
+        Track t = rain(6.0f, 0.12f, 13);
+        mix(t, step_grass(50), 0.6f, 0.7f);
+        mix(t, step_grass(51), 1.2f, 0.6f);
+        mix(t, step_wood(52), 2.1f, 0.7f);
+        mix(t, step_wood(53), 2.7f, 0.6f);
+        mix(t, step_threshold(54), 3.6f, 0.8f);
+        mix(t, bell(note(28), 1.2f, 0.7f), 4.6f, 0.35f);
+        normalize(t, 0.85f);
+        ok = ok && save(dir + "rain_route.wav", t);
+    }
+    {
+        Track t = rain(3.5f, 0.05f, 14);
+        mix(t, bell(note(28), 3.2f, 0.0f), 0.1f, 0.6f);
+        mix(t, bell(note(28), 2.5f, 0.0f), 1.0f, 0.3f);
+        normalize(t, 0.85f);
+        ok = ok && save(dir + "rain_bell.wav", t);
+    }
+    ok = ok && save(dir + "rain_grass.wav", step_grass(60));
+    ok = ok && save(dir + "rain_wood.wav", step_wood(61));
+    ok = ok && save(dir + "rain_threshold.wav", step_threshold(62));
+    return ok;
+}
+
+bool climax_sounds(const std::string& dir)
+{
+    const float LOOP_S = 8.0f;
+    auto stem = [&](const char* name, Track t) {
+        t.resize(static_cast<std::size_t>((LOOP_S + 0.5f) * RATE), 0.0f);
+        make_loop(t, 0.5f);
+        normalize(t, 0.8f);
+        return save(dir + name + ".wav", t, true);
+    };
+    bool ok = true;
+    ok = ok && stem("air", wind(8.5f, 0.8f, 201));
+    {
+        Track t = rain(8.5f, 0.5f, 202);
+        Track hum_low = pad({55.0f, 82.4f}, 8.5f);
+        mix(t, hum_low, 0, 0.3f);
+        ok = ok && stem("street", t);
+    }
+    {
+        Track t = silence(8.5f);
+        for (int k = 0; k < 16; ++k)
+            mix(t, k % 2 ? step_wood(210 + k) : step_grass(210 + k), 0.25f + 0.5f * k, 0.6f);
+        ok = ok && stem("steps", t);
+    }
+    {
+        Track t = silence(8.5f);
+        mix(t, bell(note(28), 4.0f, 0.0f), 0.2f, 0.6f);
+        mix(t, bell(note(31), 3.5f, 0.0f), 4.2f, 0.4f);
+        ok = ok && stem("bell", t);
+    }
+    {
+        Track t = silence(8.5f);
+        for (int k = 0; k < 6; ++k)
+            mix(t, clink(note(36 + (k * 5) % 7), 220 + k), 0.5f + 1.3f * k, 0.5f);
+        ok = ok && stem("cups", t);
+    }
+    {
+        Track t = silence(8.5f);
+        const int chords[4][3] = {{0, 4, 7}, {-3, 0, 4}, {-7, -3, 0}, {-5, -1, 2}};
+        for (int c = 0; c < 4; ++c)
+            for (int n = 0; n < 3; ++n)
+                mix(t, piano(note(chords[c][n]), 2.4f), 2.0f * c + 0.05f * n, 0.4f);
+        ok = ok && stem("piano", t);
+    }
+    ok = ok && stem("strings", pad({note(-12), note(-5), note(0), note(4)}, 8.5f));
+    {
+        // a 4-second cycle of eight half-second ticks, accented so a shift is heard
+        Track t = silence(4.0f);
+        const float gains[8] = {1.0f, 0.55f, 0.0f, 0.7f, 0.0f, 0.4f, 0.0f, 0.0f};
+        for (int k = 0; k < 8; ++k)
+            if (gains[k] > 0.0f)
+                mix(t, knock(k == 0 ? 180.0f : 240.0f, 0.0f, 230 + k), 0.5f * k, gains[k]);
+        t.resize(static_cast<std::size_t>(4 * RATE));
+        normalize(t, 0.85f);
+        ok = ok && save(dir + "knocks.wav", t, true);
+    }
+    ok = ok && stem("static", vinyl(8.5f, 0.5f, 240));
+    ok = ok && stem("voice0", hum(note(-5), note(0), 8.5f, 250));
+    ok = ok && stem("voice1", hum(note(4), note(2), 8.5f, 251));
+    ok = ok && stem("voice2", hum(note(7), note(12), 8.5f, 252));
+    {
+        Track t = silence(0.0f);
+        t.clear();
+        for (int k = 0; k < 4; ++k)
+            mix(t, heartbeat(), 1.0f * k, 1.0f);
+        t.resize(static_cast<std::size_t>(4 * RATE));
+        ok = ok && save(dir + "heart.wav", t, true);
+    }
+    // the five recordings the climax splices, as short previews
+    {
+        Track s0 = record_bed(4.0f, 260, 0.08f);
+        for (int i = 0; i < 4; ++i)
+            mix(s0, piano(note(FACE_NOTES[i % 6]), 1.2f), 0.4f + 0.8f * i, 0.5f);
+        Track s1 = record_bed(4.0f, 261, 0.0f);
+        for (int k = 0; k < 3; ++k)
+            mix(s1, knock(210.0f, 0.0f, 262 + k), 0.8f + 0.6f * k, 0.7f);
+        Track s2 = rain(4.0f, 0.15f, 263);
+        for (int k = 0; k < 4; ++k)
+            mix(s2, k < 2 ? step_grass(264 + k) : step_wood(264 + k), 0.4f + 0.8f * k, 0.7f);
+        Track s3 = rain(4.0f, 0.05f, 265);
+        mix(s3, bell(note(28), 3.5f, 0.0f), 0.3f, 0.7f);
+        Track s4 = record_bed(4.0f, 266, 0.05f);
+        mix(s4, hum(note(0), note(4), 3.6f, 267), 0.2f, 0.7f);
+        Track samples[5] = {s0, s1, s2, s3, s4};
+        for (int i = 0; i < 5 && ok; ++i) {
+            normalize(samples[i], 0.85f);
+            ok = save(dir + "sample" + std::to_string(i) + ".wav", samples[i]);
+        }
+    }
+    return ok;
+}
+
+// The campaign's first record: four beats, two empty ones, then the tune goes on.
+Track first_record(bool clean)
+{
+    Track t = record_bed(6.0f, 300, 0.0f);
+    const int tune[8] = {0, 4, 7, 4, -1, -1, 5, 0};
+    for (int b = 0; b < 8; ++b)
+        if (tune[b] >= 0)
+            mix(t, pluck(note(12 + tune[b]), 1.0f, 0.6f, 310 + b), 0.4f + 0.65f * b, 0.6f);
+    if (!clean) {
+        mix(t, vinyl(6.0f, 0.5f, 320), 0);
+        for (std::size_t i = 0; i < t.size(); i += 2) // a worn groove drops every other sample's detail
+            t[i] = t[i + 1 < t.size() ? i + 1 : i];
+    }
+    normalize(t, 0.85f);
+    return t;
+}
+
+Track second_record(bool rain_on, int knock_offset)
+{
+    Track t = record_bed(6.0f, 330, rain_on ? 0.18f : 0.0f);
+    for (int b = 0; b < 6; ++b)
+        mix(t, piano(note(b % 2 ? 7 : 4), 1.2f), 0.3f + 0.9f * b, 0.25f);
+    if (rain_on) { // two short, one long, on the table's edge
+        float at = 1.2f + 0.65f * knock_offset;
+        mix(t, knock(220.0f, 0.0f, 331), at, 0.7f);
+        mix(t, knock(220.0f, 0.0f, 332), at + 0.3f, 0.7f);
+        mix(t, knock(200.0f, 0.4f, 333), at + 0.9f, 0.8f);
+    }
+    normalize(t, 0.85f);
+    return t;
+}
+
+bool campaign_sounds(const std::string& dir)
+{
+    bool ok = save(dir + "a_clean.wav", first_record(true));
+    ok = ok && save(dir + "a_noise.wav", first_record(false));
+    ok = ok && save(dir + "b_rain.wav", second_record(true, 2));
+    ok = ok && save(dir + "b_original.wav", second_record(false, 2));
+    for (int offset = -2; offset <= 2 && ok; ++offset) {
+        // both together: at offset 1 the knocks land in the first record's empty beats
+        Track t = first_record(true);
+        Track b = second_record(true, 2 + offset);
+        mix(t, b, 0.0f, 0.6f);
+        t.resize(static_cast<std::size_t>(6 * RATE));
+        normalize(t, 0.85f);
+        ok = save(dir + "combo_" + std::to_string(offset) + ".wav", t);
+    }
+    {
+        Track t = rain(10.0f, 0.15f, 340);
+        mix(t, vinyl(10.0f, 0.05f, 341), 0);
+        const int tune[8] = {0, 4, 7, 4, 9, 7, 5, 0};
+        for (int b = 0; b < 8; ++b)
+            mix(t, piano(note(tune[b]), 1.6f), 0.8f + 1.0f * b, 0.45f);
+        mix(t, bell(note(28), 2.0f, 0.3f), 8.6f, 0.3f);
+        normalize(t, 0.85f);
+        ok = ok && save(dir + "memory.wav", t);
+    }
+    {
+        Track t = silence(1.2f);
+        mix(t, bell(note(24), 1.0f, 0.2f), 0.0f, 0.5f);
+        mix(t, bell(note(31), 0.9f, 0.2f), 0.12f, 0.4f);
+        mix(t, bell(note(36), 0.8f, 0.2f), 0.24f, 0.35f);
+        normalize(t, 0.8f);
+        ok = ok && save(dir + "discover.wav", t);
+    }
+    // the mechanism lab
+    ok = ok && save(dir + "lab_wood.wav", step_wood(400));
+    ok = ok && save(dir + "lab_hollow.wav", step_threshold(401));
+    ok = ok && save(dir + "lab_metal.wav", clink(note(19), 402));
+    ok = ok && save(dir + "lab_glass.wav", clink(note(40), 403));
+    ok = ok && save(dir + "lab_water.wav", drip(600.0f, 404));
+    ok = ok && save(dir + "lab_cup.wav", clink(note(33), 405));
+    ok = ok && save(dir + "lab_half.wav", bell(note(28), 0.9f, 0.7f));
+    ok = ok && save(dir + "lab_full.wav", bell(note(28), 2.4f, 0.0f));
+    {
+        Track t = silence(2.0f);
+        mix(t, bell(note(28), 2.0f, 0.0f), 0.0f, 0.7f);
+        ok = ok && save(dir + "lab_bell.wav", t);
+    }
+    {
+        Track t = silence(1.4f);
+        const int up[4] = {12, 16, 19, 24};
+        for (int i = 0; i < 4; ++i)
+            mix(t, marimba(note(up[i]), 0.8f), 0.1f * i, 0.5f);
+        normalize(t, 0.8f);
+        ok = ok && save(dir + "lab_success.wav", t);
+    }
+    {
+        // the sampler's three sources, each a loop of its own
+        Track a = record_bed(4.0f, 410, 0.0f);
+        for (int b = 0; b < 4; ++b)
+            mix(a, pluck(note(b % 2 ? 7 : 0), 1.0f, 0.5f, 411 + b), 1.0f * b, 0.6f);
+        Track b = rain(4.0f, 0.4f, 420);
+        Track c = silence(4.0f);
+        for (int k = 0; k < 8; ++k)
+            mix(c, knock(k % 4 == 0 ? 190.0f : 260.0f, 0.0f, 430 + k), 0.5f * k, k % 4 == 0 ? 0.8f : 0.4f);
+        Track src[3] = {a, b, c};
+        const char* names[3] = {"lab_source_a.wav", "lab_source_b.wav", "lab_source_c.wav"};
+        for (int i = 0; i < 3 && ok; ++i) {
+            src[i].resize(static_cast<std::size_t>(4 * RATE));
+            normalize(src[i], 0.8f);
+            ok = save(dir + names[i], src[i], true);
+        }
+    }
+    return ok;
+}
+
+} // namespace
+
+float dark_knock_time(int knock)
+{
+    return 2.0f + 0.57f * knock;
+}
+
+float light_knock_time(int knock, int speed_step, int offset)
+{
+    float speed = 5.0f * speed_step;
+    return 2.0f + 0.16f * (offset - 2) + knock * (0.57f + 0.012f * (65.0f - speed));
+}
+
+bool write_sounds(const std::string& out_dir)
+{
+    const std::string audio = out_dir + "/assets/audio/";
+    return chapter_sounds(audio) && climax_sounds(audio + "climax/") && campaign_sounds(audio);
+}
+
+} // namespace assetgen

@@ -1,0 +1,375 @@
+// Synthesis pieces: each builds a short mono track from fixed arithmetic and the integer hash.
+#include "sound_kit.h"
+
+#include "pixel_canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace assetgen::sound {
+
+namespace {
+
+constexpr float PI = 3.14159265358979f;
+
+float noise(unsigned i, unsigned seed)
+{
+    return hashf(i, seed, 0x51) * 2.0f - 1.0f;
+}
+
+int frames(float seconds)
+{
+    return std::max(1, static_cast<int>(seconds * RATE));
+}
+
+// One-pole low-pass in place.
+void lowpass(Track& t, float cutoff)
+{
+    float a = 1.0f - std::exp(-2.0f * PI * cutoff / RATE), y = 0.0f;
+    for (float& s : t) {
+        y += a * (s - y);
+        s = y;
+    }
+}
+
+void highpass(Track& t, float cutoff)
+{
+    Track low = t;
+    lowpass(low, cutoff);
+    for (std::size_t i = 0; i < t.size(); ++i)
+        t[i] -= low[i];
+}
+
+// A two-pole resonator (band-pass) in place.
+void resonate(Track& t, float freq, float q)
+{
+    float w = 2.0f * PI * freq / RATE, r = std::exp(-w / (2.0f * q));
+    float a1 = 2.0f * r * std::cos(w), a2 = -r * r, y1 = 0, y2 = 0;
+    for (float& s : t) {
+        float y = (1.0f - r) * s + a1 * y1 + a2 * y2;
+        y2 = y1;
+        y1 = y;
+        s = y;
+    }
+}
+
+} // namespace
+
+float note(int semitones_from_c4)
+{
+    return 261.6256f * std::pow(2.0f, semitones_from_c4 / 12.0f);
+}
+
+Track silence(float seconds)
+{
+    return Track(static_cast<std::size_t>(frames(seconds)), 0.0f);
+}
+
+void mix(Track& dst, const Track& src, float at, float gain)
+{
+    std::size_t start = static_cast<std::size_t>(std::max(0.0f, at) * RATE);
+    if (dst.size() < start + src.size())
+        dst.resize(start + src.size(), 0.0f);
+    for (std::size_t i = 0; i < src.size(); ++i)
+        dst[start + i] += src[i] * gain;
+}
+
+void normalize(Track& t, float peak)
+{
+    float m = 0.0f;
+    for (float s : t)
+        m = std::max(m, std::abs(s));
+    if (m > 0.0f)
+        for (float& s : t)
+            s *= peak / m;
+}
+
+void fade_ends(Track& t, float in_s, float out_s)
+{
+    int fi = std::min(frames(in_s), static_cast<int>(t.size())), fo = std::min(frames(out_s), static_cast<int>(t.size()));
+    for (int i = 0; i < fi; ++i)
+        t[i] *= static_cast<float>(i) / fi;
+    for (int i = 0; i < fo; ++i)
+        t[t.size() - 1 - i] *= static_cast<float>(i) / fo;
+}
+
+void make_loop(Track& t, float overlap_s)
+{
+    std::size_t n = static_cast<std::size_t>(frames(overlap_s));
+    if (t.size() <= 2 * n)
+        return;
+    std::size_t keep = t.size() - n;
+    for (std::size_t i = 0; i < n; ++i) {
+        float k = static_cast<float>(i) / n;
+        t[i] = t[i] * k + t[keep + i] * (1.0f - k);
+    }
+    t.resize(keep);
+}
+
+Track pluck(float freq, float seconds, float brightness, unsigned seed)
+{
+    Track out = silence(seconds);
+    int period = std::max(2, static_cast<int>(RATE / freq));
+    std::vector<float> ring(static_cast<std::size_t>(period));
+    for (int i = 0; i < period; ++i)
+        ring[i] = noise(i, seed);
+    float damp = 0.5f * (0.985f + 0.014f * brightness);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        std::size_t k = i % period, k1 = (i + 1) % period;
+        out[i] = ring[k];
+        ring[k] = damp * (ring[k] + ring[k1]);
+    }
+    fade_ends(out, 0.001f, 0.05f);
+    return out;
+}
+
+Track marimba(float freq, float seconds)
+{
+    Track out = silence(seconds);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        float t = static_cast<float>(i) / RATE;
+        float v = std::sin(2 * PI * freq * t) * std::exp(-t * 4.5f) + 0.35f * std::sin(2 * PI * freq * 3.93f * t) * std::exp(-t * 18.0f) +
+                  0.12f * std::sin(2 * PI * freq * 9.2f * t) * std::exp(-t * 40.0f);
+        out[i] = v * std::min(1.0f, t * 800.0f);
+    }
+    Track click = silence(0.01f);
+    for (std::size_t i = 0; i < click.size(); ++i)
+        click[i] = noise(static_cast<unsigned>(i), 3) * (1.0f - static_cast<float>(i) / click.size());
+    lowpass(click, 3000);
+    mix(out, click, 0, 0.4f);
+    normalize(out, 0.85f);
+    fade_ends(out, 0.0005f, 0.05f);
+    return out;
+}
+
+Track piano(float freq, float seconds)
+{
+    Track out = silence(seconds);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        float t = static_cast<float>(i) / RATE, v = 0.0f;
+        for (int h = 1; h <= 6; ++h)
+            v += std::sin(2 * PI * freq * h * 1.0007f * t) * std::exp(-t * (1.2f + 0.9f * h)) / (h * h * 0.6f + 0.4f);
+        out[i] = v * std::min(1.0f, t * 400.0f);
+    }
+    fade_ends(out, 0.0005f, 0.2f);
+    return out;
+}
+
+Track knock(float body, float hollow, unsigned seed)
+{
+    Track out = silence(0.35f + hollow * 0.5f);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        float t = static_cast<float>(i) / RATE;
+        out[i] = noise(static_cast<unsigned>(i), seed) * std::exp(-t * 90.0f);
+    }
+    Track res = out;
+    resonate(res, body, 6.0f);
+    lowpass(out, 1800);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        float t = static_cast<float>(i) / RATE;
+        out[i] = out[i] * 0.6f + res[i] * 5.0f + std::sin(2 * PI * body * 0.5f * t) * std::exp(-t * 40.0f) * 0.5f;
+    }
+    if (hollow > 0.0f) { // the cavity under the boards answers
+        Track cav = out;
+        resonate(cav, body * 0.62f, 18.0f);
+        mix(out, cav, 0.0f, 6.0f * hollow);
+        Track echo = out;
+        mix(out, echo, 0.11f, 0.3f * hollow);
+    }
+    normalize(out, 0.9f);
+    fade_ends(out, 0.0005f, 0.08f);
+    return out;
+}
+
+Track bell(float freq, float seconds, float choke)
+{
+    const float ratios[] = {1.0f, 2.0f, 2.76f, 4.07f, 5.4f};
+    const float decays[] = {1.1f, 1.8f, 2.6f, 4.0f, 6.0f};
+    const float gains[] = {1.0f, 0.5f, 0.45f, 0.25f, 0.18f};
+    Track out = silence(seconds);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        float t = static_cast<float>(i) / RATE, v = 0.0f;
+        for (int p = 0; p < 5; ++p)
+            v += gains[p] * std::sin(2 * PI * freq * ratios[p] * t + p) * std::exp(-t * decays[p] * (1.0f + choke * 8.0f));
+        out[i] = v * std::min(1.0f, t * 2000.0f);
+    }
+    normalize(out, 0.8f);
+    fade_ends(out, 0.0005f, 0.1f);
+    return out;
+}
+
+Track step_grass(unsigned seed)
+{
+    Track out = silence(0.45f);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        float t = static_cast<float>(i) / RATE;
+        float env = std::sin(PI * std::min(1.0f, t / 0.32f)) * (1.0f + 0.5f * std::sin(t * 90.0f));
+        out[i] = noise(static_cast<unsigned>(i), seed) * env * (t < 0.32f ? 1.0f : 0.0f);
+    }
+    highpass(out, 1500);
+    lowpass(out, 6000);
+    normalize(out, 0.6f);
+    fade_ends(out, 0.005f, 0.05f);
+    return out;
+}
+
+Track step_wood(unsigned seed)
+{
+    Track out = knock(180.0f, 0.0f, seed);
+    Track heel = knock(260.0f, 0.0f, seed + 1);
+    mix(out, heel, 0.06f, 0.5f);
+    normalize(out, 0.8f);
+    return out;
+}
+
+Track step_threshold(unsigned seed)
+{
+    Track out = knock(140.0f, 1.0f, seed);
+    Track echo = out; // a little echo under the sill
+    mix(out, echo, 0.18f, 0.25f);
+    normalize(out, 0.8f);
+    return out;
+}
+
+Track rain(float seconds, float level, unsigned seed)
+{
+    Track out = silence(seconds);
+    for (std::size_t i = 0; i < out.size(); ++i)
+        out[i] = noise(static_cast<unsigned>(i), seed);
+    lowpass(out, 2200);
+    highpass(out, 300);
+    // drops on the glass
+    int drops = static_cast<int>(seconds * 30);
+    for (int d = 0; d < drops; ++d) {
+        float at = hashf(d, seed, 7) * seconds;
+        Track tick = silence(0.02f);
+        float f = 2000.0f + 3000.0f * hashf(d, seed, 8);
+        for (std::size_t i = 0; i < tick.size(); ++i) {
+            float t = static_cast<float>(i) / RATE;
+            tick[i] = std::sin(2 * PI * f * t) * std::exp(-t * 300.0f);
+        }
+        mix(out, tick, at, 0.4f * hashf(d, seed, 9));
+    }
+    out.resize(static_cast<std::size_t>(frames(seconds)));
+    normalize(out, level);
+    return out;
+}
+
+Track vinyl(float seconds, float level, unsigned seed)
+{
+    Track out = silence(seconds);
+    for (std::size_t i = 0; i < out.size(); ++i)
+        out[i] = noise(static_cast<unsigned>(i), seed) * 0.08f;
+    lowpass(out, 5000);
+    int pops = static_cast<int>(seconds * 14);
+    for (int p = 0; p < pops; ++p) {
+        std::size_t at = static_cast<std::size_t>(hashf(p, seed, 3) * (out.size() - 40));
+        float a = (hashf(p, seed, 4) < 0.15f ? 1.0f : 0.35f) * (hashf(p, seed, 5) < 0.5f ? 1.0f : -1.0f);
+        for (int k = 0; k < 30; ++k)
+            out[at + k] += a * std::exp(-k / 4.0f);
+    }
+    normalize(out, level);
+    return out;
+}
+
+Track wind(float seconds, float level, unsigned seed)
+{
+    Track out = silence(seconds);
+    for (std::size_t i = 0; i < out.size(); ++i)
+        out[i] = noise(static_cast<unsigned>(i), seed);
+    lowpass(out, 500);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        float t = static_cast<float>(i) / RATE;
+        out[i] *= 0.6f + 0.4f * std::sin(2 * PI * 0.17f * t + std::sin(2 * PI * 0.05f * t) * 2.0f);
+    }
+    normalize(out, level);
+    return out;
+}
+
+Track hum(float f0, float f1, float seconds, unsigned seed)
+{
+    Track out = silence(seconds);
+    float phase = 0.0f;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        float t = static_cast<float>(i) / RATE, k = t / seconds;
+        float f = f0 + (f1 - f0) * (0.5f - 0.5f * std::cos(PI * k));
+        f *= 1.0f + 0.006f * std::sin(2 * PI * 5.1f * t); // a little vibrato
+        phase += f / RATE;
+        float saw = 2.0f * (phase - std::floor(phase)) - 1.0f;
+        out[i] = saw + 0.02f * noise(static_cast<unsigned>(i), seed);
+    }
+    Track a = out, b = out; // two formants of a closed "mm" / open "ah"
+    resonate(a, 600.0f, 8.0f);
+    resonate(b, 1100.0f, 10.0f);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        float t = static_cast<float>(i) / RATE;
+        out[i] = (a[i] * 1.0f + b[i] * 0.5f) * std::sin(PI * std::min(1.0f, t / seconds));
+    }
+    lowpass(out, 3000);
+    normalize(out, 0.7f);
+    return out;
+}
+
+Track pad(const std::vector<float>& freqs, float seconds)
+{
+    Track out = silence(seconds);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        float t = static_cast<float>(i) / RATE, v = 0.0f;
+        for (std::size_t n = 0; n < freqs.size(); ++n)
+            for (int h = 1; h <= 5; ++h)
+                v += std::sin(2 * PI * freqs[n] * h * (1.0f + 0.0015f * n) * t + n) / h;
+        out[i] = v * (0.75f + 0.25f * std::sin(2 * PI * 0.3f * t));
+    }
+    lowpass(out, 1800);
+    normalize(out, 0.6f);
+    return out;
+}
+
+Track heartbeat()
+{
+    Track out = silence(1.0f);
+    auto thump = [&](float at, float freq, float gain) {
+        Track t = silence(0.18f);
+        for (std::size_t i = 0; i < t.size(); ++i) {
+            float s = static_cast<float>(i) / RATE;
+            t[i] = std::sin(2 * PI * freq * s * (1.0f - s * 1.5f)) * std::exp(-s * 28.0f) * std::min(1.0f, s * 300.0f);
+        }
+        mix(out, t, at, gain);
+    };
+    thump(0.0f, 55.0f, 1.0f);
+    thump(0.24f, 70.0f, 0.7f);
+    out.resize(static_cast<std::size_t>(RATE));
+    normalize(out, 0.9f);
+    return out;
+}
+
+Track clink(float freq, unsigned seed)
+{
+    Track out = bell(freq, 0.8f, 0.6f);
+    Track tick = silence(0.005f);
+    for (std::size_t i = 0; i < tick.size(); ++i)
+        tick[i] = noise(static_cast<unsigned>(i), seed);
+    mix(out, tick, 0, 0.5f);
+    normalize(out, 0.7f);
+    return out;
+}
+
+Track drip(float freq, unsigned seed)
+{
+    Track out = silence(0.5f);
+    float phase = 0.0f;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        float t = static_cast<float>(i) / RATE;
+        phase += freq * (1.0f + 2.5f * t) / RATE; // the bubble's pitch rises
+        out[i] = std::sin(2 * PI * phase) * std::exp(-t * 14.0f) * std::min(1.0f, t * 3000.0f);
+    }
+    Track splash = silence(0.03f);
+    for (std::size_t i = 0; i < splash.size(); ++i)
+        splash[i] = noise(static_cast<unsigned>(i), seed) * (1.0f - static_cast<float>(i) / splash.size());
+    highpass(splash, 2500);
+    mix(out, splash, 0, 0.3f);
+    normalize(out, 0.7f);
+    return out;
+}
+
+} // namespace assetgen::sound

@@ -1,0 +1,55 @@
+// Synthesis pieces for the game's sounds: plucked and struck tones, knocks, bells, rain, vinyl.
+// Mono at 44.1 kHz; every "random" value comes from the fixed hash, so each file is the same on every run.
+#pragma once
+
+#include <vector>
+
+namespace assetgen::sound {
+
+constexpr int RATE = 44100;
+
+using Track = std::vector<float>;
+
+Track silence(float seconds);
+// Mixes `src` into `dst` from `at` seconds on, growing dst when needed.
+void mix(Track& dst, const Track& src, float at, float gain = 1.0f);
+// Scales so the loudest sample reaches `peak`.
+void normalize(Track& t, float peak);
+// Short fades at both ends so a file neither clicks in nor out.
+void fade_ends(Track& t, float in_s, float out_s);
+// Crossfades the end into the start so the file repeats without a seam.
+void make_loop(Track& t, float overlap_s);
+
+// A string plucked (Karplus-Strong with a fixed excitation).
+Track pluck(float freq, float seconds, float brightness, unsigned seed);
+// A struck wooden bar: fundamental, its fourth partial and a soft click.
+Track marimba(float freq, float seconds);
+// A soft piano-like tone.
+Track piano(float freq, float seconds);
+// A knock on wood; `body` is the resonance in Hz, `hollow` adds a ringing cavity.
+Track knock(float body, float hollow, unsigned seed);
+// A small bell: inharmonic partials with their own decays; `choke` cuts it short (0 rings freely).
+Track bell(float freq, float seconds, float choke);
+// Footsteps on grass (a swish), wood (a short knock) or a hollow threshold.
+Track step_grass(unsigned seed);
+Track step_wood(unsigned seed);
+Track step_threshold(unsigned seed);
+// Beds: rain on a window, vinyl hiss and crackle, wind.
+Track rain(float seconds, float level, unsigned seed);
+Track vinyl(float seconds, float level, unsigned seed);
+Track wind(float seconds, float level, unsigned seed);
+// A hummed vowel on a pitch glide from f0 to f1.
+Track hum(float f0, float f1, float seconds, unsigned seed);
+// A bowed pad chord of the given frequencies.
+Track pad(const std::vector<float>& freqs, float seconds);
+// One heartbeat, "lub-dub".
+Track heartbeat();
+// A cup or glass touched; `freq` its ring.
+Track clink(float freq, unsigned seed);
+// Water: a drop falling into a basin.
+Track drip(float freq, unsigned seed);
+
+// Note frequencies: semitones above middle C.
+float note(int semitones_from_c4);
+
+} // namespace assetgen::sound
