@@ -1,0 +1,25 @@
+// The chapter's design tokens: colours, the UI font and the guide card's slide-in time,
+// used by name by the chapter views, overlays, late chapters and caption layers.
+#pragma once
+
+#include "engine/geom/color.h"
+
+namespace qm {
+
+struct ChapterDesign {
+    static constexpr Color INK = Color::hex("#151c1c");       // dark panels and bars
+    static constexpr Color SURFACE = Color::hex("#202727");   // glass button plates
+    static constexpr Color TEXT = Color::hex("#eee5d2");      // captions and body text
+    static constexpr Color MUTED = Color::hex("#b2b3a3");     // disabled and secondary text
+    static constexpr Color PAPER = Color::hex("#d9c7a3");     // paper plates, active marks
+    static constexpr Color PAPER_INK = Color::hex("#35372e"); // text on paper
+    static constexpr Color ACCENT = Color::hex("#d3a367");    // hover, selection, focus, links
+    static constexpr Color RUST = Color::hex("#ae7660");      // warning marks
+    static constexpr Color RULE = Color::hex("#59635c");      // rule lines, inactive marks
+    // The UI font, relative to the game's data folder (Noto Sans CJK SC Bold, subset).
+    static constexpr const char* FONT = "assets/fonts/NotoSansCJKsc-Bold.otf";
+    static constexpr double ENTER_S = 0.26; // guide card slide-in
+    static constexpr double ENTER = ENTER_S;
+};
+
+} // namespace qm
