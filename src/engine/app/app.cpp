@@ -310,7 +310,21 @@ void App::dispatch(FrameClient& client)
 void App::poll_events()
 {
     SDL_Event ev;
-    Transform2D to_viewport = stretch_transform().inverse();
+    // SDL reports the mouse in window points; on high-DPI screens a point is several
+    // drawable pixels, and the stretch works in drawable pixels.
+    auto window_to_viewport = [&] {
+        Transform2D t = stretch_transform().inverse();
+        if (window_) {
+            int pw = 0, ph = 0, dw = 0, dh = 0;
+            SDL_GetWindowSize(window_, &pw, &ph);
+            SDL_GL_GetDrawableSize(window_, &dw, &dh);
+            if (pw > 0 && ph > 0 && (pw != dw || ph != dh))
+                t = t * Transform2D::scaling({float(dw) / pw, float(dh) / ph});
+        }
+        return t;
+    };
+    Transform2D to_viewport = window_to_viewport();
+    Transform2D touch_to_viewport = stretch_transform().inverse();
     auto& fingers = fingers_;
     auto finger_index = [&](SDL_FingerID id, bool down) {
         auto it = fingers.find(id);
@@ -360,7 +374,8 @@ void App::poll_events()
                 int w = 0, h = 0;
                 SDL_GL_GetDrawableSize(window_, &w, &h);
                 renderer_->set_window_size(w, h);
-                to_viewport = stretch_transform().inverse();
+                to_viewport = window_to_viewport();
+                touch_to_viewport = stretch_transform().inverse();
                 break;
             }
             default: break;
@@ -443,8 +458,8 @@ void App::poll_events()
             e.kind = ev.type == SDL_FINGERMOTION ? InputKind::ScreenDrag : InputKind::ScreenTouch;
             e.pressed = ev.type != SDL_FINGERUP;
             e.finger = index;
-            e.position = to_viewport.apply(window_px);
-            e.relative = to_viewport.apply_vector(Vec2(ev.tfinger.dx * float(renderer_->window_width()),
+            e.position = touch_to_viewport.apply(window_px);
+            e.relative = touch_to_viewport.apply_vector(Vec2(ev.tfinger.dx * float(renderer_->window_width()),
                                                        ev.tfinger.dy * float(renderer_->window_height())));
             if (ev.type == SDL_FINGERUP)
                 fingers.erase(ev.tfinger.fingerId);
