@@ -318,7 +318,7 @@ void GlRenderer::upload(Texture& texture, FrameStats& stats)
                      texture.pixels().data());
         texture.set_gpu_name(name, owner_);
         texture.clear_dirty();
-        bound_texture_[0] = name;
+        bound_texture_[0] = 0; // the next draw binds (and counts) it
         if (atlas)
             ++stats.atlas_uploads;
         return;
@@ -329,7 +329,7 @@ void GlRenderer::upload(Texture& texture, FrameStats& stats)
     texture.dirty_rect(x, y, w, h);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture.gpu_name());
-    bound_texture_[0] = texture.gpu_name();
+    bound_texture_[0] = 0;
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, texture.width());
     glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE,

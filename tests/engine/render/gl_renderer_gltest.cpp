@@ -4,12 +4,14 @@
 
 #include "engine/app/app.h"
 #include "engine/core/log.h"
+#include "engine/draw/atlas.h"
 #include "engine/draw/canvas.h"
 #include "engine/text/font.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 namespace qm {
@@ -382,6 +384,51 @@ TEST_F(GlRendererTest, TextOutlinesAndShadowsDrawAroundTheGlyphs)
     EXPECT_GT(white, 50);
     EXPECT_GT(red, 50);
     EXPECT_GT(blue, 20);
+}
+
+} // namespace
+} // namespace qm
+
+namespace qm {
+namespace {
+
+TEST_F(GlRendererTest, EveryShaderAndTheFirstAtlasPageAreMadeAtStartUp)
+{
+    EXPECT_NE(Atlas::shared().page(0)->gpu_name(), 0u);
+    std::error_code ec;
+    int checked = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(QM_TEST_DATA_DIR) + "/shaders", ec)) {
+        if (entry.path().extension() != ".frag" || entry.path().stem() == "batch")
+            continue;
+        EXPECT_TRUE(app->renderer().has_screen_shader(entry.path().stem().string())) << entry.path();
+        ++checked;
+    }
+    // Nothing is uploaded for shapes in the first frame: the white texel is already there.
+    frame([](Canvas& c) { c.draw_rect(Rect2(0, 0, 10, 10), colors::WHITE); });
+    EXPECT_EQ(stats.atlas_uploads, 0);
+}
+
+TEST_F(GlRendererTest, CountersFollowTexturesTargetsAndSizes)
+{
+    auto a = Texture::from_image(Image(2, 2, 0xff0000ffu));
+    auto b = Texture::from_image(Image(2, 2, 0x00ff00ffu));
+    auto paint = [&](Canvas& c) {
+        c.draw_texture(a, Rect2(0, 0, 10, 10));
+        c.draw_texture(b, Rect2(10, 0, 10, 10));
+        c.draw_texture(a, Rect2(20, 0, 10, 10)); // back to a: paint order keeps three batches
+        for (int size : {16, 32, 16}) {          // two targets of one size, one of another
+            c.begin_target(size, size);
+            c.end_target();
+        }
+    };
+    frame(paint);
+    EXPECT_EQ(stats.batches, 3);
+    EXPECT_EQ(stats.gl_draw_calls, 4); // three batches and the stretch to the window
+    EXPECT_EQ(stats.texture_switches, 3);
+    EXPECT_EQ(stats.targets_allocated, 3);
+    frame(paint);
+    EXPECT_EQ(stats.targets_allocated, 0);
+    EXPECT_EQ(static_cast<GlRenderer&>(app->renderer()).targets_created(), 3);
 }
 
 } // namespace
