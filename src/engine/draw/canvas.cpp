@@ -375,12 +375,46 @@ void Canvas::stroke_pixels(const std::vector<Vec2>& in, Color color, float width
     std::uint32_t c = pack(color);
     if (c >> 24 == 0)
         return;
+    // Hard strokes are whole pixels wide and snapped to the pixel grid, so a thin border
+    // keeps its place and width however its ends fall between pixels (no flicker when it
+    // moves by a fraction of a pixel, never a row that vanishes).
+    bool odd_width = false;
+    if (!antialiased) {
+        width_px = std::max(1.0f, std::round(width_px));
+        odd_width = static_cast<int>(width_px) % 2 != 0;
+    }
+    // An odd width is centred on pixel centres across the stroke and ends on pixel edges
+    // along it: a coordinate goes to a centre where a segment at the point runs mostly
+    // across that axis; an even width sits on pixel edges both ways.
+    auto snapped = [&](std::size_t i) {
+        Vec2 v = in[i];
+        if (antialiased)
+            return v;
+        if (!odd_width)
+            return Vec2(std::floor(v.x + 0.5f), std::floor(v.y + 0.5f));
+        bool centre_x = false, centre_y = false;
+        auto look = [&](Vec2 d) {
+            if (std::fabs(d.y) > std::fabs(d.x))
+                centre_x = true;
+            else if (d.x != 0.0f || d.y != 0.0f)
+                centre_y = true;
+        };
+        std::size_t count = in.size();
+        if (i > 0 || closed)
+            look(v - in[(i + count - 1) % count]);
+        if (i + 1 < count || closed)
+            look(in[(i + 1) % count] - v);
+        return Vec2(centre_x ? std::floor(v.x) + 0.5f : std::floor(v.x + 0.5f),
+                    centre_y ? std::floor(v.y) + 0.5f : std::floor(v.y + 0.5f));
+    };
     // Drop repeated points: they have no direction.
     std::vector<Vec2> p;
     p.reserve(in.size());
-    for (Vec2 v : in)
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        Vec2 v = snapped(i);
         if (p.empty() || (v - p.back()).length_squared() > 1e-8f)
             p.push_back(v);
+    }
     if (closed && p.size() > 2 && (p.front() - p.back()).length_squared() <= 1e-8f)
         p.pop_back();
     if (p.size() < 2)

@@ -188,6 +188,29 @@ TEST(Canvas, ClipIsTransformedIntersectedAndRestored)
     EXPECT_EQ(nested.clip(), (ClipRect{0, 0, 100, 100}));
 }
 
+TEST(Canvas, HardLinesAreSnappedToWholePixelsWhereverTheyFall)
+{
+    // A one-unit border in a half-resolution target, at sub-pixel places: always one whole
+    // pixel row; a 3-unit line two rows; never a row split between two pixels.
+    struct Case {
+        float y, width;
+        float top, bottom; // expected rows, target pixels
+    } cases[] = {
+        {80.0f, 1.0f, 40.0f, 41.0f}, {80.6f, 1.0f, 40.0f, 41.0f}, {81.2f, 1.0f, 40.0f, 41.0f},
+        {81.9f, 1.0f, 40.0f, 41.0f}, {80.0f, 3.0f, 39.0f, 41.0f}, {80.9f, 3.0f, 39.0f, 41.0f},
+        {81.1f, 3.0f, 40.0f, 42.0f},
+    };
+    for (const auto& c : cases) {
+        Canvas canvas;
+        canvas.push_transform(Transform2D::scaling({0.5f, 0.5f}));
+        canvas.draw_line({10.3f, c.y}, {200.7f, c.y}, colors::WHITE, c.width);
+        Rect2 got = vertex_bounds(canvas.draw_list());
+        EXPECT_FLOAT_EQ(got.top(), c.top) << c.y << " " << c.width;
+        EXPECT_FLOAT_EQ(got.bottom(), c.bottom) << c.y << " " << c.width;
+        EXPECT_FLOAT_EQ(got.left(), std::floor(got.left())) << c.y;
+    }
+}
+
 TEST(Canvas, HardLinesNeverGetThinnerThanOneTargetPixel)
 {
     struct Case {
