@@ -22,9 +22,21 @@ float luma(vec4 c)
     return dot(c.rgb, vec3(0.299, 0.587, 0.114));
 }
 
+// Bilinear read of the screen copy (its sampler may be nearest), clamped to its edges.
 vec4 screen_at(vec2 uv)
 {
-    return texture(u_screen, clamp(uv, vec2(0.0), vec2(1.0)));
+    vec2 size = vec2(textureSize(u_screen, 0));
+    vec2 p = uv * size - 0.5;
+    vec2 f = fract(p);
+    ivec2 i0 = ivec2(floor(p));
+    ivec2 hi = ivec2(size) - 1;
+    ivec2 a = clamp(i0, ivec2(0), hi);
+    ivec2 b = clamp(i0 + ivec2(1, 0), ivec2(0), hi);
+    ivec2 c = clamp(i0 + ivec2(0, 1), ivec2(0), hi);
+    ivec2 d = clamp(i0 + ivec2(1, 1), ivec2(0), hi);
+    vec4 top = mix(texelFetch(u_screen, a, 0), texelFetch(u_screen, b, 0), f.x);
+    vec4 bottom = mix(texelFetch(u_screen, c, 0), texelFetch(u_screen, d, 0), f.x);
+    return mix(top, bottom, f.y);
 }
 
 float step_size(int i)

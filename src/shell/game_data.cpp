@@ -1,12 +1,13 @@
-// Loads pictures and fonts from the data folder once and shares them by path.
+// Pictures and fonts of the data folder, through the App's resource cache while an App
+// runs, else through a cache of this folder's own (tools and tests without a window).
 #include "shell/game_data.h"
 
-#include "engine/draw/image.h"
+#include "engine/app/app.h"
+#include "engine/draw/resource_cache.h"
 #include "engine/draw/texture.h"
 #include "engine/text/font.h"
 
 #include <filesystem>
-#include <map>
 #include <system_error>
 
 namespace qm {
@@ -26,21 +27,30 @@ std::string& root_folder()
     return folder;
 }
 
-std::map<std::string, std::shared_ptr<Texture>>& textures()
+std::unique_ptr<ResourceCache>& own_cache()
 {
-    static std::map<std::string, std::shared_ptr<Texture>> cache;
+    static std::unique_ptr<ResourceCache> cache;
     return cache;
 }
 
-std::shared_ptr<Font>& font_slot()
+ResourceCache& cache()
 {
-    static std::shared_ptr<Font> font;
-    return font;
+    if (App* app = App::instance())
+        return app->resources();
+    std::unique_ptr<ResourceCache>& own = own_cache();
+    if (!own)
+        own = std::make_unique<ResourceCache>(root_folder());
+    return *own;
 }
 
 } // namespace
 
-const std::string& GameData::root() { return root_folder(); }
+const std::string& GameData::root()
+{
+    if (App* app = App::instance())
+        return app->data_dir();
+    return root_folder();
+}
 
 void GameData::set_root(std::string folder)
 {
@@ -50,30 +60,10 @@ void GameData::set_root(std::string folder)
 
 std::string GameData::path(const std::string& relative) { return root() + "/" + relative; }
 
-std::shared_ptr<Texture> GameData::texture(const std::string& relative)
-{
-    auto& cache = textures();
-    auto it = cache.find(relative);
-    if (it != cache.end())
-        return it->second;
-    std::optional<Image> image = Image::load_png(path(relative));
-    std::shared_ptr<Texture> made = image ? Texture::from_image(*image) : Texture::empty();
-    cache.emplace(relative, made);
-    return made;
-}
+std::shared_ptr<Texture> GameData::texture(const std::string& relative) { return cache().texture(relative); }
 
-std::shared_ptr<Font> GameData::ui_font()
-{
-    std::shared_ptr<Font>& font = font_slot();
-    if (!font)
-        font = Font::load(path(UI_FONT_PATH));
-    return font;
-}
+std::shared_ptr<Font> GameData::ui_font() { return cache().font(UI_FONT_PATH); }
 
-void GameData::forget()
-{
-    textures().clear();
-    font_slot().reset();
-}
+void GameData::forget() { own_cache().reset(); }
 
 } // namespace qm

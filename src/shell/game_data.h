@@ -12,7 +12,8 @@ class Texture;
 
 class GameData {
 public:
-    // The data folder; "data" beside the executable unless set (tests point it at the build's).
+    // The data folder: the App's while one runs; otherwise "data" beside the executable
+    // unless set (tests without a window point it at the build's).
     static const std::string& root();
     static void set_root(std::string folder);
     static std::string path(const std::string& relative);
@@ -22,7 +23,7 @@ public:
     static std::shared_ptr<Texture> texture(const std::string& relative);
     // The UI font (the chapter's FONT): the bold CJK subset.
     static std::shared_ptr<Font> ui_font();
-    // Forgets every loaded picture and font (a test that changes the root).
+    // Forgets what was loaded without an App (a test that changes the root).
     static void forget();
 };
 
