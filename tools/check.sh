@@ -7,17 +7,22 @@ cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
 
 jobs=$(nproc)
+# The heaviest translation units take about 2 GB to compile: keep the build inside memory.
+mem_kb=$(awk '/MemAvailable/ {print $2}' /proc/meminfo)
+build_jobs=$(( mem_kb / (2 * 1024 * 1024) ))
+[ "$build_jobs" -lt 1 ] && build_jobs=1
+[ "$build_jobs" -gt "$jobs" ] && build_jobs=$jobs
 export LP_NUM_THREADS=4 ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy
 
 echo "== build"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build
+cmake --build build -j "$build_jobs"
 echo "== tests"
 (cd build && ctest --output-on-failure -j"$jobs" --timeout 600)
 
 echo "== tests under ASan + UBSan"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQM_SANITIZE=ON -DQM_BENCH=OFF
-cmake --build build-asan
+cmake --build build-asan -j "$build_jobs"
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j"$jobs" --timeout 900)
 
 echo "== benches, once each"
@@ -28,7 +33,7 @@ if [ -f fuzz/CMakeLists.txt ]; then
   echo "== fuzzing the chapter save loader"
   CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DQM_FUZZ=ON -DQM_TESTS=OFF -DQM_BENCH=OFF
-  cmake --build build-fuzz --target fuzz_targets
+  cmake --build build-fuzz --target fuzz_targets -j "$build_jobs"
   for target in build-fuzz/fuzz/fuzz_*; do
     [ -x "$target" ] || continue
     corpus="fuzz/corpus/$(basename "$target")"
