@@ -440,7 +440,8 @@ void Control::notify(Notification what)
     case Notification::FocusExit: focus_exited.emit(); break;
     case Notification::EnterTree: tree_entered.emit(); break;
     case Notification::ExitTree: tree_exiting.emit(); break;
-    case Notification::ThemeChanged: break;
+    case Notification::ThemeChanged:
+    case Notification::PressCancelled: break;
     }
 }
 

@@ -69,6 +69,7 @@ enum class Notification : std::uint8_t {
     FocusEnter,
     FocusExit,
     ThemeChanged,
+    PressCancelled, // the press this control took was taken over (a drag began); no release follows
 };
 
 // A metadata value.

@@ -56,6 +56,8 @@ bool InputRouter::capture_usable(Control* c) const
 
 Control* InputRouter::deliver(Control* target, const InputEvent& event)
 {
+    bool wheel = event.kind == InputKind::MouseButton && button_bit(event.button) == 0 &&
+                 event.button != MouseButton::None;
     Control* c = target;
     while (c) {
         if (c->mouse_filter() != MouseFilter::Ignore) {
@@ -65,7 +67,7 @@ Control* InputRouter::deliver(Control* target, const InputEvent& event)
                 taken_ = true; // it took the event and freed itself
                 return nullptr;
             }
-            if (accepted || c->mouse_filter() == MouseFilter::Stop) {
+            if (accepted || (c->mouse_filter() == MouseFilter::Stop && !wheel)) {
                 taken_ = true;
                 return c;
             }
@@ -196,6 +198,15 @@ Control* InputRouter::route_key(Control* focus, const InputEvent& event)
         c = c->parent();
     }
     return nullptr;
+}
+
+void InputRouter::cancel_capture()
+{
+    Control* cap = capture_.get();
+    capture_.reset();
+    buttons_held_ = 0;
+    if (cap)
+        cap->notify(Notification::PressCancelled);
 }
 
 void InputRouter::reset()

@@ -21,7 +21,9 @@
 //      |                                                         | as in 6–8) anywhere, until the last button or
 //      |                                                         | that finger is released
 //  10  | a press nobody takes                                    | no capture; motion is routed by hit test
-//  11  | wheel notches                                           | by hit test at the point; they never capture
+//  11  | wheel notches                                           | by hit test at the point; they never capture,
+//      |                                                         | and bubble past a Stop control that does not
+//      |                                                         | accept them (a list scrolls under its buttons)
 //  12  | the captured control is freed, hidden or leaves the tree| the capture ends; events route by hit test
 //  13  | key events                                              | the focus owner, then its ancestors, until one
 //      |                                                         | accepts (mouse filters do not apply)
@@ -59,6 +61,9 @@ public:
     bool is_left_held() const { return left_held_; }
     // Whether the last routed event was taken (also when its taker freed itself).
     bool was_taken() const { return taken_; }
+    // Ends the mouse capture at once (a scroll area that turned a touch into a drag): the
+    // captured control gets Notification::PressCancelled and no release.
+    void cancel_capture();
     // Forgets captures and hover (a control tree being torn down).
     void reset();
 

@@ -82,6 +82,11 @@ void Button::notification(Notification what)
 {
     if (what == Notification::VisibilityChanged || what == Notification::ExitTree)
         held_ = false;
+    // A scroll area took the press over: the button is let go without activating.
+    if (what == Notification::PressCancelled && held_) {
+        held_ = false;
+        button_up.emit();
+    }
 }
 
 void Button::draw(Canvas& canvas)

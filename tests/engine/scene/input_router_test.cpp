@@ -210,6 +210,13 @@ TEST(InputRouter, DecisionTable)
          },
          {wheel(10, 10), move(120, 10), press(10, 10), wheel(120, 10)},
          {"list:wheel", "other:move", "list:press", "other:wheel"}},
+        {11, "a wheel bubbles past a Stop control that does not accept it",
+         [](SceneTree& t, Log& log) {
+             Rec* scroll = rec(t.root(), log, "scroll", {0, 0, 100, 100}, MouseFilter::Stop, true);
+             rec(*scroll, log, "entry", {0, 0, 100, 20}, MouseFilter::Stop);
+         },
+         {wheel(10, 10), press(10, 10)},
+         {"entry:wheel", "scroll:wheel", "entry:press"}},
         {12, "a captured control that is hidden loses the capture",
          [](SceneTree& t, Log& log) {
              Rec* knob = rec(t.root(), log, "knob", {0, 0, 50, 50});
