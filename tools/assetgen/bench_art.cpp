@@ -116,7 +116,7 @@ void cards(PixelCanvas& c, int x, int y)
 PixelCanvas paint_bench()
 {
     PixelCanvas c(W, H, WOOD2);
-    kit::planks_h(c, 0, 0, W, H, 40, {WOOD1, WOOD2, WOOD3, hex(0x4a2f20), WOOD3, WOOD4}, 601);
+    kit::planks_h(c, 0, 0, W, H, 40, {WOOD1, WOOD2, WOOD3, hex(0x4a2f20), WOOD3, WOOD4}, 601, 260);
     // nicks, scorch and glue spots from years of repairs
     for (int i = 0; i < 90; ++i) {
         int x = static_cast<int>(hash(i, 611) % W), y = static_cast<int>(hash(i, 612) % H);

@@ -58,20 +58,28 @@ PixelCanvas paint_door_body()
         c.hline(37, 41, y, hex(0x7a3a2a));
     // neck and head, the face turned a little towards the lit side
     c.rect(30, 26, 7, 6, SKIN_DK);
-    c.ellipse(33.5f, 18, 7, 9, SKIN);
-    c.ellipse(32, 18, 5, 8, SKIN_DK);
-    c.vline(40, 13, 23, hex(0xd99a66)); // the lit cheek
-    c.vline(39, 12, 25, hex(0xa06a48));
-    c.set(36, 17, hex(0x2a1a16)); // an eye in shadow
-    c.set(32, 17, hex(0x2a1a16));
-    c.hline(33, 36, 22, hex(0x4a2a22)); // the mouth
+    c.ellipse(33.5f, 18, 7.5f, 9.5f, SKIN);
+    c.ellipse(31.5f, 18.5f, 5, 8, hex(0x5a3b2f)); // the cheek away from the light
+    c.vline(40, 12, 24, hex(0xe0a46c)); // the lit cheek and jaw
+    c.vline(39, 11, 25, hex(0xb27650));
+    c.hline(35, 38, 26, hex(0xb27650));
+    c.hline(31, 34, 16, hex(0x3a2620)); // brows
+    c.hline(36, 38, 16, hex(0x4a2e24));
+    c.set(32, 18, hex(0x1e1412)); // eyes in shadow, the lit one catching a glint
+    c.set(37, 18, hex(0x1e1412));
+    c.set(38, 18, hex(0x9a6a48));
+    c.vline(36, 19, 21, hex(0x8e5e42)); // the nose's lit edge
+    c.hline(33, 37, 23, hex(0x3e241e)); // a closed, patient mouth
+    c.set(38, 22, hex(0x7a4e38));
     // grey hair gathered in a bun
-    c.ellipse(33.5f, 12, 8, 5, HAIR_DK);
-    c.ellipse(35, 11, 6, 3.5f, HAIR);
-    c.ellipse(30, 6, 4, 3.5f, HAIR_DK);
-    c.set(31, 5, HAIR);
-    c.vline(26, 12, 18, HAIR_DK);
-    c.set(41, 11, hex(0xe0c08a));
+    c.ellipse(33.5f, 11.5f, 8, 4.5f, HAIR_DK);
+    c.ellipse(35, 10.5f, 6, 3, HAIR);
+    c.ellipse(29.5f, 6, 4, 3.5f, HAIR_DK);
+    c.set(30, 5, HAIR);
+    c.set(31, 5, hex(0xb5b2aa));
+    c.vline(26, 11, 19, HAIR_DK);
+    c.vline(41, 10, 14, hex(0xe0c08a));
+    c.set(40, 9, hex(0xe0c08a));
     c.outline(hex(0x0b1215));
     return c;
 }

@@ -68,7 +68,9 @@ float polygon(float x, float y, const std::vector<Pt>& v)
 float flame(float x, float y, float cx, float cy, float r)
 {
     float body = circle(x, y, cx, cy, r);
-    float tip = polygon(x, y, {{cx - r * 0.93f, cy - r * 0.35f}, {cx, cy - r * 2.5f}, {cx + r * 0.93f, cy - r * 0.35f}});
+    // the tip leans a little, as a flame does in a draught
+    float tip = polygon(x, y, {{cx - r * 0.95f, cy - r * 0.3f}, {cx - r * 0.25f, cy - r * 1.6f}, {cx + r * 0.35f, cy - r * 3.0f},
+                               {cx + r * 0.55f, cy - r * 1.7f}, {cx + r * 0.95f, cy - r * 0.3f}});
     return std::min(body, tip);
 }
 
@@ -145,9 +147,10 @@ std::optional<PixelCanvas> paint_game_logo(const GlyphWriter& font)
     fill(c, 0, 0, W, H, [&](float x, float y) { return ring(x, y, cx, cy, r, 2.5f) + std::max(0.0f, above_stone(y)); }, GOLD);
     // the label is the lamp: a flame on a gold disc
     fill(c, 0, 0, W, H, [&](float x, float y) { return circle(x, y, cx, cy, 50); }, GOLD);
-    fill(c, 0, 0, W, H, [&](float x, float y) { return flame(x, y, cx, cy + 14, 19); }, hex(0x2a1a10));
-    fill(c, 0, 0, W, H, [&](float x, float y) { return flame(x, y, cx, cy + 16, 11); }, AMBER);
-    fill(c, 0, 0, W, H, [&](float x, float y) { return flame(x, y, cx, cy + 20, 5); }, CREAM);
+    fill(c, 0, 0, W, H, [&](float x, float y) { return flame(x, y, cx, cy + 16, 17); }, hex(0x2a1a10));
+    fill(c, 0, 0, W, H, [&](float x, float y) { return flame(x, y, cx, cy + 18, 10.5f); }, AMBER);
+    fill(c, 0, 0, W, H, [&](float x, float y) { return flame(x, y, cx, cy + 22, 5); }, CREAM);
+    fill(c, 0, 0, W, H, [&](float x, float y) { return segment(x, y, cx, cy + 26, cx, cy + 34, 2.0f); }, hex(0x2a1a10)); // the wick
     // the ink stone: a slab with its well
     fill(c, 0, 0, W, H, [&](float x, float y) { return round_box(x, y, cx, stone_y + 18, 200, 26, 16); }, hex(0x27343a));
     fill(c, 0, 0, W, H, [&](float x, float y) { return round_box(x, y, cx, stone_y + 2, 196, 7, 6); }, hex(0x3c4d53));
@@ -159,7 +162,7 @@ std::optional<PixelCanvas> paint_game_logo(const GlyphWriter& font)
          },
          hex(0x0f171a));
     // the title and its Latin name
-    if (!font.draw_centred(c, "砚灯纪", cx + 5, 582, 178, GOLD, 40))
+    if (!font.draw_centred(c, "砚灯纪", cx + 3, 580, 178, hex(0x8f6a3c), 40))
         return std::nullopt;
     PixelCanvas title(W, H);
     if (!font.draw_centred(title, "砚灯纪", cx, 577, 178, CREAM, 40))

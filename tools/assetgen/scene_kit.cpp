@@ -35,7 +35,8 @@ void grain(PixelCanvas& c, int x, int y, int w, int h, Rgba streak, unsigned see
     }
 }
 
-void planks_h(PixelCanvas& c, int x, int y, int w, int h, int board_h, const std::vector<Rgba>& ramp, unsigned seed)
+void planks_h(PixelCanvas& c, int x, int y, int w, int h, int board_h, const std::vector<Rgba>& ramp, unsigned seed,
+              int joint_min)
 {
     int n = static_cast<int>(ramp.size());
     for (int by = y, row = 0; by < y + h; by += board_h, ++row) {
@@ -48,8 +49,8 @@ void planks_h(PixelCanvas& c, int x, int y, int w, int h, int board_h, const std
         if (bh > 2)
             c.hline(x, x + w - 1, by + 1, mix(base, ramp[n - 1], 0.35f));
         // butt joints, staggered per row
-        int step = 60 + static_cast<int>(hash(seed, row, 9) % 50);
-        for (int jx = x + static_cast<int>(hash(seed, row, 7) % 50); jx < x + w; jx += step)
+        int step = joint_min + static_cast<int>(hash(seed, row, 9) % static_cast<unsigned>(joint_min * 5 / 6));
+        for (int jx = x + static_cast<int>(hash(seed, row, 7) % static_cast<unsigned>(joint_min)); jx < x + w; jx += step)
             c.vline(jx, by + 1, by + bh - 1, ramp[0]);
     }
 }

@@ -9,8 +9,9 @@ namespace assetgen::kit {
 
 // A raised box: fill, a light top/left edge and a dark bottom/right edge.
 void bevel(PixelCanvas& c, int x, int y, int w, int h, Rgba fill, Rgba light, Rgba dark);
-// Horizontal boards `board_h` high with seams, grain streaks and a few knots.
-void planks_h(PixelCanvas& c, int x, int y, int w, int h, int board_h, const std::vector<Rgba>& ramp, unsigned seed);
+// Horizontal boards `board_h` high with seams and grain; butt joints at least `joint_min` apart.
+void planks_h(PixelCanvas& c, int x, int y, int w, int h, int board_h, const std::vector<Rgba>& ramp, unsigned seed,
+              int joint_min = 60);
 // Upright boards `board_w` wide.
 void planks_v(PixelCanvas& c, int x, int y, int w, int h, int board_w, const std::vector<Rgba>& ramp, unsigned seed);
 // Grain streaks over a wooden area (horizontal when `across` is false).
