@@ -682,8 +682,9 @@ TEST_F(RainStateBackup, SurvivesSigkillAtRandomMoments)
         ASSERT_TRUE(first.save());
     }
     std::mt19937 rng(6);
-    std::uniform_int_distribution<int> delay_us(0, 12000);
+    std::uniform_int_distribution<int> delay_us(0, 8000);
     long last_seen = 0;
+    int cut_mid_write = 0; // kills that left a temporary file behind
     for (int round = 0; round < 200; ++round) {
         RainState start;
         ASSERT_TRUE(start.load_save()) << "round " << round;
@@ -703,31 +704,38 @@ TEST_F(RainStateBackup, SurvivesSigkillAtRandomMoments)
             }
         }
         close(fds[1]);
+        // Once the child is in its loop, a random moment is almost always inside a save.
+        long finished = from, n = 0;
+        ASSERT_EQ(read(fds[0], &n, sizeof n), static_cast<ssize_t>(sizeof n)) << "round " << round;
+        finished = n;
         usleep(static_cast<useconds_t>(delay_us(rng)));
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status)) << "round " << round;
-        long finished = from, n = 0;
         while (read(fds[0], &n, sizeof n) == static_cast<ssize_t>(sizeof n))
             finished = n;
         close(fds[0]);
+        cut_mid_write += fs::exists(fs::path(target) += ".tmp");
 
         RainState after;
         ASSERT_TRUE(after.load_save()) << "round " << round;
         const long now = std::stol(after.notes.at("counter"));
         EXPECT_TRUE(now == finished || now == finished + 1) << "round " << round << ": " << now << " after " << finished;
         EXPECT_GE(now, last_seen);
-        // The backup is never ahead of the file and at most two saves behind the finished one.
+        // The backup holds the save before the file's, or the file's own when the kill fell
+        // between the backup copy and the rename.
         std::string backup_bytes = slurp(backup);
         if (backup_bytes != "<missing>") {
             auto parsed = json::parse(backup_bytes);
             ASSERT_TRUE(parsed && RainState::valid(*parsed)) << "round " << round;
             const long kept = std::stol((*parsed)["notes"]["counter"].get<std::string>());
-            EXPECT_LE(kept, now);
+            EXPECT_TRUE(kept == now || kept == now - 1) << "round " << round << ": backup " << kept << ", file " << now;
         }
         last_seen = now;
     }
+    // Some kills must have landed between writing the temporary file and the rename.
+    EXPECT_GT(cut_mid_write, 0);
 }
 
 } // namespace
