@@ -75,7 +75,10 @@ bool Button::gui_input(const InputEvent& event, Vec2 local)
         activate();
         return true;
     }
-    return event.is_mouse();
+    // Wheel notches go on to a scroll area around the button.
+    bool wheel = event.kind == InputKind::MouseButton && event.button != MouseButton::Left &&
+                 event.button != MouseButton::Right && event.button != MouseButton::Middle;
+    return event.is_mouse() && !wheel;
 }
 
 void Button::notification(Notification what)

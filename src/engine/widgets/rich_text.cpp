@@ -271,6 +271,11 @@ bool RichText::gui_input(const InputEvent& event, Vec2 local)
     return true;
 }
 
+void RichText::process(double)
+{
+    ensure_layout(); // the height is right before the next input is routed
+}
+
 void RichText::draw(Canvas& canvas)
 {
     ensure_layout();

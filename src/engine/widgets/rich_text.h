@@ -39,6 +39,7 @@ public:
     Signal<std::string> link_clicked;
 
     bool gui_input(const InputEvent& event, Vec2 local) override;
+    void process(double dt) override;
     void draw(Canvas& canvas) override;
     void notification(Notification what) override;
 
