@@ -2,7 +2,7 @@
 // with about 3,300 knots included), presented through the pixel presenter with its
 // captions. CPU: update + draw recording + batch building, no GL.
 #include "../tests/painter/primitive_view.h"
-#include "../tests/shell/fake_pixel_host.h"
+#include "shell/main.h"
 
 #include "engine/draw/canvas.h"
 #include "engine/scene/scene_tree.h"
@@ -19,7 +19,7 @@ namespace {
 void primitive_view_cpu(benchmark::State& state, int width, int height)
 {
     GameData::set_root(QM_BENCH_DATA_DIR);
-    FakePixelHost host;
+    Main host{nullptr};
     std::string motion;
     double phase = 1.0;
     bool listening = true, photo_back = false;

@@ -3,15 +3,15 @@
 // pointers to its own members, which outlive every painter it makes.
 #pragma once
 
-#include "shell/pixel_host.h"
-
 #include <string>
 #include <string_view>
 
 namespace qm {
 
+class Main;
+
 struct ChapterFeed {
-    const PixelHost* host = nullptr;
+    const Main* host = nullptr; // the host, whose content_bounds and preferences it reads
     const std::string* motion = nullptr; // the timed motion's kind, "" at rest
     const double* phase = nullptr;       // 0 to 1 while it runs, 1 at rest
     const bool* listening = nullptr;     // a recording is playing

@@ -5,6 +5,7 @@
 #include "engine/draw/canvas.h"
 #include "painter/mirror_fill.h"
 #include "shell/game_data.h"
+#include "shell/main.h"
 #include "shell/preferences.h"
 
 #include <algorithm>
@@ -66,13 +67,13 @@ void RainArt::notification(Notification what)
 Rect2 RainArt::visible_bounds() const
 {
     if (chapter && chapter->host)
-        return chapter->host->visible_bounds();
+        return chapter->host->content_bounds;
     return Rect2(Vec2(), DESIGN_SIZE);
 }
 
 bool RainArt::reduced_motion() const
 {
-    return chapter && chapter->host && chapter->host->display_preferences().reduced_motion;
+    return chapter && chapter->host && chapter->host->preferences && chapter->host->preferences->reduced_motion;
 }
 
 void RainArt::process(double dt)

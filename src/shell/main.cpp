@@ -19,6 +19,7 @@
 #include "shell/display_recovery.h"
 #include "shell/game_cursor.h"
 #include "shell/settings_block.h"
+#include "shell/scene_antialias.h"
 #include "shell/world_view.h"
 
 #include <algorithm>
@@ -104,8 +105,7 @@ void Main::build_layers()
     scene_layer = layer(root, "SceneLayer");
     world = scene_layer->add_child(std::make_unique<WorldView>(*this));
     // The scene's edge-smoothing pass: mounted, inactive (the pixel presenter keeps hard edges).
-    Control* antialias = layer(scene_layer, "SceneAntialias");
-    antialias->hide();
+    scene_layer->add<SceneAntialias>()->host = this;
     spots = layer(scene_layer, "Spots");
     hud = layer(root, "Hud");
     overlay = layer(root, "Overlay");

@@ -12,6 +12,7 @@
 #include "shell/action_button.h"
 #include "shell/frost_pane.h"
 #include "shell/page_art.h"
+#include "shell/scene_antialias.h"
 
 #include <algorithm>
 #include <array>
@@ -127,10 +128,7 @@ Control* Main::begin_page(const std::string& id, const std::string& title, const
     art->kind = id;
     art->reduced_motion = preferences->reduced_motion;
     page_art = art->handle<Control>();
-    auto* antialias = overlay->add<Control>();
-    antialias->set_name("SceneAntialias");
-    antialias->set_mouse_filter(MouseFilter::Ignore);
-    antialias->hide();
+    overlay->add<SceneAntialias>()->host = this;
     label(overlay, title, Vec2(108, 68), 950, 32, INK);
     if (id != "repair") {
         Label* guide = label(overlay, subtitle, Vec2(755, 113), 425, 18, DIM);

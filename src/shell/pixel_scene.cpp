@@ -3,7 +3,7 @@
 
 #include "shell/caption_source.h"
 #include "shell/pixel_captions.h"
-#include "shell/pixel_host.h"
+#include "shell/main.h"
 #include "shell/pixel_picture.h"
 #include "shell/pixel_target.h"
 
@@ -61,7 +61,7 @@ void PixelScene::update()
 {
     if (!target_)
         return;
-    Rect2 area = host ? host->visible_bounds() : Rect2(0, 0, 1280, 720);
+    Rect2 area = host ? host->content_bounds : Rect2(0, 0, 1280, 720);
     int width = static_cast<int>(std::ceil(area.w() / ART_PIXEL_UNITS));
     int height = static_cast<int>(std::ceil(area.h() / ART_PIXEL_UNITS));
     target_->set_target_size(width, height);

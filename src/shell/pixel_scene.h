@@ -13,7 +13,7 @@
 namespace qm {
 
 class PixelCaptions;
-class PixelHost;
+class Main;
 class PixelPicture;
 class PixelTarget;
 
@@ -26,7 +26,7 @@ public:
     // set before the presenter enters the tree.
     void set_source(std::unique_ptr<Control> source);
     Control* source() const { return source_; }
-    const PixelHost* host = nullptr;
+    const Main* host = nullptr;
 
     // The parts made on entering the tree (null before).
     PixelTarget* target() const { return target_; }

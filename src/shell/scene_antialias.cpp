@@ -4,7 +4,7 @@
 
 #include "engine/core/os.h"
 #include "engine/draw/canvas.h"
-#include "shell/pixel_host.h"
+#include "shell/main.h"
 #include "shell/preferences.h"
 
 #include <algorithm>
@@ -30,8 +30,8 @@ void SceneAntialias::update()
         hide();
     if (!host)
         return;
-    set_rect(host->visible_bounds());
-    const Preferences& prefs = host->display_preferences();
+    set_rect(host->content_bounds);
+    const Preferences& prefs = *host->preferences;
     int level = Os::has_feature("mobile") ? prefs.quality : prefs.antialiasing;
     quality_ = std::clamp(level, 0, 2);
 }

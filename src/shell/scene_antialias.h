@@ -9,7 +9,7 @@
 
 namespace qm {
 
-class PixelHost;
+class Main;
 
 class SceneAntialias : public Control {
 public:
@@ -17,7 +17,7 @@ public:
 
     SceneAntialias();
 
-    const PixelHost* host = nullptr;
+    const Main* host = nullptr;
     // 0 to 2: the preference `quality` on phones, `antialiasing` on desktop.
     int quality() const { return quality_; }
 

@@ -4,7 +4,7 @@
 
 #include "engine/draw/canvas.h"
 #include "engine/scene/scene_tree.h"
-#include "shell/pixel_host.h"
+#include "shell/main.h"
 
 #include <algorithm>
 
@@ -35,7 +35,7 @@ void ScenePixel::update()
     if (tree())
         grid_size_ = grid_for(tree()->viewport_size());
     if (host)
-        set_rect(host->visible_bounds());
+        set_rect(host->content_bounds);
 }
 
 void ScenePixel::notification(Notification what)

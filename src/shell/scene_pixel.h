@@ -10,7 +10,7 @@
 
 namespace qm {
 
-class PixelHost;
+class Main;
 
 class ScenePixel : public Control {
 public:
@@ -19,7 +19,7 @@ public:
 
     ScenePixel();
 
-    const PixelHost* host = nullptr;
+    const Main* host = nullptr;
     Vec2 grid_size() const { return grid_size_; }
     // (360 × width / max(1, height), 360) for a viewport of that size in pixels.
     static Vec2 grid_for(Vec2 viewport);

@@ -3,7 +3,7 @@
 #include "painter/rain_art.h"
 
 #include "engine/draw/canvas.h"
-#include "shell/fake_pixel_host.h"
+#include "shell/main.h"
 #include "shell/game_data.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +26,7 @@ protected:
         feed.listening = &listening;
         feed.photo_back = &photo_back;
     }
-    FakePixelHost host;
+    Main host{nullptr};
     std::string motion;
     double phase = 1.0;
     bool listening = false, photo_back = false;
@@ -115,7 +115,7 @@ TEST_F(RainArtTest, TheBaseLayerCoversTheVisibleAreaGrownByFive)
 {
     const Rect2 areas[] = {Rect2(0, 0, 1280, 720), Rect2(-213.33f, 0, 1706.67f, 720), Rect2(0, -120, 1280, 960)};
     for (Rect2 area : areas) {
-        host.bounds = area;
+        host.content_bounds = area;
         RainArt art;
         art.chapter = feed;
         art.mode = "notes";
@@ -144,7 +144,7 @@ TEST_F(RainArtTest, TimeStandsStillUnderReducedMotionAndTheGlowFallsByThreePerSe
     art.chapter = feed;
     art.process(0.5);
     EXPECT_DOUBLE_EQ(art.time, 0.5);
-    host.prefs.reduced_motion = true;
+    host.preferences->reduced_motion = true;
     art.process(0.25);
     EXPECT_DOUBLE_EQ(art.time, 0.5);
 

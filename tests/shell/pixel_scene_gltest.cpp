@@ -149,7 +149,7 @@ TEST(PixelSceneGl, EdgeSmoothingGivesAHardEdgeInBetweenShades)
     edge_stage.design_root->add<Edge>();
     auto* fxaa = edge_stage.design_root->add<SceneAntialias>();
     fxaa->host = &edge_stage.host;
-    edge_stage.host.prefs.antialiasing = 2;
+    edge_stage.host.preferences->antialiasing = 2;
     // Pixels that are neither black nor white, along the triangle's shallow top edge.
     auto in_between = [&] {
         auto img = edge_stage.app().capture_render_buffer();

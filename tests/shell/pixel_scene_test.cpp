@@ -6,7 +6,7 @@
 #include "engine/scene/scene_tree.h"
 #include "shell/caption_label.h"
 #include "shell/caption_source.h"
-#include "shell/fake_pixel_host.h"
+#include "shell/main.h"
 #include "shell/game_data.h"
 #include "shell/pixel_captions.h"
 #include "shell/pixel_picture.h"
@@ -41,7 +41,7 @@ public:
 
 struct Mounted {
     SceneTree tree;
-    FakePixelHost host;
+    Main host{nullptr};
     PixelScene* scene = nullptr;
 };
 
@@ -76,7 +76,7 @@ TEST_F(PixelSceneTest, TargetIsHalfTheVisibleAreaAndTheHolderShowsDesignPointsIn
         SCOPED_TRACE(testing::Message() << c.bounds.x() << "," << c.bounds.y() << " " << c.bounds.w() << "x"
                                         << c.bounds.h());
         Mounted m;
-        m.host.bounds = c.bounds;
+        m.host.content_bounds = c.bounds;
         mount(m, std::make_unique<Control>());
         PixelTarget* target = m.scene->target();
         ASSERT_NE(target, nullptr);
@@ -98,7 +98,7 @@ TEST_F(PixelSceneTest, FollowsTheVisibleAreaWhenItChanges)
 {
     Mounted m;
     mount(m, std::make_unique<Control>());
-    m.host.bounds = Rect2(-213.33f, 0, 1706.67f, 720);
+    m.host.content_bounds = Rect2(-213.33f, 0, 1706.67f, 720);
     m.tree.advance(1.0 / 60);
     EXPECT_EQ(m.scene->target()->target_width(), 854);
     EXPECT_FLOAT_EQ(m.scene->picture()->position().x, -213.33f);
@@ -161,7 +161,7 @@ TEST_F(PixelSceneTest, TheFirstFrameDrawsThePainterOffscreenAndAlreadyShowsItsCa
 TEST_F(PixelSceneTest, ThePainterIsDrawnAtHalfScaleIntoTheTarget)
 {
     Mounted m;
-    m.host.bounds = Rect2(-100, 0, 1480, 720);
+    m.host.content_bounds = Rect2(-100, 0, 1480, 720);
     mount(m, std::make_unique<CaptionPainter>());
     Canvas canvas;
     canvas.begin_frame(1480, 720);

@@ -5,7 +5,7 @@
 #include "engine/app/app.h"
 #include "engine/app/frame_client.h"
 #include "engine/scene/scene_tree.h"
-#include "shell/fake_pixel_host.h"
+#include "shell/main.h"
 #include "shell/game_data.h"
 #include "shell/screen_layout.h"
 
@@ -35,7 +35,7 @@ public:
         ScreenLayout::Frame f = ScreenLayout::frame(screen, Rect2(Vec2(), screen));
         design_root->set_scale(Vec2(f.scale, f.scale));
         design_root->set_position(f.origin);
-        host.bounds = f.bounds;
+        host.content_bounds = f.bounds;
     }
 
     bool frame(double dt = 1.0 / 60) { return app_.frame(*this, dt); }
@@ -55,7 +55,7 @@ public:
     void draw(Canvas& canvas) override { tree.draw(canvas); }
 
     SceneTree tree;
-    FakePixelHost host;
+    Main host{nullptr};
     Control* design_root = nullptr;
 
 private:

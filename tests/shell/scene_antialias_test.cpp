@@ -5,7 +5,7 @@
 #include "engine/core/os.h"
 #include "engine/draw/canvas.h"
 #include "engine/scene/scene_tree.h"
-#include "shell/fake_pixel_host.h"
+#include "shell/main.h"
 #include "shell/scene_pixel.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +14,7 @@ namespace qm {
 namespace {
 
 template <class Pass>
-void expect_inactive(FakePixelHost& host)
+void expect_inactive(Main& host)
 {
     SceneTree tree;
     tree.set_viewport_size(Vec2(2560, 1080));
@@ -23,11 +23,11 @@ void expect_inactive(FakePixelHost& host)
     made->host = &host;
     Pass* pass = tree.root().add_child(std::move(made));
     pass->show(); // whoever shows it, the next frame hides it again
-    host.bounds = Rect2(-213.33f, 0, 1706.67f, 720);
+    host.content_bounds = Rect2(-213.33f, 0, 1706.67f, 720);
     for (int frame = 0; frame < 3; ++frame) {
         tree.advance(1.0 / 60);
         EXPECT_FALSE(pass->is_visible());
-        EXPECT_EQ(pass->rect(), host.bounds);
+        EXPECT_EQ(pass->rect(), host.content_bounds);
         Canvas canvas;
         canvas.begin_frame(2560, 1080);
         tree.draw(canvas);
@@ -38,7 +38,7 @@ void expect_inactive(FakePixelHost& host)
 
 TEST(ScenePasses, BothPassesStayInactiveAndFollowTheVisibleArea)
 {
-    FakePixelHost host;
+    Main host{nullptr};
     expect_inactive<SceneAntialias>(host);
     expect_inactive<ScenePixel>(host);
 }
@@ -51,9 +51,9 @@ TEST(ScenePasses, EdgeSmoothingQualityComesFromThePreferenceOfThePlatform)
     };
     const Case cases[] = {{2, 0}, {0, 2}, {1, 1}, {5, -3}};
     for (const Case& c : cases) {
-        FakePixelHost host;
-        host.prefs.quality = c.quality;
-        host.prefs.antialiasing = c.antialiasing;
+        Main host{nullptr};
+        host.preferences->quality = c.quality;
+        host.preferences->antialiasing = c.antialiasing;
         SceneAntialias pass;
         pass.host = &host;
         pass.update();
@@ -85,7 +85,7 @@ TEST(ScenePasses, PixelGridHas360RowsAndColumnsByTheViewportsAspect)
 
 TEST(ScenePasses, SwitchedOnATestPassCopiesTheScreenAndDrawsItsShader)
 {
-    FakePixelHost host;
+    Main host{nullptr};
     SceneTree tree;
     tree.set_viewport_size(Vec2(1280, 720));
     SceneAntialias* fxaa = tree.root().add<SceneAntialias>();
