@@ -42,7 +42,9 @@ void main()
     vec2 uv = v_uv;
     vec2 d = (uv - origin) * vec2(viewport_aspect, 1.0);
     float dist = length(d);
-    float reach = length(vec2(viewport_aspect, 1.0)) + 0.05;
+    // The farthest corner from the origin: shapes that grow from it finish exactly there.
+    vec2 far_corner = max(origin, vec2(1.0) - origin) * vec2(viewport_aspect, 1.0);
+    float reach = length(far_corner) + 0.1;
     vec4 old = texture(u_source, uv);
     float keep = 1.0; // how much of the old picture stays
     vec3 edge = vec3(0.0);
