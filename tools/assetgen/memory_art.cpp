@@ -230,6 +230,7 @@ void rain_and_light(PixelCanvas& c)
 {
     // warm light falls out of the door onto the threshold, the step and the boards
     c.light(330, 196, 120, 40, WARM_LIGHT, 0.75f);
+    c.light(335, 226, 120, 26, WARM_LIGHT, 0.8f); // the spill across the step
     c.light(330, 250, 170, 70, WARM_LIGHT, 0.45f);
     c.light(300, 300, 120, 60, WARM_LIGHT, 0.2f);
     // rain everywhere outside the doorway and the awning's shelter

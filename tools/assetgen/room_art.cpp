@@ -349,6 +349,27 @@ void wall_pictures(PixelCanvas& c)
     c.ellipse(123, 119, 2, 2, PAPER3);
 }
 
+void rug(PixelCanvas& c)
+{
+    // a worn rug in front of the console
+    const std::vector<Pt> rug{{40, 306}, {250, 306}, {268, 360}, {14, 360}};
+    c.poly(rug, RED0);
+    c.poly({{46, 309}, {245, 309}, {260, 357}, {22, 357}}, hex(0x6a302b));
+    c.poly({{54, 313}, {238, 313}, {249, 353}, {34, 353}}, hex(0x4e2422));
+    for (int y = 316; y < 351; y += 6) // a running pattern of diamonds
+        for (int x = 50 + (y / 6 % 2) * 8; x < 250; x += 16) {
+            float inset = (y - 306) * 0.35f;
+            if (x < 40 - inset + 14 || x > 250 + inset * 0.3f - 12)
+                continue;
+            c.set(x, y, PAPER1);
+            c.set(x - 1, y + 1, hex(0x8a6a34));
+            c.set(x + 1, y + 1, hex(0x8a6a34));
+            c.set(x, y + 2, PAPER1);
+        }
+    for (int x = 40; x < 250; x += 3) // fringe
+        c.set(x, 305, PAPER1);
+}
+
 void lights(PixelCanvas& c)
 {
     // cool light from the window on the cabinet and the floor
@@ -391,6 +412,7 @@ PixelCanvas paint_room()
     cabinet(c);
     turntable_console(c);
     counter(c);
+    rug(c);
     lights(c);
     return c;
 }
