@@ -1,34 +1,187 @@
-// RainChapter: the chapter controller. This is the small stand-in the host talks to until
-// the controller lands: it keeps the members and calls the host uses, so the host's
-// chapter branches compile and run.
+// RainChapter: the rain chapter's controller. It owns the chapter model and the undo history,
+// routes between the chapter's views with gates and a back history, rebuilds every view from
+// empty host layers, runs timed transitions under an input lock, and offers the builders
+// through which every view makes its labels, buttons and hotspots.
 #pragma once
 
+#include "chapter/director.h"
+#include "chapter/puzzle_rewind.h"
+#include "chapter/rain_state.h"
+#include "engine/core/handle.h"
 #include "engine/core/object.h"
+#include "engine/geom/color.h"
+#include "engine/geom/rect2.h"
+#include "engine/geom/vec2.h"
+#include "engine/io/json.h"
+#include "shell/chapter_design.h"
 
+#include <array>
+#include <cstddef>
+#include <functional>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace qm {
 
+class ActionButton;
+class Control;
+class Label;
 class Main;
+class ObjectHit;
+class Tween;
 
 class RainChapter : public Object {
 public:
-    explicit RainChapter(Main& host) : host_(host) {}
+    using Action = std::function<void()>;
 
-    bool busy = false;
-    bool back_transition = false;
+    static constexpr std::size_t HISTORY_MAX = 12;       // views
+    static constexpr double PERFORM_S = 0.75;            // default transition length, seconds
+    static constexpr double REDUCED_MOTION_S = 0.12;     // every transition under reduced motion
+    static constexpr float BUTTON_HEIGHT = 48.0f;        // design units
+    static constexpr float BUTTON_FONT_SIZE = 20.0f;
+    static constexpr float LABEL_LINE_SPACING = 7.0f;    // design units
+    static constexpr float BAR_Y = 641.0f;               // the bottom bar
+    static constexpr float BAR_BUTTON_WIDTH = 258.0f;
+    static constexpr const char* LOAD_FAILED = "存档未能读取，原文件仍保留。";
+
+    // The short title of each view: breadcrumbs, the journal's history, the review.
+    static const std::array<std::pair<const char*, const char*>, 18> TITLES;
+    // The view's title, or empty for a name that is not a view.
+    static std::string title_of(std::string_view view);
+    static bool is_view(std::string_view view);
+
+    // Made by the host with itself as owner; in the walkthrough profile the chapter keeps
+    // its own save.
+    explicit RainChapter(Main& owner);
+    ~RainChapter() override;
+
+    // ---- wiring ---------------------------------------------------------------------------
+    Main& host;
+    RainState model;
+    PuzzleRewind rewind;
+    Director director;
+    Json last_decision = Json::object();
+
+    // ---- routing ---------------------------------------------------------------------------
     std::string view = "room";
+    std::string return_view = "room"; // where the journal returns to
+    std::string notes_tab = "clues";
+    std::vector<std::string> history; // at most HISTORY_MAX
+    bool navigating_back = false;     // the running show is a back move
+    bool back_transition = false;     // the last navigation was a back move (read by the door)
 
-    // Starts the chapter fresh or from its save; false when the save does not load.
+    // ---- lock and motion -------------------------------------------------------------------
+    bool busy = false;
+    std::string motion;  // kind of the running transition, empty at rest
+    double phase = 1.0;  // 0..1 while a transition runs, 1 at rest
+    int serial = 0;      // bumped by stop: late timers and answers compare it
+
+    // ---- feedback ----------------------------------------------------------------------------
+    std::string report_text;
+    Handle<Label> guide;
+    Handle<Label> feedback;
+    bool review_active = false;
+
+    // ---- mounted screens and overlays (weak: a view change frees them) ------------------------
+    Handle<Control> opening;
+    Handle<Control> art;
+    Handle<Control> guide_card;
+    Handle<Control> tutorial;
+    Handle<Control> climax_screen;
+    Handle<Control> overload_screen;
+    Handle<ActionButton> hint_button;
+    Handle<Control> clean_counter;
+    Handle<Control> input_phrase;
+    Handle<Control> speed_readout;
+    Handle<Control> stop_button;
+
+    // ---- listening ---------------------------------------------------------------------------
+    bool listening = false;
+    std::string playback_kind;
+    int selected_record = 0; // 0 none chosen yet, 1 first, 2 second
+
+    // ---- puzzle locals (read by the painter, restored by undo) --------------------------------
+    int face = 0;
+    int previous_face = 0;
+    std::vector<int> book_moves;
+    int selected_book = -1;
+    int selected_piece = -1;
+    int held_piece = -1;
+    bool dragging = false;
+    Vec2 drag_position;
+    Vec2 held_from;
+    int route_preview = -1;
+    bool photo_back = false;
+    std::string photo_detail;
+    bool tag_back = false;
+    bool tag_previous_back = false;
+    bool step_controls = false;
+    bool cleaning = false;
+    std::array<std::array<double, 2>, 6> clean_trace{{{180.0, 0.0}, {180.0, 0.0}, {180.0, 0.0},
+                                                       {180.0, 0.0}, {180.0, 0.0}, {180.0, 0.0}}};
+    int trial_seam = -1;
+    int inspected_seam = 0;
+    double parcel_pull = 0.0;
+    std::string previous_npc = "hold";
+    std::string hint_stage;
+
+    // ---- used by the host --------------------------------------------------------------------
+    // Fresh: a new model on the same path, saved at once with the view "intro". Otherwise the
+    // save is loaded; when it does not load the host is told and nothing else changes (false).
     bool start(bool fresh);
-    void show(const std::string& view_name);
-    void back();
-    void persist() {}
+    // Keeps the sound's mute in the model and saves.
+    void persist();
+    // Drops pending listening and door answers (through `serial`) and silences playback.
     void stop();
-    void toggle_hints() {}
+    void back();
+    void toggle_hints();
+
+    // ---- feedback and transitions --------------------------------------------------------------
+    void speak(const std::string& value);
+    // A timed transition: input is locked while `phase` runs 0..1 over `duration` (0.12 s
+    // under reduced motion), then `commit` runs. Dropped while another one runs.
+    void perform(const std::string& kind, Action commit, double duration = PERFORM_S);
+    // The router.
+    void show(const std::string& next = "room");
+
+    // ---- builders -----------------------------------------------------------------------------
+    Label* label(const std::string& value, float x, float y, float width = 400, float font_size = 22,
+                 Color color = ChapterDesign::TEXT);
+    ActionButton* button(const std::string& value, float x, float y, float w, Action action);
+    void track_action(const std::string& value);
+    ObjectHit* hot(const std::string& value, const std::vector<Vec2>& points, Action action,
+                   const std::string& kind = "inspect");
+    ObjectHit* rect_hot(const std::string& value, Rect2 rect, Action action, const std::string& kind = "inspect");
+    void toggle_assist(bool value);
+    void open_source(const std::string& id, const std::string& target);
+    void remember_record_return(const std::string& target);
+    void teach(const std::string& event);
+    void mount_rewind();
+    void mount_tutorial(long long token);
+
+    // The input blocker of the running transition (null at rest).
+    Control* blocker() const;
 
 private:
-    Main& host_;
+    void push_history(const std::string& name);
+    std::string gate(const std::string& next) const;
+    std::string heading_for(const std::string& name) const;
+    std::string breadcrumb_for(const std::string& name) const;
+    void build_bar(const std::string& name);
+    void fit_blocker();
+    void end_perform(Action commit, int started_serial);
+    bool sound_muted() const;
+    void set_sound_muted(bool muted);
+    // Puts a selected record piece back into the tray; true when there was one.
+    bool cancel_piece();
+    // Work for the next idle moment that is dropped once the host's page has moved on.
+    void defer_for_page(std::function<void()> fn);
+    Control* add_screen(std::unique_ptr<Control> screen);
+
+    Handle<Control> blocker_;
+    Handle<Tween> tween_;
 };
 
 } // namespace qm
