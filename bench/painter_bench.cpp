@@ -1,57 +1,112 @@
 // The chapter painter's frame cost: a view that uses every primitive (a full-canvas board
 // with about 3,300 knots included), presented through the pixel presenter with its
-// captions. CPU: update + draw recording + batch building, no GL.
+// captions. CPU: update + draw recording + batch building, no GL. Full frame: the same
+// through the GL renderer with glFinish, wall time.
 #include "../tests/painter/primitive_view.h"
-#include "shell/main.h"
 
+#include "engine/app/app.h"
 #include "engine/draw/canvas.h"
 #include "engine/scene/scene_tree.h"
 #include "shell/game_data.h"
+#include "shell/main.h"
 #include "shell/pixel_scene.h"
+#include "shell/screen_layout.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <string>
 
 namespace qm {
 namespace {
 
-void primitive_view_cpu(benchmark::State& state, int width, int height)
-{
-    GameData::set_root(QM_BENCH_DATA_DIR);
+// The view in a tree whose design root is fitted to width × height pixels.
+struct Stage {
     Main host{nullptr};
     std::string motion;
     double phase = 1.0;
     bool listening = true, photo_back = false;
     SceneTree tree;
-    tree.set_viewport_size(Vec2(static_cast<float>(width), static_cast<float>(height)));
-    auto view = std::make_unique<PrimitiveView>();
-    view->chapter = ChapterFeed{&host, &motion, &phase, &listening, &photo_back};
-    auto scene = std::make_unique<PixelScene>();
-    scene->host = &host;
-    scene->set_source(std::move(view));
-    Control* root = tree.root().add<Control>();
-    root->set_scale(Vec2(width / 1280.0f, height / 720.0f));
-    root->add_child(std::move(scene));
 
+    Stage(int width, int height)
+    {
+        Vec2 screen(static_cast<float>(width), static_cast<float>(height));
+        tree.set_viewport_size(screen);
+        ScreenLayout::Frame f = ScreenLayout::frame(screen, Rect2(Vec2(), screen));
+        host.content_bounds = f.bounds;
+        Control* root = tree.root().add<Control>();
+        root->set_scale(Vec2(f.scale, f.scale));
+        root->set_position(f.origin);
+        auto view = std::make_unique<PrimitiveView>();
+        view->chapter = ChapterFeed{&host, &motion, &phase, &listening, &photo_back};
+        auto scene = std::make_unique<PixelScene>();
+        scene->host = &host;
+        scene->set_source(std::move(view));
+        root->add_child(std::move(scene));
+    }
+};
+
+void BM_PainterPrimitiveViewCpu(benchmark::State& state)
+{
+    GameData::set_root(QM_BENCH_DATA_DIR);
+    int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    Stage stage(w, h);
     Canvas canvas;
     for (auto _ : state) {
-        canvas.begin_frame(width, height);
-        tree.advance(1.0 / 60);
-        tree.draw(canvas);
+        canvas.begin_frame(w, h);
+        stage.tree.advance(1.0 / 60);
+        stage.tree.draw(canvas);
         benchmark::DoNotOptimize(canvas.draw_list().vertices.data());
     }
     FrameStats stats = canvas.stats();
     state.counters["canvas_calls"] = stats.draw_calls;
     state.counters["batches"] = stats.batches;
     state.counters["vertices"] = stats.vertices;
-    state.counters["targets"] = canvas.draw_list().target_count;
 }
+BENCHMARK(BM_PainterPrimitiveViewCpu)->Args({1280, 720})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
 
-void BM_PainterPrimitiveViewCpu1280(benchmark::State& state) { primitive_view_cpu(state, 1280, 720); }
-void BM_PainterPrimitiveViewCpu1920(benchmark::State& state) { primitive_view_cpu(state, 1920, 1080); }
-BENCHMARK(BM_PainterPrimitiveViewCpu1280)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PainterPrimitiveViewCpu1920)->Unit(benchmark::kMillisecond);
+void BM_PainterPrimitiveViewFullFrame(benchmark::State& state)
+{
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    AppOptions o;
+    o.hidden = true;
+    o.vsync = false;
+    o.window_width = o.render_width = w;
+    o.window_height = o.render_height = h;
+    o.data_dir = QM_BENCH_DATA_DIR;
+    App app(o);
+    if (!app.has_display()) {
+        state.SkipWithError("no GL display");
+        return;
+    }
+    Stage stage(w, h);
+    Canvas& canvas = app.canvas();
+    FrameStats stats;
+    int allocated_after_first = 0;
+    bool first = true;
+    for (auto _ : state) {
+        canvas.begin_frame(w, h);
+        stage.tree.advance(1.0 / 60);
+        stage.tree.draw(canvas);
+        stats = canvas.stats();
+        app.renderer().render(canvas.draw_list(), stats);
+        app.renderer().finish();
+        if (!first)
+            allocated_after_first += stats.targets_allocated;
+        first = false;
+    }
+    state.counters["gl_draw_calls"] = stats.gl_draw_calls;
+    state.counters["batches"] = stats.batches;
+    state.counters["texture_switches"] = stats.texture_switches;
+    // Render targets made after the first frame: none, the target is made once per size.
+    state.counters["targets_after_first"] = allocated_after_first;
+}
+BENCHMARK(BM_PainterPrimitiveViewFullFrame)
+    ->Args({1280, 720})
+    ->Args({1920, 1080})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace
 } // namespace qm
