@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numbers>
 #include <string>
 
@@ -257,6 +259,87 @@ TEST_F(RainArtTest, TheMemoryScenesRegionIsClippedToItsPicture)
         ArtPicture p = ArtPicture::of(tex, Rect2(0, 0, 640, 360));
         EXPECT_EQ(p.region, c.region) << c.w << "x" << c.h;
         EXPECT_EQ(p.is_empty(), c.w == 0);
+    }
+}
+
+// Counts the textured draws of one pass and remembers the vertices of the first of them.
+struct PassRecord {
+    int textured = 0;
+    std::vector<Vertex> first;
+};
+
+PassRecord record_pass(RainArt& art, const ArtPicture& picture)
+{
+    Canvas canvas;
+    canvas.begin_frame(1280, 720);
+    art.draw(canvas);
+    PassRecord r;
+    const DrawList& list = canvas.draw_list();
+    for (const DrawCommand& c : list.commands) {
+        if (c.kind != DrawCommand::Kind::Triangles || c.texture.texture != picture.texture.get())
+            continue;
+        if (r.textured++ == 0)
+            for (std::uint32_t k = 0; k < c.index_count; ++k)
+                r.first.push_back(list.vertices[list.indices[c.first_index + k]]);
+    }
+    return r;
+}
+
+class PrimitiveProbe : public RainArt {
+public:
+    std::function<void(RainArt&)> paint;
+    void paint_foreground() override { paint(*this); }
+};
+
+TEST_F(RainArtTest, ThePhotoViewShowsOnlyBlankPaperWhileThePhotosBackIsUp)
+{
+    struct Case {
+        const char* mode;
+        bool back;
+        int pictures;
+    };
+    const Case cases[] = {{"photo", false, 1}, {"photo", true, 0}, {"letter", true, 1}, {"ledger", false, 1}};
+    for (const Case& c : cases) {
+        PrimitiveProbe art;
+        ASSERT_FALSE(art.PHOTO.is_empty());
+        art.chapter = feed;
+        art.mode = c.mode;
+        photo_back = c.back;
+        art.paint = [](RainArt& a) { a.photo(Rect2(790, 469, 123, 111)); };
+        PassRecord r = record_pass(art, art.PHOTO);
+        EXPECT_EQ(r.textured, c.pictures) << c.mode << " back " << c.back;
+    }
+}
+
+TEST_F(RainArtTest, OnlyTheUntiedBellSwingsAndOnlyWhileARecordingPlays)
+{
+    struct Case {
+        bool untied, listening;
+        double time;
+        bool swings;
+    };
+    const Case cases[] = {
+        {true, true, 0.5, true}, {true, false, 0.5, false}, {false, true, 0.5, false}, {true, true, 0.0, false}};
+    for (const Case& c : cases) {
+        PrimitiveProbe art;
+        ASSERT_FALSE(art.BELL_FREE.is_empty());
+        art.chapter = feed;
+        art.mode = "bell";
+        art.time = c.time;
+        listening = c.listening;
+        bool untied = c.untied;
+        art.paint = [untied](RainArt& a) { a.bell(Vec2(191, 162), 0.58f, untied); };
+        PassRecord r = record_pass(art, c.untied ? art.BELL_FREE : art.BELL_TIED);
+        ASSERT_EQ(r.textured, 1);
+        // Upright, the sprite's two top corners share one y; swinging, they do not.
+        std::vector<float> ys;
+        for (const Vertex& v : r.first)
+            ys.push_back(v.y);
+        std::sort(ys.begin(), ys.end());
+        ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
+        EXPECT_EQ(ys.size() > 2, c.swings) << c.untied << c.listening << c.time;
+        // The frame hangs from its (32, 72) point at c: 64×176 scaled by 0.58 around it.
+        EXPECT_NEAR(ys.front(), 162 - 72 * 0.58f, 1.0f);
     }
 }
 
