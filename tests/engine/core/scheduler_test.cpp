@@ -34,6 +34,9 @@ struct Tracker {
 
 struct Walker : Object {
     std::vector<std::string> log;
+    // Where a task's frame reports its destruction (a test whose walker dies first points it
+    // at a log that outlives the walker).
+    std::vector<std::string>* frames_log = &log;
     Signal<int, std::string> answered;
     Signal<> ping;
 
@@ -54,7 +57,7 @@ struct Walker : Object {
     }
     Task guarded(std::string name)
     {
-        Tracker t{&log, name};
+        Tracker t{frames_log, name};
         co_await ping;
         log.push_back(name + " resumed");
     }
@@ -105,9 +108,8 @@ TEST(Scheduler, TaskOfAFreedOwnerIsCancelledAndDestroyedInTheFreeStep)
     Scheduler s;
     std::vector<std::string> log;
     auto w = std::make_unique<Walker>();
+    w->frames_log = &log;
     TaskHandle t = w->start(&Walker::guarded, std::string("task"));
-    std::vector<std::string>* wlog = &w->log;
-    (void)wlog;
     Walker other;
     // The owner dies; its task must not resume even when its signal fires meanwhile.
     Signal<>& ping = w->ping;
@@ -123,6 +125,7 @@ TEST(Scheduler, TaskOfAFreedOwnerIsCancelledAndDestroyedInTheFreeStep)
     EXPECT_EQ(s.task_count(), 0u);
     EXPECT_FALSE(t.is_running());
     EXPECT_FALSE(t.is_finished());
+    EXPECT_EQ(log, std::vector<std::string>{"task destroyed"}) << "destroyed in the Free step, never resumed";
 }
 
 TEST(Scheduler, ChildTasksAreCancelledWithTheirParent)

@@ -43,7 +43,7 @@ TEST(Font, MissingOrBrokenFilesGiveOneErrorLineAndAFontThatDrawsNothing)
     } cases[] = {
         {"missing", "/no/such/dir/font.otf"},
         {"empty", write_temp("empty.otf", "")},
-        {"garbage", write_temp("garbage.otf", std::string("OTTO\0\0\0\0 not a font at all", 28))},
+        {"garbage", write_temp("garbage.otf", std::string("OTTO\0\0\0\0 not a font at all", 27))},
     };
     for (const auto& c : cases) {
         CapturedLog log;
