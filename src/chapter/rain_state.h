@@ -53,7 +53,15 @@ public:
     static constexpr int NPC_LEVEL_MAX = 8;
     static constexpr double SPEED_MAX = 100.0;
 
+    // A chapter flag and whether the story marks it with a journal note.
+    struct FlagInfo {
+        const char* id;
+        bool noted;
+    };
+
     // ---- the chapter's constant tables (rain_tables.cpp) ----
+    static const std::array<FlagInfo, 32> FLAGS;              // in story order
+    static constexpr const char* KEPT_MEMORY = "kept_memory"; // a note id with no flag
     static const std::array<int, 7> MELODY;                   // box faces
     static const std::array<int, 5> BOOK_ORDER;               // book ids, a solved shelf
     static const std::array<std::array<int, 2>, 5> BOOK_PORTS; // spine line heights, left and right

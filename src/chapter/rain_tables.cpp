@@ -1,8 +1,43 @@
-// The rain chapter's constant tables: the box melody, the shelf, the route, the note names,
+// The rain chapter's constant tables: the flags, the box melody, the shelf, the route, the note names,
 // the journal's titles and views, and the vocabularies the save accepts.
 #include "chapter/rain_state.h"
 
 namespace qm {
+
+const std::array<RainState::FlagInfo, 32> RainState::FLAGS{{
+    {"lifted", false},
+    {"intro_seen", false},
+    {"parcel", true},
+    {"letter", true},
+    {"ledger", true},
+    {"photo_back", true},
+    {"photo_hand", true},
+    {"photo_ribbon", true},
+    {"photo_threshold", true},
+    {"melody", true},
+    {"box", true},
+    {"score", true},
+    {"shelf", true},
+    {"second", true},
+    {"loosened", false},
+    {"repaired", true},
+    {"low", true},
+    {"high", true},
+    {"joined", true},
+    {"route_heard", true},
+    {"door", true},
+    {"memory_hand", true},
+    {"memory_gap", true},
+    {"memory_step", true},
+    {"memory_bell", true},
+    {"memory_exchange", true},
+    {"returned", true},
+    {"tag", true},
+    {"next_hint", true},
+    {"filed", true},
+    {"climax_done", false},
+    {"overload_recorded", true},
+}};
 
 const std::array<int, 7> RainState::MELODY{0, 1, 0, 3, 4, 3, 0};
 const std::array<int, 5> RainState::BOOK_ORDER{2, 0, 4, 1, 3};

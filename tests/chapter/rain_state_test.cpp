@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -257,6 +258,22 @@ TEST(RainStateTables, JournalTablesAgreeAndNameRealViews)
             EXPECT_NE(RainState::BOOK_ORDER[i], RainState::BOOK_ORDER[j]);
     for (int face : RainState::MELODY)
         EXPECT_TRUE(face >= 0 && face < static_cast<int>(RainState::NOTE_NAMES.size()));
+}
+
+TEST(RainStateTables, EveryJournalTitleBelongsToANotedFlag)
+{
+    std::vector<std::string> seen;
+    for (const RainState::FlagInfo& flag : RainState::FLAGS) {
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), flag.id), 0) << flag.id;
+        seen.push_back(flag.id);
+    }
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), RainState::KEPT_MEMORY), 0);
+    for (const auto& [id, title] : RainState::NOTE_TITLES) {
+        auto flag = std::find_if(RainState::FLAGS.begin(), RainState::FLAGS.end(),
+                                 [&](const RainState::FlagInfo& f) { return std::string(f.id) == id; });
+        ASSERT_NE(flag, RainState::FLAGS.end()) << id;
+        EXPECT_TRUE(flag->noted) << id;
+    }
 }
 
 TEST(RainStateTables, LoadedMelodyNoteIsTheHearingLineWithoutHui)
