@@ -11,6 +11,9 @@ namespace qm {
 namespace {
 
 thread_local Scheduler* g_current = nullptr;
+// Every live scheduler of this thread, oldest first: when the current one dies, the most
+// recent survivor becomes current (never a dead one).
+thread_local std::vector<Scheduler*> g_live;
 
 // Game-time comparisons tolerate the rounding of summed fixed steps (0.1 × 3 vs 0.3).
 constexpr double TIME_EPSILON_S = 1e-9;
@@ -38,6 +41,7 @@ private:
 
 Scheduler::Scheduler()
 {
+    g_live.push_back(this);
     make_current();
 }
 
@@ -57,8 +61,9 @@ Scheduler::~Scheduler()
     tweens_.clear();
     dead_steppers_.clear();
     graveyard_.clear();
+    std::erase(g_live, this);
     if (g_current == this)
-        g_current = previous_current_;
+        g_current = g_live.empty() ? nullptr : g_live.back();
 }
 
 Scheduler* Scheduler::current()
@@ -68,10 +73,7 @@ Scheduler* Scheduler::current()
 
 void Scheduler::make_current()
 {
-    if (g_current != this) {
-        previous_current_ = g_current;
-        g_current = this;
-    }
+    g_current = this;
 }
 
 // ---- steps ----------------------------------------------------------------------

@@ -113,7 +113,6 @@ private:
     IdleQueue idle_;
     std::vector<Handle<Object>> free_queue_;
     std::vector<std::unique_ptr<Object>> graveyard_;
-    Scheduler* previous_current_ = nullptr;
 };
 
 } // namespace qm

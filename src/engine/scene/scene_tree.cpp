@@ -2,6 +2,7 @@
 #include "engine/scene/scene_tree.h"
 
 #include "engine/draw/canvas.h"
+#include "engine/text/font.h"
 
 #include <algorithm>
 
@@ -244,6 +245,34 @@ void SceneTree::draw(Canvas& canvas)
 {
     scheduler_.make_current();
     draw_control(*root_, canvas, FilterMode::Linear);
+    draw_tooltip(canvas);
+}
+
+void SceneTree::draw_tooltip(Canvas& canvas)
+{
+    std::optional<TooltipRequest> tip = tooltip();
+    Control* source = tooltip_control_.get();
+    if (!tip || !source)
+        return;
+    std::shared_ptr<Font> font = source->theme_font("font", "Tooltip");
+    if (!font)
+        return;
+    // Viewport pixels, above everything, kept inside the viewport.
+    float size = source->theme_font_size("font_size", "Tooltip");
+    constexpr float PAD = 8.0f;
+    float w = font->measure(tip->text, size) + 2 * PAD;
+    float h = font->line_height(size) + 2 * PAD;
+    Vec2 p = tip->position;
+    if (viewport_size_.x > 0)
+        p.x = std::max(0.0f, std::min(p.x, viewport_size_.x - w));
+    if (viewport_size_.y > 0 && p.y + h > viewport_size_.y)
+        p.y = std::max(0.0f, tip->position.y - h - 24.0f);
+    Rect2 box(p, Vec2(w, h));
+    StyleBox style = source->theme_style("panel", "Tooltip")
+                         .value_or(StyleBox::flat(Color(0.03f, 0.06f, 0.07f, 0.94f), 3.0f));
+    style.draw(canvas, box);
+    Color color = source->theme_color("font_color", "Tooltip", colors::WHITE);
+    canvas.draw_text(*font, size, Vec2(p.x + PAD, p.y + PAD + font->ascent(size)), tip->text, color);
 }
 
 } // namespace qm

@@ -90,7 +90,8 @@ public:
     void set_tooltip_delay(double seconds) { tooltip_delay_s_ = seconds; }
     double tooltip_delay() const { return tooltip_delay_s_; }
     // The tooltip to show now, if the pointer has rested long enough on a control (or an
-    // ancestor of it) that has tooltip text.
+    // ancestor of it) that has tooltip text. draw() paints it last, in the theme type
+    // "Tooltip" ("font", "font_size", "font_color", style box "panel") of that control.
     std::optional<TooltipRequest> tooltip() const;
 
     // ---- system events ------------------------------------------------------------------------------
@@ -119,6 +120,7 @@ private:
     };
 
     void draw_control(Control& control, Canvas& canvas, FilterMode inherited);
+    void draw_tooltip(Canvas& canvas);
     void process_tree();
     void update_hover_time();
     bool run_hooks(std::vector<Hook>& hooks, const InputEvent& event);

@@ -214,5 +214,18 @@ TEST(Scheduler, DeferredCallsBoundToAnObjectAreDroppedWhenItDies)
     EXPECT_EQ(log, (std::vector<std::string>{"plain", "queued while running"}));
 }
 
+TEST(Scheduler, CurrentIsNeverADeadScheduler)
+{
+    Scheduler* before = Scheduler::current();
+    auto a = std::make_unique<Scheduler>();
+    auto b = std::make_unique<Scheduler>();
+    EXPECT_EQ(Scheduler::current(), b.get());
+    a->make_current();
+    a.reset(); // the current one dies: the survivor takes over
+    EXPECT_EQ(Scheduler::current(), b.get());
+    b.reset();
+    EXPECT_EQ(Scheduler::current(), before);
+}
+
 } // namespace
 } // namespace qm

@@ -6,6 +6,7 @@
 #include "engine/anim/tween.h"
 #include "engine/core/clock.h"
 #include "engine/draw/canvas.h"
+#include "engine/text/font.h"
 
 #include <gtest/gtest.h>
 
@@ -279,6 +280,28 @@ TEST(SceneTree, TooltipAppearsAfterTheHoverDelay)
     EXPECT_EQ(tree.tooltip()->text, "返回上一层"); // from the ancestor of the hovered control
     tree.handle_input(mouse(InputKind::MouseButton, {10, 10}, true));
     EXPECT_FALSE(tree.tooltip());
+}
+
+TEST(SceneTree, TheTreeDrawsTheTooltipLast)
+{
+    Log log;
+    SceneTree tree;
+    tree.set_viewport_size({400, 300});
+    auto theme = std::make_shared<Theme>();
+    theme->set_default_font(Font::load(std::string(QM_TEST_DATA_DIR) + "/assets/fonts/NotoSansCJKsc-Bold.otf"));
+    Logged* hint = logged(tree.root(), log, "hint");
+    hint->set_theme(theme);
+    hint->set_tooltip_text("切换物件提示，电脑可按 Tab");
+    tree.handle_input(mouse(InputKind::MouseMotion, {10, 10}));
+    std::vector<std::string> texts;
+    for (double dt : {0.0, 0.6}) {
+        tree.advance(dt);
+        Canvas canvas;
+        canvas.set_text_hook([&texts](std::string_view t) { texts.emplace_back(t); });
+        canvas.begin_frame(400, 300);
+        tree.draw(canvas);
+    }
+    EXPECT_EQ(texts, std::vector<std::string>{"切换物件提示，电脑可按 Tab"}); // only once the delay passed
 }
 
 TEST(SceneTree, SystemEventsReachTheHost)
