@@ -12,9 +12,13 @@
 #include "late/overload_chapter.h"
 #include "lessons/lessons.h"
 #include "lessons/puzzle_tutorial.h"
+#include "painter/rain_art.h"
 #include "shell/action_button.h"
 #include "shell/main.h"
 #include "shell/object_hit.h"
+#include "shell/pixel_scene.h"
+#include "shell/scene_antialias.h"
+#include "shell/scene_pixel.h"
 #include "shell/sound_system.h"
 
 #include <algorithm>
@@ -406,8 +410,18 @@ void RainChapter::show(const std::string& next)
         return;
     }
 
-    // 9. the painter with its presenter and screen passes, and the frame chrome, come with
-    //    the chapter painter and the overlays.
+    // 9. the painter through the pixel presenter, then the two inactive screen passes; the
+    //    frame chrome comes with the overlays.
+    auto painter = std::make_unique<RainArt>();
+    painter->chapter = ChapterFeed{&host, &motion, &phase, &listening, &photo_back};
+    painter->mode = target;
+    art = painter->handle<Control>();
+    auto presenter = std::make_unique<PixelScene>();
+    presenter->host = &host;
+    presenter->set_source(std::move(painter));
+    host.overlay->add_child(std::move(presenter));
+    host.overlay->add<SceneAntialias>()->host = &host;
+    host.overlay->add<ScenePixel>()->host = &host;
 
     // 10. heading
     bool in_room = target == ROOM_VIEW;

@@ -6,9 +6,15 @@
 #include "chapter/rain_state.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/widgets/label.h"
+#include "painter/rain_art.h"
 #include "shell/action_button.h"
 #include "shell/main.h"
 #include "shell/object_hit.h"
+
+#include "painter/rain_art.h"
+#include "shell/pixel_scene.h"
+#include "shell/scene_antialias.h"
+#include "shell/scene_pixel.h"
 
 #include <gtest/gtest.h>
 
@@ -522,6 +528,43 @@ TEST_F(Chapter, ViewsShowTheirFrame)
     EXPECT_TRUE(rain().climax_screen);
     EXPECT_EQ(count_named<Control>("RewindControls"), 1);
     EXPECT_EQ(button_with("返回柜台"), nullptr) << "the screen brings its own interface";
+}
+
+TEST_F(Chapter, PaintedViewsShowTheirPainterThroughThePresenterAndTheTwoPasses)
+{
+    fresh_room();
+    struct Row {
+        const char* view;
+        bool painted;
+    };
+    const Row rows[] = {{"room", true}, {"parcel", true}, {"memory", true}, {"notes", true}, {"climax", false}};
+    rain().model.flags["tag"] = true; // lets the climax show
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.view);
+        rain().show(r.view);
+        ASSERT_EQ(rain().view, r.view);
+        frames(1);
+        EXPECT_EQ(count_named<PixelScene>("PixelScene"), r.painted ? 1 : 0);
+        EXPECT_EQ(count_named<SceneAntialias>("SceneAntialias"), r.painted ? 1 : 0);
+        EXPECT_EQ(count_named<ScenePixel>("ScenePixel"), r.painted ? 1 : 0);
+        if (!r.painted)
+            continue;
+        auto* art = dynamic_cast<RainArt*>(rain().art.get());
+        ASSERT_NE(art, nullptr);
+        EXPECT_EQ(art->mode, r.view);
+        ASSERT_TRUE(art->chapter.has_value());
+        // The painter reads the controller's live motion and phase.
+        rain().motion = "lift";
+        rain().phase = 0.25;
+        EXPECT_EQ(art->chapter->current_motion(), "lift");
+        EXPECT_DOUBLE_EQ(art->chapter->current_phase(), 0.25);
+        rain().motion.clear();
+        rain().phase = 1.0;
+        for (const auto& child : host->overlay->children()) {
+            bool pass = dynamic_cast<SceneAntialias*>(child.get()) || dynamic_cast<ScenePixel*>(child.get());
+            EXPECT_FALSE(pass && child->is_visible()) << child->name();
+        }
+    }
 }
 
 TEST_F(Chapter, SpeakAndReadingLabelsEnterTheReviewLog)
