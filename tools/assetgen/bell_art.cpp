@@ -84,7 +84,7 @@ PixelCanvas paint_bell(bool tied)
     strip(c, 12, 62);
     if (tied) {
         // the ribbon wound round the clapper and string, its tail hanging down to the right
-        const Rgba RIB = hex(0xe6d3c2), RIB_SH = hex(0xb69c8c), RIB_DK = hex(0x8c7468);
+        const Rgba RIB = hex(0xecccc2), RIB_SH = hex(0xbf9a92), RIB_DK = hex(0x8a6660);
         for (int y = 53; y <= 60; ++y)
             for (int x = 10; x <= 21; ++x) {
                 bool band = ((x + y) % 4) < 2;
@@ -104,12 +104,15 @@ PixelCanvas paint_bell(bool tied)
         c.set(25, 55, RED1);
         // the tails
         for (int k = 0; k < 14; ++k) {
-            int tx = 14 + k / 3, ty = 61 + k;
+            int tx = 13 + k / 3, ty = 61 + k;
             c.set(tx, ty, RIB);
-            c.set(tx + 1, ty, RIB_SH);
+            c.set(tx + 1, ty, RIB);
+            c.set(tx + 2, ty, RIB_SH);
             c.set(tx + 5 + k / 4, ty - 1, RIB);
-            c.set(tx + 6 + k / 4, ty - 1, RIB_DK);
+            c.set(tx + 6 + k / 4, ty - 1, RIB_SH);
+            c.set(tx + 7 + k / 4, ty - 1, RIB_DK);
         }
+        c.set(17, 75, RIB_DK); // the cut end
     }
     return c;
 }

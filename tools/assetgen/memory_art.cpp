@@ -21,6 +21,14 @@ constexpr int DOOR_L = 272, DOOR_R = 386, DOOR_T = 88, SILL_T = 186, SILL_B = 20
 void sky_and_houses(PixelCanvas& c)
 {
     c.ramp_v(0, 0, W, 230, {NIGHT0, NIGHT1, NIGHT2, NIGHT3, NIGHT2});
+    for (int band = 0; band < 7; ++band) { // low rain clouds drifting in streaks
+        int y = 6 + band * 9 + static_cast<int>(hash(band, 3) % 5);
+        int x0 = static_cast<int>(hash(band, 4) % W) - 120, len = 160 + static_cast<int>(hash(band, 5) % 200);
+        for (int k = 0; k < 4; ++k)
+            for (int x = x0 + k * 7; x < x0 + len - k * 9; ++x)
+                if (bayer(x, y + k) < 7 - k)
+                    c.blend(x, y + k, band % 2 ? NIGHT3 : NIGHT0, 0.6f);
+    }
     // neighbours' roofs and walls on both sides
     const int houses[][4] = {{-10, 62, 90, 0}, {70, 84, 100, 1}, {470, 70, 90, 2}, {552, 52, 100, 3}};
     for (const auto& h : houses) {
@@ -29,14 +37,24 @@ void sky_and_houses(PixelCanvas& c)
         c.poly({{h[0] - 6.0f, h[1] + 0.0f}, {h[0] + h[2] / 2.0f, h[1] - 24.0f}, {h[0] + h[2] + 6.0f, h[1] + 0.0f}}, hex(0x0a1316));
         c.line(h[0] - 6, h[1], h[0] + h[2] / 2, h[1] - 24, hex(0x2a4446));
         c.line(h[0] + h[2] / 2, h[1] - 24, h[0] + h[2] + 6, h[1], hex(0x1d3336));
+        int chimney = h[0] + h[2] / 2 + 14;
+        c.rect(chimney, h[1] - 22, 6, 14, hex(0x0a1316));
+        c.hline(chimney - 1, chimney + 6, h[1] - 22, hex(0x2a4446));
         for (int wy = h[1] + 14; wy < 200; wy += 30)
             for (int wx = h[0] + 14; wx + 12 < h[0] + h[2]; wx += 28) {
-                bool lit = hash(wx, wy, h[3]) % 3 == 0;
+                unsigned kind = hash(wx, wy, h[3]) % 7;
+                bool lit = kind < 2;
                 kit::bevel(c, wx, wy, 12, 16, lit ? AMBER2 : hex(0x14252a), hex(0x203538), hex(0x060c0e));
+                c.hline(wx, wx + 11, wy + 16, hex(0x2a4446)); // the sill
                 if (lit) {
-                    c.rect(wx + 2, wy + 2, 8, 12, AMBER3);
+                    c.rect(wx + 2, wy + 2, 8, 12, kind == 0 ? AMBER3 : AMBER2);
                     c.vline(wx + 6, wy + 2, wy + 13, AMBER1);
+                    if (kind == 1) // curtains half drawn
+                        c.rect(wx + 2, wy + 2, 3, 12, hex(0x7a3a2a));
                     c.light(wx + 6.0f, wy + 8.0f, 16, 16, WARM_LIGHT, 0.3f);
+                } else if (kind == 2) { // the blue of a screen in a dark room
+                    c.rect(wx + 2, wy + 2, 8, 12, hex(0x1d3b47));
+                    c.rect(wx + 4, wy + 8, 4, 3, hex(0x4d7f89));
                 }
             }
     }
