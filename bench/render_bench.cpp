@@ -121,4 +121,36 @@ void BM_FullFrame(benchmark::State& state)
 }
 BENCHMARK(BM_FullFrame)->Args({1280, 720})->Args({1920, 1080})->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The floor's own frame for comparison under the same machine load: 2,000 blended quads of
+// one texture and a 9-tap pass, nothing else.
+void BM_BareQuadsAndPass(benchmark::State& state)
+{
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    AppOptions o;
+    o.hidden = true;
+    o.vsync = false;
+    o.data_dir = QM_BENCH_DATA_DIR;
+    App app(o);
+    if (!app.has_display()) {
+        state.SkipWithError("no GL display");
+        return;
+    }
+    app.renderer().add_screen_shader("bench_nine_tap", NINE_TAP);
+    auto tex = Texture::from_image(Image(64, 64, 0x80a0c0ffu));
+    Canvas& canvas = app.canvas();
+    for (auto _ : state) {
+        canvas.begin_frame(1280, 720);
+        for (int i = 0; i < 2000; ++i)
+            canvas.draw_texture(tex, Rect2(float((i * 37) % 1240), float((i * 53) % 690), 40, 30),
+                                TextureDraw{Rect2(), Color(1, 1, 1, 0.6f)});
+        TextureRef copy = canvas.screen_copy();
+        ShaderUniform u[] = {ShaderUniform::f("strength", 0.5f)};
+        canvas.draw_shader_pass("bench_nine_tap", u, {}, copy);
+        FrameStats stats = canvas.stats();
+        app.renderer().render(canvas.draw_list(), stats);
+        app.renderer().finish();
+    }
+}
+BENCHMARK(BM_BareQuadsAndPass)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 } // namespace
