@@ -2,6 +2,8 @@
 // the draw pass's order and base layer, and the safe edges of the primitives.
 #include "painter/rain_art.h"
 
+#include "painter/primitive_view.h"
+
 #include "engine/draw/canvas.h"
 #include "shell/main.h"
 #include "shell/game_data.h"
@@ -341,6 +343,30 @@ TEST_F(RainArtTest, OnlyTheUntiedBellSwingsAndOnlyWhileARecordingPlays)
         // The frame hangs from its (32, 72) point at c: 64×176 scaled by 0.58 around it.
         EXPECT_NEAR(ys.front(), 162 - 72 * 0.58f, 1.0f);
     }
+}
+
+TEST_F(RainArtTest, AFrameDrawnTwiceFromTheSameStateIsIdentical)
+{
+    PrimitiveView view;
+    view.chapter = feed;
+    view.time = 12.5;
+    listening = true;
+    auto record = [&] {
+        Canvas canvas;
+        canvas.begin_frame(640, 360);
+        canvas.push_transform(Transform2D::scaling(Vec2(0.5f, 0.5f)));
+        view.draw(canvas);
+        std::vector<float> out;
+        for (const Vertex& v : canvas.draw_list().vertices) {
+            out.push_back(v.x);
+            out.push_back(v.y);
+            out.push_back(static_cast<float>(v.color));
+        }
+        return out;
+    };
+    std::vector<float> first = record();
+    EXPECT_GT(first.size(), 3000u);
+    EXPECT_EQ(record(), first);
 }
 
 } // namespace
