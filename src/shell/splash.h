@@ -1,0 +1,54 @@
+// Splash: the first screen of every run. Two logos over black for four seconds (the maker's
+// mark, then the game's), each fading in and out, and then `finished`, sent once.
+#pragma once
+
+#include "engine/core/signal.h"
+#include "engine/scene/control.h"
+
+#include <memory>
+#include <string>
+
+namespace qm {
+
+class Texture;
+
+class Splash : public Control {
+public:
+    static constexpr double DURATION_S = 4.0;     // `finished` is sent at this elapsed time
+    static constexpr double LOGO_S = 2.0;         // each logo's share of the splash
+    static constexpr double FADE_S = 0.4;         // fade in and fade out of each logo
+    static constexpr float LOGO_FRACTION = 0.7f;  // a logo fits 70 % of the width and height
+    // The first step after the first drawn frame counts at most this long, so a slow
+    // start-up does not eat the first fade.
+    static constexpr double FIRST_STEP_MAX_S = 1.0 / 30.0;
+    static constexpr const char* STUDIO_LOGO = "assets/branding/velunder.png";
+    static constexpr const char* GAME_LOGO = "assets/branding/quillmarrow.png";
+
+    // Loads the two logos from the game data; a missing one is skipped when drawn.
+    Splash();
+    // With given logos (either may be null or empty).
+    Splash(std::shared_ptr<Texture> studio, std::shared_ptr<Texture> game);
+    ~Splash() override;
+
+    // Seconds since the first drawn frame.
+    double elapsed = 0.0;
+    // `finished` has been sent.
+    bool completed = false;
+    Signal<> finished;
+
+    // Which logo shows at `elapsed_s` (0 the maker's, 1 the game's) and its opacity.
+    static int logo_index(double elapsed_s);
+    static float logo_opacity(double elapsed_s);
+    // The logo's rectangle when fitted into 70 % of `area` and centred in it.
+    static Rect2 logo_rect(Vec2 logo_size, Rect2 area);
+
+    void process(double dt) override;
+    void draw(Canvas& canvas) override;
+
+private:
+    std::shared_ptr<Texture> logos_[2];
+    bool drawn_ = false;      // a frame has been drawn
+    bool first_step_ = true;  // the next step is the first after it
+};
+
+} // namespace qm
