@@ -9,6 +9,7 @@
 #include "engine/geom/rect2.h"
 #include "engine/scene/control.h"
 #include "shell/launch_options.h"
+#include "shell/pixel_host.h"
 #include "shell/preferences.h"
 
 #include <functional>
@@ -38,7 +39,7 @@ class Theme;
 bool is_plain_color_rect(const Control* control);
 bool is_button(const Control* control);
 
-class Main : public Control {
+class Main : public Control, public PixelHost {
 public:
     using Action = std::function<void()>;
 
@@ -127,6 +128,8 @@ public:
     void show_title();
     void new_game();
     void continue_game();
+    // The title menu's choice: 0 new game (asking first over a save), 1 continue, 2 options.
+    void menu_chosen(int index);
     void show_settings();
 
     // ---- the campaign's room and playback (their pages come with the campaign) ------------
@@ -145,6 +148,11 @@ public:
     Vec2 viewport_size() const;
 
     void process(double dt) override;
+
+    // What the pixel presenters and the title's balloon read: `content_bounds` and the
+    // preferences.
+    Rect2 visible_bounds() const override { return content_bounds; }
+    const Preferences& display_preferences() const override { return *preferences; }
 
 private:
     Task idle_wait();

@@ -4,7 +4,6 @@
 #include "engine/draw/canvas.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/label.h"
-#include "shell/game_data.h"
 #include "shell/pixel_host.h"
 
 #include <memory>
@@ -51,7 +50,6 @@ const char* const CAPTION_STATES[] = {"font_color", "font_hover_color", "font_fo
 
 void plain_text(Control* c)
 {
-    c->set_font_override("font", GameData::ui_font());
     c->set_color_override("font_shadow_color", colors::TRANSPARENT);
     c->set_color_override("font_outline_color", colors::TRANSPARENT);
 }
