@@ -9,7 +9,6 @@
 #include "engine/geom/rect2.h"
 #include "engine/scene/control.h"
 #include "shell/launch_options.h"
-#include "shell/pixel_host.h"
 #include "shell/preferences.h"
 
 #include <functional>
@@ -39,7 +38,7 @@ class Theme;
 bool is_plain_color_rect(const Control* control);
 bool is_button(const Control* control);
 
-class Main : public Control, public PixelHost {
+class Main : public Control {
 public:
     using Action = std::function<void()>;
 
@@ -148,11 +147,6 @@ public:
     Vec2 viewport_size() const;
 
     void process(double dt) override;
-
-    // What the pixel presenters and the title's balloon read: `content_bounds` and the
-    // preferences.
-    Rect2 visible_bounds() const override { return content_bounds; }
-    const Preferences& display_preferences() const override { return *preferences; }
 
 private:
     Task idle_wait();

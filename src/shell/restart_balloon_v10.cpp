@@ -4,7 +4,7 @@
 #include "engine/draw/canvas.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/label.h"
-#include "shell/pixel_host.h"
+#include "shell/main.h"
 
 #include <memory>
 #include <optional>
@@ -147,14 +147,14 @@ void RestartBalloonV10::build()
 
 void RestartBalloonV10::fit_shield()
 {
-    shield_bounds_ = host ? host->visible_bounds() : Rect2(0, 0, 1280, 720);
+    shield_bounds_ = host ? host->content_bounds : Rect2(0, 0, 1280, 720);
     if (shield)
         shield->set_rect(shield_bounds_);
 }
 
 void RestartBalloonV10::process(double)
 {
-    Rect2 now = host ? host->visible_bounds() : Rect2(0, 0, 1280, 720);
+    Rect2 now = host ? host->content_bounds : Rect2(0, 0, 1280, 720);
     if (!(now == shield_bounds_))
         fit_shield();
 }

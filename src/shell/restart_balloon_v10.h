@@ -11,7 +11,7 @@ namespace qm {
 
 class Button;
 class Label;
-class PixelHost;
+class Main;
 
 class RestartBalloonV10 : public Control {
 public:
@@ -24,7 +24,7 @@ public:
     ~RestartBalloonV10() override;
 
     // Whose visible area the shield covers; set before the balloon enters the tree.
-    const PixelHost* host = nullptr;
+    const Main* host = nullptr;
     // The point the tail touches, design units.
     Vec2 anchor_point{986, 315};
 

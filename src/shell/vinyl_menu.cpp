@@ -208,7 +208,7 @@ void VinylMenu::set_items_interactive(bool on)
     }
 }
 
-void VinylMenu::open_confirmation(const PixelHost& balloon_host)
+void VinylMenu::open_confirmation(const Main& balloon_host)
 {
     if (is_confirming())
         return;

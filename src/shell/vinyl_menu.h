@@ -14,7 +14,7 @@
 namespace qm {
 
 class Button;
-class PixelHost;
+class Main;
 class RestartBalloonV10;
 
 class VinylMenu : public Control {
@@ -46,8 +46,8 @@ public:
     std::array<Button*, 3> buttons{};
     Handle<RestartBalloonV10> confirmation;
     Vec2 activation_point = DEFAULT_ACTIVATION;
-    // What the record art and the balloon's shield read: the host's visible area.
-    const PixelHost* host = nullptr;
+    // The host: the record art's presenter and the balloon's shield read its visible area.
+    const Main* host = nullptr;
 
     Signal<int> chosen;
     // The balloon's "从头重玩": the host passes its new game to the door.
@@ -58,7 +58,7 @@ public:
     // Sends `chosen(selection)`, unless a balloon is open or the item is disabled.
     void activate();
     // Opens the restart balloon with its tail at `activation_point`.
-    void open_confirmation(const PixelHost& balloon_host);
+    void open_confirmation(const Main& balloon_host);
     // True when it closed an open balloon.
     bool close_confirmation();
     bool is_confirming() const { return confirmation.get() != nullptr; }

@@ -5,8 +5,8 @@
 
 #include "engine/scene/scene_tree.h"
 #include "engine/widgets/button.h"
-#include "shell/fake_pixel_host.h"
 #include "shell/game_data.h"
+#include "shell/main.h"
 #include "shell/restart_balloon_v10.h"
 
 #include <gtest/gtest.h>
@@ -85,7 +85,7 @@ protected:
     }
 
     SceneTree tree;
-    FakePixelHost host;
+    Main host{nullptr};
     VinylMenu* menu = nullptr;
     std::vector<int> chosen;
     int restarts = 0;
@@ -398,14 +398,14 @@ TEST_F(VinylMenuTest, WhileTheBalloonIsOpenTheMenuTakesNoInput)
 TEST_F(VinylMenuTest, TheShieldCoversTheVisibleAreaAndFollowsIt)
 {
     mount();
-    host.bounds = Rect2(0, -120, 1280, 960);
+    host.content_bounds = Rect2(0, -120, 1280, 960);
     menu->open_confirmation(host);
     tree.advance(STEP);
     RestartBalloonV10* b = menu->confirmation.get();
-    EXPECT_EQ(b->shield->rect(), host.bounds);
-    host.bounds = Rect2(-213.33f, 0, 1706.67f, 720);
+    EXPECT_EQ(b->shield->rect(), host.content_bounds);
+    host.content_bounds = Rect2(-213.33f, 0, 1706.67f, 720);
     tree.advance(STEP);
-    EXPECT_EQ(b->shield->rect(), host.bounds);
+    EXPECT_EQ(b->shield->rect(), host.content_bounds);
     EXPECT_EQ(b->shield->focus_mode(), FocusMode::None);
     EXPECT_LT(b->shield->index_in_parent(), b->panel->index_in_parent());
 }
