@@ -41,19 +41,19 @@ std::filesystem::path with_backup_suffix(const std::filesystem::path& file)
 
 } // namespace
 
-// A chapter model on the save path a controller of this host would use (its own file in
-// the walkthrough profile). Used as a throw-away probe: it is never saved.
-static RainState chapter_probe(const Main& host)
+// A chapter model on the save path a controller of this host uses (its own file in the
+// walkthrough profile), learnt from a throw-away controller that is never started. The
+// model is a probe only: it is never saved.
+static RainState chapter_probe(Main& host)
 {
     RainState probe;
-    if (host.test_mode)
-        probe.path = RainState::QA_PATH;
+    probe.path = RainChapter(host).model.path;
     return probe;
 }
 
 // Whether the chapter save, the campaign save or either one's backup exists (existence
 // only, not whether they load).
-static bool any_save_file(const Main& host)
+static bool any_save_file(Main& host)
 {
     std::filesystem::path chapter = chapter_probe(host).file();
     std::filesystem::path campaign = StateModel::resolve(host.state->save_path);
@@ -193,13 +193,10 @@ void Main::new_game()
 void Main::continue_game()
 {
     auto chapter = std::make_unique<RainChapter>(*this);
-    if (!test_mode || options.has("--rain-qa")) {
-        RainState probe = chapter_probe(*this);
-        if (probe.load_save()) {
-            rain = std::move(chapter);
-            rain->start(false);
-            return;
-        }
+    if ((!test_mode || options.has("--rain-qa")) && chapter->model.load_save()) {
+        rain = std::move(chapter);
+        rain->start(false);
+        return;
     }
     stop_playback();
     if (!state->load_game())

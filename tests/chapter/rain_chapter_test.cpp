@@ -62,7 +62,7 @@ struct Chapter : testing::Test {
         tree.set_viewport_size({1280, 720});
         host = tree.root().add<Main>(nullptr);
         host->start_up();
-        seconds(4.1); // past the splash: the host is on the title
+        host->show_title(); // on the title, as after the splash of a run with saves
         host->rain = std::make_unique<RainChapter>(*host);
         frames(1);
     }

@@ -107,7 +107,10 @@ TEST_F(MainTitleTest, AfterTheSplashTheFirstRunRuleHandsOver)
         run_for(0.3);
         if (c.new_game) {
             EXPECT_TRUE(host->rain_active);
-            EXPECT_EQ(host->page.rfind("rain_", 0), 0u) << host->page;
+            // The opening film ran (its stand-in hands over to the room at once).
+            ASSERT_NE(host->rain, nullptr);
+            EXPECT_TRUE(host->rain->model.has("intro_seen"));
+            EXPECT_EQ(host->page, "rain_room");
             EXPECT_EQ(host->find_child("TitleCurtain", false), nullptr);
         } else {
             EXPECT_FALSE(host->rain_active);
@@ -143,7 +146,9 @@ TEST_F(MainTitleTest, TheTitleShowsBothTitlesAndTheMenuWithoutRaisingThePageSeri
     EXPECT_EQ(texts, (std::vector<std::string>{"砚灯纪", "Q U I L L M A R R O W"}));
     ASSERT_NE(title_menu(), nullptr);
     EXPECT_EQ(title_menu()->parent(), host->overlay);
-    EXPECT_FALSE(title_menu()->can_continue);
+    // Leaving the chapter persisted it, so there is now a save to continue.
+    EXPECT_TRUE(std::filesystem::exists(host->rain->model.file()));
+    EXPECT_TRUE(title_menu()->can_continue);
 }
 
 TEST_F(MainTitleTest, NewGameAsksFirstWheneverAnySaveOrBackupExists)
