@@ -27,13 +27,29 @@ double wall_seconds()
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-// Each run gets a data folder of its own.
-void fresh_data_folder()
-{
-    std::string pattern = (std::filesystem::temp_directory_path() / "qm-bench-XXXXXX").string();
-    if (char* made = mkdtemp(pattern.data()))
-        setenv("XDG_DATA_HOME", made, 1);
-}
+// Each run gets a data folder of its own, removed when the run ends.
+class DataFolder {
+public:
+    DataFolder()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "qm-bench-XXXXXX").string();
+        if (char* made = mkdtemp(pattern.data())) {
+            folder_ = made;
+            setenv("XDG_DATA_HOME", made, 1);
+        }
+    }
+    ~DataFolder()
+    {
+        std::error_code ignored;
+        if (!folder_.empty())
+            std::filesystem::remove_all(folder_, ignored);
+    }
+    DataFolder(const DataFolder&) = delete;
+    DataFolder& operator=(const DataFolder&) = delete;
+
+private:
+    std::filesystem::path folder_;
+};
 
 // A late-game model: every story flag with its note, lesson progress, and a full log of
 // 600 actions and 600 hints whose lines are `chars` code points long.
@@ -71,7 +87,7 @@ void report(benchmark::State& state, double cpu, double wall, std::size_t bytes)
 // without being parsed again.
 void BM_ChapterSave(benchmark::State& state)
 {
-    fresh_data_folder();
+    DataFolder folder;
     RainState m = full_model(static_cast<std::size_t>(state.range(0)));
     m.save();
     double cpu = 0, wall = 0;
@@ -92,7 +108,7 @@ BENCHMARK(BM_ChapterSave)->Arg(40)->Arg(500)->Unit(benchmark::kMillisecond)->Use
 // becomes the backup.
 void BM_ChapterSaveOverForeignFile(benchmark::State& state)
 {
-    fresh_data_folder();
+    DataFolder folder;
     RainState a = full_model(static_cast<std::size_t>(state.range(0)));
     RainState b = full_model(static_cast<std::size_t>(state.range(0)));
     a.save();
@@ -112,7 +128,7 @@ BENCHMARK(BM_ChapterSaveOverForeignFile)->Arg(40)->Arg(500)->Unit(benchmark::kMi
 
 void BM_ChapterLoad(benchmark::State& state)
 {
-    fresh_data_folder();
+    DataFolder folder;
     RainState written = full_model(static_cast<std::size_t>(state.range(0)));
     written.save();
     double cpu = 0, wall = 0;

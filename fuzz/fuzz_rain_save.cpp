@@ -28,9 +28,14 @@ void require(bool holds, const char* what)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     // Nothing here may touch a real data folder, and a save never reaches the disk.
-    std::string folder = (std::filesystem::temp_directory_path() / "qm-fuzz-XXXXXX").string();
-    if (char* made = mkdtemp(folder.data()))
+    static std::string folder = (std::filesystem::temp_directory_path() / "qm-fuzz-XXXXXX").string();
+    if (char* made = mkdtemp(folder.data())) {
         setenv("XDG_DATA_HOME", made, 1);
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(folder, ignored);
+        });
+    }
     qm::SafeFile::set_cut_hook([](qm::SafeFile::Step) { return false; });
     qm::Log::set_sink([](qm::LogLevel, std::string_view) {});
     return 0;
