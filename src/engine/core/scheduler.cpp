@@ -262,6 +262,15 @@ void Scheduler::cancel(TaskId id)
         cancel(c);
 }
 
+void Scheduler::cancel_all()
+{
+    std::vector<TaskId> ids;
+    for (auto& [id, record] : tasks_)
+        ids.push_back(id);
+    for (TaskId id : ids)
+        cancel(id);
+}
+
 bool Scheduler::is_task_running(TaskId id) const
 {
     auto it = tasks_.find(id);

@@ -53,6 +53,8 @@ public:
     bool is_task_running(TaskId id) const;
     bool is_task_finished(TaskId id) const;
     void cancel(TaskId id);
+    // Cancels every task (quitting); their frames go in the next Free step.
+    void cancel_all();
     // Tasks not yet destroyed (running, suspended, or waiting for the Free step).
     std::size_t task_count() const { return tasks_.size(); }
     TaskId running_task() const { return running_.empty() ? 0 : running_.back(); }

@@ -78,6 +78,8 @@ void SceneTree::handle_input(const InputEvent& event)
         router_.route_key(focus, event);
         if (router_.was_taken())
             return;
+        if (navigate(event))
+            return;
         // 4. Unhandled keys.
         run_hooks(unhandled_, event);
         return;
@@ -132,6 +134,83 @@ void SceneTree::set_focus(Control* control)
         old->notify(Notification::FocusExit);
     if (Control* n = next.get(); n && focus_.get() == n)
         n->notify(Notification::FocusEnter);
+}
+
+std::vector<Control*> SceneTree::focus_candidates()
+{
+    std::vector<Control*> out;
+    std::vector<Control*> stack{root_.get()};
+    while (!stack.empty()) {
+        Control* c = stack.back();
+        stack.pop_back();
+        if (!c->is_visible())
+            continue;
+        if (c->focus_mode() == FocusMode::All)
+            out.push_back(c);
+        const auto& kids = c->children();
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+            stack.push_back(it->get());
+    }
+    return out;
+}
+
+bool SceneTree::focus_next(bool backwards)
+{
+    std::vector<Control*> all = focus_candidates();
+    if (all.empty())
+        return false;
+    Control* current = focus_.get();
+    auto it = std::find(all.begin(), all.end(), current);
+    std::size_t n = all.size();
+    std::size_t next;
+    if (it == all.end())
+        next = backwards ? n - 1 : 0;
+    else {
+        std::size_t i = static_cast<std::size_t>(it - all.begin());
+        next = backwards ? (i + n - 1) % n : (i + 1) % n;
+    }
+    set_focus(all[next]);
+    return true;
+}
+
+bool SceneTree::focus_toward(Vec2 direction)
+{
+    Control* current = focus_.get();
+    if (!current || direction.length_squared() == 0)
+        return false;
+    Vec2 dir = direction.normalized();
+    Vec2 from = current->global_rect().center();
+    Control* best = nullptr;
+    float best_score = 0;
+    for (Control* c : focus_candidates()) {
+        if (c == current)
+            continue;
+        Vec2 d = c->global_rect().center() - from;
+        float along = d.dot(dir);
+        if (along <= 0.5f)
+            continue; // not in that direction
+        float across = std::abs(d.cross(dir));
+        float score = along + 2.0f * across; // prefer controls straight ahead
+        if (!best || score < best_score) {
+            best = c;
+            best_score = score;
+        }
+    }
+    if (!best)
+        return false;
+    set_focus(best);
+    return true;
+}
+
+bool SceneTree::navigate(const InputEvent& event)
+{
+    if (event.kind != InputKind::Key || !event.pressed)
+        return false;
+    // Arrow keys are left to the screens (menus move their own selection); they may call
+    // focus_toward themselves.
+    if (event.key == Key::Tab)
+        return focus_next(event.shift);
+    return false;
 }
 
 PointerShape SceneTree::pointer_shape() const

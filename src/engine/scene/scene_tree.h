@@ -2,8 +2,9 @@
 // and calls, every frame:
 //   handle_input(event)   for each event, in order: the window-wide watchers (keyboard mode
 //                         first), then the raw-input hooks by priority, then the controls
-//                         (InputRouter), then the unhandled-key handlers; a hook or handler
-//                         consumes an event by returning true;
+//                         (InputRouter), then keyboard focus moves (Tab, Shift+Tab),
+//                         then the unhandled-key handlers; a hook or handler consumes an event
+//                         by returning true;
 //   advance(dt)           timers → tweens → resumed tasks → every control's process(dt) →
 //                         idle calls → frees;
 //   draw(canvas)          the paint-order walk: each visible control records its drawing
@@ -80,6 +81,12 @@ public:
     Control* control_at(Vec2 viewport_point) { return router_.hit_test(*root_, viewport_point); }
     Control* focus_owner() const { return focus_.get(); }
     void set_focus(Control* control); // null releases the focus
+    // Moves the focus to the next (or previous) control with focus mode All in tree order,
+    // wrapping around; with no focus, to the first (or last). False when there is none.
+    bool focus_next(bool backwards = false);
+    // Moves the focus to the nearest control with focus mode All whose centre lies in
+    // `direction` (viewport pixels, y down) from the focus owner's. False when there is none.
+    bool focus_toward(Vec2 direction);
     // True after a key event, false after any pointer or touch event.
     bool is_keyboard_mode() const { return keyboard_mode_; }
     // The pointer shape to show: that of the hovered control.
@@ -121,6 +128,8 @@ private:
 
     void draw_control(Control& control, Canvas& canvas, FilterMode inherited);
     void draw_tooltip(Canvas& canvas);
+    std::vector<Control*> focus_candidates();
+    bool navigate(const InputEvent& event);
     void process_tree();
     void update_hover_time();
     bool run_hooks(std::vector<Hook>& hooks, const InputEvent& event);

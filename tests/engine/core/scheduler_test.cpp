@@ -169,6 +169,21 @@ TEST(Scheduler, AwaitingASubTaskTellsFinishedFromCancelled)
     }
 }
 
+TEST(Scheduler, CancelAllEndsEveryTaskAtTheNextFreeStep)
+{
+    Scheduler s;
+    Walker a, b;
+    a.start(&Walker::guarded, std::string("a"));
+    b.start(&Walker::parent_task);
+    s.cancel_all();
+    a.ping.emit();
+    b.ping.emit();
+    frame(s);
+    EXPECT_EQ(a.log, std::vector<std::string>{"a destroyed"});
+    EXPECT_EQ(b.log, std::vector<std::string>{"child destroyed"});
+    EXPECT_EQ(s.task_count(), 0u);
+}
+
 TEST(Scheduler, CancelledFrameIsDestroyedInFreeStepNotInsideTheCaller)
 {
     Scheduler s;

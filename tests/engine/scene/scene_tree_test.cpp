@@ -240,6 +240,42 @@ TEST(SceneTree, PressGrabsFocusByFocusMode)
     }
 }
 
+TEST(SceneTree, TabMovesTheFocusAmongFocusableControls)
+{
+    Log log;
+    SceneTree tree;
+    auto make = [&](const std::string& name, Rect2 r, FocusMode mode) {
+        Logged* c = logged(tree.root(), log, name, r);
+        c->set_focus_mode(mode);
+        return c;
+    };
+    Logged* a = make("a", {0, 0, 50, 50}, FocusMode::All);
+    make("click only", {60, 0, 50, 50}, FocusMode::Click);
+    Logged* b = make("b", {120, 0, 50, 50}, FocusMode::All);
+    Logged* hidden = make("hidden", {180, 0, 50, 50}, FocusMode::All);
+    hidden->hide();
+    Logged* below = make("below", {0, 100, 50, 50}, FocusMode::All);
+    InputEvent tab = key_press(Key::Tab);
+    InputEvent back = tab;
+    back.shift = true;
+    struct Step {
+        InputEvent event;
+        Control* focus;
+    };
+    std::vector<Step> steps = {{tab, a}, {tab, b}, {tab, below}, {tab, a}, {back, below}};
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        tree.handle_input(steps[i].event);
+        EXPECT_EQ(tree.focus_owner(), steps[i].focus) << "step " << i;
+    }
+    EXPECT_TRUE(tree.focus_toward({0, -1}));
+    EXPECT_EQ(tree.focus_owner(), a);
+    EXPECT_FALSE(tree.focus_toward({0, -1})); // nothing above
+    // A focused control that accepts Tab keeps it.
+    a->accepts = true;
+    tree.handle_input(tab);
+    EXPECT_EQ(tree.focus_owner(), a);
+}
+
 TEST(SceneTree, FocusIsReleasedWhenTheOwnerIsHiddenOrLeaves)
 {
     Log log; // outlives the tree, whose controls log when freed
