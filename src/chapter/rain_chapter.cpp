@@ -91,9 +91,14 @@ RainChapter::~RainChapter()
 {
     // The transition's tween and the deferred work are bound to this object and die with
     // it; the blocker lives in the host's overlay and must not outlast the lock.
+    if (Tween* t = tween_.get())
+        t->kill();
     end_life();
     if (Control* b = blocker_.get())
         b->queue_free();
+    // The painter reads this controller's members until its view is cleared.
+    if (auto* painter = dynamic_cast<RainArt*>(art.get()))
+        painter->chapter.reset();
 }
 
 // ---- start and save ---------------------------------------------------------------------------
@@ -166,9 +171,11 @@ void RainChapter::back()
         return;
     if (view == "repair" && cancel_piece())
         return;
+    stepping_back_ = true;
     if (view == "notes") {
         back_transition = true;
         show(return_view);
+        stepping_back_ = false;
         return;
     }
     std::string target = ROOM_VIEW;
@@ -180,6 +187,7 @@ void RainChapter::back()
     back_transition = true;
     show(target);
     navigating_back = false;
+    stepping_back_ = false;
 }
 
 void RainChapter::push_history(const std::string& name)
@@ -347,6 +355,9 @@ void RainChapter::show(const std::string& next)
 
     // 2. gates
     std::string target = gate(next);
+    // A forward move: the door must not take it for a back step.
+    if (!stepping_back_)
+        back_transition = false;
 
     // 3. history
     if (target != view && target != "notes" && view != "notes" && !navigating_back) {
@@ -410,11 +421,11 @@ void RainChapter::show(const std::string& next)
         return;
     }
 
-    // 9. the painter through the pixel presenter, then the two inactive screen passes; the
-    //    frame chrome comes with the overlays.
+    // 9. the painter through the pixel presenter, the two screen passes (the frame chrome
+    //    comes with the chapter overlays)
     auto painter = std::make_unique<RainArt>();
-    painter->chapter = ChapterFeed{&host, &motion, &phase, &listening, &photo_back};
     painter->mode = target;
+    painter->chapter = ChapterFeed{&host, &motion, &phase, &listening, &photo_back};
     art = painter->handle<Control>();
     auto presenter = std::make_unique<PixelScene>();
     presenter->host = &host;

@@ -181,6 +181,7 @@ private:
     Control* add_screen(std::unique_ptr<Control> screen);
 
     Handle<Control> blocker_;
+    bool stepping_back_ = false; // inside back(): the show it makes is a back step
     Handle<Tween> tween_;
 };
 

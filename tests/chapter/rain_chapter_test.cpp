@@ -242,6 +242,10 @@ TEST_F(Chapter, HistoryBackStepsAndTheJournal)
     EXPECT_EQ(rain().view, "parcel");
     EXPECT_TRUE(rain().back_transition);
     EXPECT_FALSE(rain().navigating_back);
+    rain().show("photo");
+    EXPECT_FALSE(rain().back_transition) << "a forward move is no back step, door or not";
+    EXPECT_EQ(rain().history, (std::vector<std::string>{"room", "parcel"}));
+    rain().back();
     rain().back();
     EXPECT_EQ(rain().view, "room");
     EXPECT_TRUE(rain().history.empty());
@@ -405,8 +409,12 @@ TEST_F(Chapter, ReplacingTheControllerMidTransitionRunsNothing)
     bool committed = false;
     rain().perform("lift", [&] { committed = true; }, 1.05);
     Handle<Control> blocker = rain().blocker()->handle<Control>();
+    ASSERT_TRUE(rain().art);
+    Handle<Control> painter = rain().art;
     seconds(0.4);
     host->rain = std::make_unique<RainChapter>(*host); // a new game replaces it
+    ASSERT_TRUE(painter);
+    EXPECT_FALSE(dynamic_cast<RainArt*>(painter.get())->chapter) << "the painter no longer reads it";
     seconds(1.5);
     EXPECT_FALSE(committed);
     EXPECT_FALSE(blocker) << "the lock does not outlive its controller";
@@ -517,6 +525,12 @@ TEST_F(Chapter, ViewsShowTheirFrame)
     EXPECT_EQ(rain().guide->text(), rain().model.objective());
     EXPECT_TRUE(rain().guide->meta_as<bool>("guide_anchor").value_or(false));
     EXPECT_EQ(count_named<Control>("RewindControls"), 1);
+    auto* painter = dynamic_cast<RainArt*>(rain().art.get());
+    ASSERT_NE(painter, nullptr);
+    EXPECT_EQ(painter->mode, "photo");
+    ASSERT_TRUE(painter->chapter);
+    EXPECT_EQ(painter->chapter->host, host);
+    EXPECT_EQ(painter->chapter->current_phase(), 1.0);
 
     rain().show("room");
     EXPECT_NE(label_with("第一章，雨停以前"), nullptr);
@@ -526,6 +540,7 @@ TEST_F(Chapter, ViewsShowTheirFrame)
     rain().model.flags["tag"] = true;
     rain().show("climax");
     EXPECT_TRUE(rain().climax_screen);
+    EXPECT_FALSE(rain().art) << "the late screens draw themselves";
     EXPECT_EQ(count_named<Control>("RewindControls"), 1);
     EXPECT_EQ(button_with("返回柜台"), nullptr) << "the screen brings its own interface";
 }

@@ -6,6 +6,10 @@
 #include "engine/draw/canvas.h"
 #include "engine/geom/polygon.h"
 #include "engine/scene/scene_tree.h"
+#include "engine/io/data_root.h"
+#include "engine/text/font.h"
+#include "shell/chapter_design.h"
+#include "shell/main.h"
 
 #include <gtest/gtest.h>
 
@@ -396,6 +400,89 @@ TEST(ObjectHit, MarkerNeedsDiscoverableAndLightOrHints)
     EXPECT_GT(marker, 0u);
     hit->visual_contours = {{{0, 0}, {100, 0}, {100, 60}, {0, 60}}, {{0, 0}, {5, 5}}};
     EXPECT_GT(vertices(), marker) << "the glow adds the contour with 3 points or more";
+}
+
+// A host whose preferences gate the marker, the pulse and the glow on phones.
+struct HostedScene : Scene {
+    Main* host = nullptr;
+    ObjectHit* hit = nullptr;
+
+    HostedScene()
+    {
+        host = tree.root().add<Main>(nullptr);
+        host->preferences->interaction_hints = false;
+        // The UI font the bubble measures its caption with.
+        DataRoot::set_folder(QM_TEST_DATA_DIR);
+        auto theme = std::make_shared<Theme>();
+        theme->set_default_font(Font::load(DataRoot::path(ChapterDesign::FONT)));
+        layer->set_theme(theme);
+        hit = hot(BOX);
+        hit->discoverable = true;
+        hit->hint_caption = "查看包裹";
+        hit->hint_host = host->handle<Main>();
+    }
+    void move_to(Vec2 p)
+    {
+        InputEvent e;
+        e.kind = InputKind::MouseMotion;
+        e.position = p;
+        send(e);
+    }
+};
+
+TEST(ObjectHit, OnAPhoneOnlyAFingerDownLightsIt)
+{
+    struct Row {
+        bool phone;
+        bool hover_lights;
+    };
+    for (const Row& row : {Row{false, true}, Row{true, false}}) {
+        SCOPED_TRACE(row.phone ? "phone" : "desktop");
+        HostedScene s;
+        s.host->preferences->mobile_override = row.phone;
+        s.move_to({150, 130});
+        s.tree.advance(0.2);
+        EXPECT_EQ(s.hit->amount > 0.5f, row.hover_lights);
+        s.send(touch_at({150, 130}, true)); // the finger is down
+        s.tree.advance(0.2);
+        EXPECT_GT(s.hit->amount, 0.5f);
+        s.send(touch_at({150, 130}, false));
+        s.move_to({900, 600});
+        s.tree.advance(1.0);
+        EXPECT_LT(s.hit->amount, 0.01f);
+    }
+}
+
+TEST(ObjectHit, ReducedMotionFreezesThePulse)
+{
+    HostedScene s;
+    s.tree.advance(0.25);
+    EXPECT_NEAR(s.hit->hint_time, 0.25, 1e-9);
+    s.host->preferences->reduced_motion = true;
+    s.tree.advance(0.5);
+    EXPECT_NEAR(s.hit->hint_time, 0.25, 1e-9) << "the ring stops at the value it had";
+    s.host->preferences->reduced_motion = false;
+    s.tree.advance(0.5);
+    EXPECT_NEAR(s.hit->hint_time, 0.75, 1e-9);
+}
+
+TEST(ObjectHit, HintsPreferenceShowsTheMarkerAndLightShowsTheBubble)
+{
+    HostedScene s;
+    auto vertices = [&] {
+        Canvas canvas;
+        canvas.begin_frame(1280, 720);
+        s.hit->draw(canvas);
+        return canvas.draw_list().vertices.size();
+    };
+    EXPECT_EQ(vertices(), 0u) << "hints off, dark";
+    s.host->preferences->interaction_hints = true;
+    std::size_t marker = vertices();
+    EXPECT_GT(marker, 0u) << "the marker stays whenever hints are on";
+    s.hit->amount = 0.2f;
+    std::size_t dim = vertices();
+    s.hit->amount = 0.3f;
+    EXPECT_GT(vertices(), dim) << "above 0.25 the caption bubble joins the marker";
 }
 
 } // namespace
