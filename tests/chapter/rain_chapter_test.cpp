@@ -10,8 +10,6 @@
 #include "shell/action_button.h"
 #include "shell/main.h"
 #include "shell/object_hit.h"
-
-#include "painter/rain_art.h"
 #include "shell/pixel_scene.h"
 #include "shell/scene_antialias.h"
 #include "shell/scene_pixel.h"
