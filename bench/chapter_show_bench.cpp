@@ -44,6 +44,7 @@ struct Rig {
         tree.set_viewport_size({1280, 720});
         host = tree.root().add<Main>(nullptr);
         host->start_up();
+        host->show_title();
         host->rain = std::make_unique<RainChapter>(*host);
         host->rain->start(true);
         for (int i = 0; i < 3; ++i)
@@ -66,7 +67,7 @@ void BM_ChapterShow(benchmark::State& state)
     for (auto _ : state) {
         double t0 = cpu_seconds();
         rig.host->rain->show(VIEWS[i++ % VIEWS.size()]);
-        rig.tree.advance(1.0 / 60.0);
+        rig.tree.advance(0.0); // idle work and frees; no game time, so the splash never ends
         cpu += cpu_seconds() - t0;
     }
     state.counters["cpu_ms"] = cpu / static_cast<double>(state.iterations()) * 1e3;

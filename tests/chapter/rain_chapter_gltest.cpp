@@ -21,7 +21,7 @@ protected:
     {
         open();
         ASSERT_TRUE(host->has_display());
-        run_for(4.1); // past the splash, on the title
+        host->show_title(); // on the title, as after the splash of a run with saves
         host->rain = std::make_unique<RainChapter>(*host);
         ASSERT_TRUE(host->rain->start(true));
         step(3); // the opening hands over to the room
