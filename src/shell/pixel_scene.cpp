@@ -54,6 +54,9 @@ void PixelScene::build()
     if (auto* queue = dynamic_cast<const CaptionSource*>(source_)) {
         captions_ = add<PixelCaptions>();
         captions_->source = queue;
+        // The host's UI font is the chapter's FONT; without a host the caption layer loads it.
+        if (host && host->ui_font())
+            captions_->font = host->ui_font();
     }
 }
 
