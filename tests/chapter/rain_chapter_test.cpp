@@ -5,6 +5,7 @@
 
 #include "chapter/rain_state.h"
 #include "engine/scene/scene_tree.h"
+#include "engine/widgets/check_button.h"
 #include "engine/widgets/label.h"
 #include "painter/rain_art.h"
 #include "shell/action_button.h"
@@ -619,6 +620,40 @@ TEST_F(Chapter, ToggleHintsFlipsThePreferenceAndRelabels)
     EXPECT_FALSE(saved.interaction_hints);
     rain().toggle_hints();
     EXPECT_EQ(rain().hint_button->text(), "隐藏提示");
+}
+
+TEST_F(Chapter, SoundAssistSavesShowsTheViewAgainAndSays)
+{
+    struct Row {
+        bool on;
+        const char* said;
+    };
+    fresh_room();
+    rain().show("player");
+    for (const Row& row : {Row{true, "声音会同时显示成可比较的文字，仍需要自己对照线索"}, Row{false, "声音辅助已关闭"}}) {
+        SCOPED_TRACE(row.on);
+        long long serial = host->page_serial;
+        rain().toggle_assist(row.on);
+        EXPECT_EQ(rain().model.assist, row.on);
+        EXPECT_EQ(rain().view, "player");
+        EXPECT_EQ(host->page_serial, serial + 1) << "the view is built again";
+        EXPECT_EQ(rain().report_text, row.said);
+        RainState on_disk;
+        on_disk.path = rain().model.path;
+        ASSERT_TRUE(on_disk.load_save());
+        EXPECT_EQ(on_disk.assist, row.on);
+    }
+    // The journal's own switch sets it quietly and shows the journal again.
+    rain().show("notes");
+    CheckButton* assist = nullptr;
+    for (const auto& child : host->overlay->children())
+        if (auto* c = dynamic_cast<CheckButton*>(child.get()); c && c->text() == "声音辅助")
+            assist = c;
+    ASSERT_NE(assist, nullptr);
+    press(assist);
+    EXPECT_TRUE(rain().model.assist);
+    EXPECT_EQ(rain().view, "notes");
+    EXPECT_EQ(rain().report_text, "");
 }
 
 TEST_F(Chapter, FailedStartLeavesTheHostOnTheTitle)
