@@ -71,10 +71,11 @@ unsigned link(unsigned vs, unsigned fs, const std::string& what)
 }
 
 #ifndef NDEBUG
-void GLAPIENTRY debug_output(GLenum, GLenum type, GLuint id, GLenum severity, GLsizei, const GLchar* message,
+void GLAPIENTRY debug_output(GLenum source, GLenum type, GLuint id, GLenum severity, GLsizei, const GLchar* message,
                              const void*)
 {
-    if (severity == GL_DEBUG_SEVERITY_NOTIFICATION)
+    // Compile failures are reported once, with the shader's name, by the renderer itself.
+    if (severity == GL_DEBUG_SEVERITY_NOTIFICATION || source == GL_DEBUG_SOURCE_SHADER_COMPILER)
         return;
     std::string line = "GL: " + std::string(message);
     if (type == GL_DEBUG_TYPE_ERROR)
