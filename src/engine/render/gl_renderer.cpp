@@ -71,17 +71,16 @@ unsigned link(unsigned vs, unsigned fs, const std::string& what)
 }
 
 #ifndef NDEBUG
+// GL's own diagnostics in debug builds: once per message id, as warnings (the renderer
+// reports its failures itself, in words that name the shader or size).
 void GLAPIENTRY debug_output(GLenum source, GLenum type, GLuint id, GLenum severity, GLsizei, const GLchar* message,
                              const void*)
 {
     // Compile failures are reported once, with the shader's name, by the renderer itself.
     if (severity == GL_DEBUG_SEVERITY_NOTIFICATION || source == GL_DEBUG_SOURCE_SHADER_COMPILER)
         return;
-    std::string line = "GL: " + std::string(message);
-    if (type == GL_DEBUG_TYPE_ERROR)
-        Log::error(line);
-    else
-        Log::once("gl-debug-" + std::to_string(id), LogLevel::Warning, line);
+    std::string kind = type == GL_DEBUG_TYPE_ERROR ? "GL error: " : "GL: ";
+    Log::once("gl-debug-" + std::to_string(id), LogLevel::Warning, kind + message);
 }
 #endif
 
