@@ -38,7 +38,7 @@ struct Stage {
         root->set_scale(Vec2(f.scale, f.scale));
         root->set_position(f.origin);
         auto view = std::make_unique<PrimitiveView>();
-        view->chapter = ChapterFeed{&host, &motion, &phase, &listening, &photo_back};
+        view->chapter = ChapterFeed{&host, &motion, &phase, &listening, &photo_back, nullptr};
         auto scene = std::make_unique<PixelScene>();
         scene->host = &host;
         scene->set_source(std::move(view));

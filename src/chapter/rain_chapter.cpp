@@ -425,7 +425,7 @@ void RainChapter::show(const std::string& next)
     //    comes with the chapter overlays)
     auto painter = std::make_unique<RainArt>();
     painter->mode = target;
-    painter->chapter = ChapterFeed{&host, &motion, &phase, &listening, &photo_back};
+    painter->chapter = ChapterFeed{&host, &motion, &phase, &listening, &photo_back, life()};
     art = painter->handle<Control>();
     auto presenter = std::make_unique<PixelScene>();
     presenter->host = &host;

@@ -66,14 +66,14 @@ void RainArt::notification(Notification what)
 
 Rect2 RainArt::visible_bounds() const
 {
-    if (chapter && chapter->host)
+    if (has_chapter() && chapter->host)
         return chapter->host->content_bounds;
     return Rect2(Vec2(), DESIGN_SIZE);
 }
 
 bool RainArt::reduced_motion() const
 {
-    return chapter && chapter->host && chapter->host->preferences && chapter->host->preferences->reduced_motion;
+    return has_chapter() && chapter->host && chapter->host->preferences && chapter->host->preferences->reduced_motion;
 }
 
 void RainArt::process(double dt)
@@ -220,7 +220,7 @@ void RainArt::bell(Vec2 c, float scale_value, bool untied)
     if (!canvas_)
         return;
     float swing = 0.0f;
-    if (untied && chapter && chapter->is_listening())
+    if (untied && has_chapter() && chapter->is_listening())
         swing = static_cast<float>(std::sin(BELL_SWING_RATE * time)) * BELL_SWING_RAD;
     set_art_transform(c, swing, Vec2(scale_value, scale_value));
     draw_picture(untied ? BELL_FREE : BELL_TIED, Rect2(BELL_FRAME_POS, BELL_FRAME_SIZE));
@@ -233,7 +233,7 @@ void RainArt::photo(Rect2 r)
         return;
     canvas_->draw_rect(Rect2(r.position + Vec2(7, 9), r.size), black(0.28f));
     panel(r, PAPER);
-    if (mode == "photo" && chapter && chapter->shows_photo_back())
+    if (mode == "photo" && has_chapter() && chapter->shows_photo_back())
         return;
     Rect2 inner = r.grown(-12.0f);
     if (inner.has_area())
@@ -372,7 +372,7 @@ void RainArt::draw(Canvas& canvas)
 {
     pixel_captions.clear();
     caption_transform = Transform2D::identity();
-    if (!chapter)
+    if (!has_chapter())
         return;
     canvas_ = &canvas;
     art_pushed_ = false;

@@ -81,6 +81,8 @@ public:
     static int wood_knot_count(Vec2 size);
     static Vec2 wood_knot(Vec2 size, int i, float& length);
 
+    // A chapter is set and its controller still lives.
+    bool has_chapter() const { return chapter && !chapter->is_gone(); }
     // The visible area in design units (the whole canvas without a host).
     Rect2 visible_bounds() const;
     bool reduced_motion() const;

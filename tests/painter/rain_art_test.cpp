@@ -369,5 +369,27 @@ TEST_F(RainArtTest, AFrameDrawnTwiceFromTheSameStateIsIdentical)
     EXPECT_EQ(record(), first);
 }
 
+TEST_F(RainArtTest, APainterWhoseControllerIsGoneDrawsNothingAndReadsNothing)
+{
+    auto owner = std::make_unique<Object>();
+    feed.life = owner->life();
+    motion = "lift";
+    phase = 0.5;
+    RainArt art;
+    art.chapter = feed;
+    art.mode = "letter";
+    EXPECT_TRUE(art.has_chapter());
+    EXPECT_EQ(art.chapter->current_motion(), "lift");
+    owner.reset();
+    EXPECT_FALSE(art.has_chapter());
+    EXPECT_EQ(art.chapter->current_motion(), "");
+    EXPECT_DOUBLE_EQ(art.chapter->current_phase(), 1.0);
+    Canvas canvas;
+    canvas.begin_frame(640, 360);
+    art.draw(canvas);
+    EXPECT_TRUE(canvas.draw_list().vertices.empty());
+    EXPECT_TRUE(art.pixel_captions.empty());
+}
+
 } // namespace
 } // namespace qm

@@ -25,7 +25,7 @@ PrimitiveView* mount_view(PixelStage& stage, Feed& feed)
 {
     auto view = std::make_unique<PrimitiveView>();
     PrimitiveView* raw = view.get();
-    view->chapter = ChapterFeed{&stage.host, &feed.motion, &feed.phase, &feed.listening, &feed.photo_back};
+    view->chapter = ChapterFeed{&stage.host, &feed.motion, &feed.phase, &feed.listening, &feed.photo_back, nullptr};
     auto scene = std::make_unique<PixelScene>();
     scene->host = &stage.host;
     scene->set_source(std::move(view));
@@ -180,7 +180,7 @@ TEST(PixelSceneGl, AWideWindowShowsTheRoomsMirroredEdgesInItsMargins)
     Feed feed;
     auto view = std::make_unique<RainArt>();
     ASSERT_FALSE(view->ROOM.is_empty());
-    view->chapter = ChapterFeed{&stage.host, &feed.motion, &feed.phase, &feed.listening, &feed.photo_back};
+    view->chapter = ChapterFeed{&stage.host, &feed.motion, &feed.phase, &feed.listening, &feed.photo_back, nullptr};
     auto scene = std::make_unique<PixelScene>();
     scene->host = &stage.host;
     scene->set_source(std::move(view));
