@@ -42,7 +42,9 @@ RainArt::RainArt()
 
 void RainArt::load_pictures()
 {
-    auto picture = [](const char* file) { return ArtPicture::of(GameData::texture(std::string("assets/art/native/") + file)); };
+    auto picture = [](const char* file) {
+        return ArtPicture::of(GameData::texture(std::string("assets/art/native/") + file));
+    };
     ROOM = picture("room.png");
     MEMORY = picture("memory.png");
     BENCH = picture("bench.png");
@@ -263,7 +265,8 @@ void RainArt::paper_fold(std::span<const Vec2> points, float shade)
     for (std::size_t i = 0; i < points.size(); ++i) {
         // Through the picture's region, so a region that is not the whole texture maps too.
         Vec2 uv = paper_uv(points[i]);
-        uvs[i] = Vec2((WRAP.region.left() + uv.x * WRAP.region.w()) / tw, (WRAP.region.top() + uv.y * WRAP.region.h()) / th);
+        uvs[i] = Vec2((WRAP.region.left() + uv.x * WRAP.region.w()) / tw,
+                      (WRAP.region.top() + uv.y * WRAP.region.h()) / th);
     }
     float s = std::clamp(shade, 0.0f, 1.0f);
     Color tint[1] = {Color(s, s, s, 1.0f)};
