@@ -118,12 +118,15 @@ void Scheduler::resume_tasks()
         resume(t.id);
     // Tasks woken by signals, timers, tweens or ended sub-tasks, in the order they woke;
     // tasks woken while this runs are resumed in the same step.
+    // Two tasks that keep waking each other through signals would never let the frame end:
+    // past the cap the rest wait for the next frame's step.
+    constexpr std::size_t MAX_RESUMES_PER_STEP = 100000;
     std::size_t i = 0;
-    while (i < ready_.size()) {
+    while (i < ready_.size() && i < MAX_RESUMES_PER_STEP) {
         TaskId id = ready_[i++];
         resume(id);
     }
-    ready_.clear();
+    ready_.erase(ready_.begin(), ready_.begin() + static_cast<std::ptrdiff_t>(i));
 }
 
 void Scheduler::run_idle()

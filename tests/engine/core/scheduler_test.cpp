@@ -229,6 +229,38 @@ TEST(Scheduler, DeferredCallsBoundToAnObjectAreDroppedWhenItDies)
     EXPECT_EQ(log, (std::vector<std::string>{"plain", "queued while running"}));
 }
 
+TEST(Scheduler, TasksWakingEachOtherForeverDoNotHangTheFrame)
+{
+    struct PingPong : Object {
+        Signal<> ping, pong;
+        long rounds = 0;
+        Task a()
+        {
+            for (;;) {
+                pong.emit();
+                co_await ping;
+                ++rounds;
+            }
+        }
+        Task b()
+        {
+            for (;;) {
+                co_await pong;
+                ping.emit();
+            }
+        }
+    };
+    Scheduler s;
+    PingPong p;
+    p.start(&PingPong::b);
+    p.start(&PingPong::a);
+    frame(s); // returns
+    long first = p.rounds;
+    EXPECT_GT(first, 0);
+    frame(s);
+    EXPECT_GT(p.rounds, first); // and carries on next frame
+}
+
 TEST(Scheduler, CurrentIsNeverADeadScheduler)
 {
     Scheduler* before = Scheduler::current();
