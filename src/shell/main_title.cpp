@@ -68,8 +68,7 @@ void Main::show_splash()
     page = "splash";
     if (world)
         world->hide();
-    auto splash = std::make_unique<Splash>(resources().texture(Splash::STUDIO_LOGO),
-                                           resources().texture(Splash::GAME_LOGO));
+    auto splash = std::make_unique<Splash>([this](const std::string& path) { return resources().texture(path); });
     Splash* shown = overlay->add_child(std::move(splash));
     shown->finished.connect(*this, [this] {
         bool any_save = any_save_file(*this);

@@ -19,12 +19,19 @@ double smoothstep(double edge0, double edge1, double x)
 
 } // namespace
 
-Splash::Splash() : Splash(GameData::texture(STUDIO_LOGO), GameData::texture(GAME_LOGO)) {}
+Splash::Splash() : Splash([](const std::string& path) { return GameData::texture(path); }) {}
+
+Splash::Splash(LogoLoader loader) : Splash(nullptr, nullptr)
+{
+    loader_ = std::move(loader);
+    loaded_[0] = loaded_[1] = false;
+}
 
 Splash::Splash(std::shared_ptr<Texture> studio, std::shared_ptr<Texture> game)
 {
     logos_[0] = std::move(studio);
     logos_[1] = std::move(game);
+    loaded_[0] = loaded_[1] = true;
     set_size(Vec2(1280, 720));
     set_mouse_filter(MouseFilter::Stop); // nothing below the splash can be pressed
     set_filter_mode(FilterMode::Linear); // the logos are scaled down a lot: no aliasing
@@ -54,6 +61,18 @@ Rect2 Splash::logo_rect(Vec2 logo_size, Rect2 area)
     return Rect2(area.center() - size * 0.5f, size);
 }
 
+void Splash::load_logos()
+{
+    const char* const paths[2] = {STUDIO_LOGO, GAME_LOGO};
+    for (int i = 0; i < 2; ++i) {
+        if (loaded_[i] || (i == 1 && elapsed < GAME_LOGO_LOAD_S))
+            continue;
+        loaded_[i] = true;
+        if (loader_)
+            logos_[i] = loader_(paths[i]);
+    }
+}
+
 void Splash::process(double dt)
 {
     if (!drawn_ || completed)
@@ -63,6 +82,7 @@ void Splash::process(double dt)
         first_step_ = false;
     }
     elapsed += dt;
+    load_logos();
     if (elapsed >= DURATION_S) {
         completed = true;
         finished.emit();

@@ -5,6 +5,7 @@
 #include "engine/core/signal.h"
 #include "engine/scene/control.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -24,8 +25,17 @@ public:
     static constexpr const char* STUDIO_LOGO = "assets/branding/velunder.png";
     static constexpr const char* GAME_LOGO = "assets/branding/quillmarrow.png";
 
-    // Loads the two logos from the game data; a missing one is skipped when drawn.
+    // Reads a logo by its data path (an empty texture when it is missing).
+    using LogoLoader = std::function<std::shared_ptr<Texture>(const std::string& path)>;
+    // The game logo is decoded once this much of the splash has passed, while the maker's
+    // logo stands still at full opacity; the maker's logo in the step after the first
+    // frame, which shows none. So neither decode delays the first frame.
+    static constexpr double GAME_LOGO_LOAD_S = 1.0;
+
+    // Loads the two logos from the game data when they are first needed; a missing one is
+    // skipped when drawn.
     Splash();
+    explicit Splash(LogoLoader loader);
     // With given logos (either may be null or empty).
     Splash(std::shared_ptr<Texture> studio, std::shared_ptr<Texture> game);
     ~Splash() override;
@@ -46,6 +56,10 @@ public:
     void draw(Canvas& canvas) override;
 
 private:
+    void load_logos();
+
+    LogoLoader loader_;
+    bool loaded_[2] = {false, false};
     std::shared_ptr<Texture> logos_[2];
     bool drawn_ = false;      // a frame has been drawn
     bool first_step_ = true;  // the next step is the first after it

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace qm {
@@ -144,6 +145,31 @@ TEST(Splash, DrawsBlackThenTheVisibleLogoAndOnlyBlackAfterTheEnd)
         splash.draw(canvas);
         EXPECT_EQ(canvas.stats().draw_calls, c.expected_calls);
     }
+}
+
+TEST(Splash, LogosAreDecodedAfterTheFirstFrameWhenTheyAreNeeded)
+{
+    std::vector<std::string> asked;
+    auto splash = std::make_unique<Splash>([&](const std::string& path) {
+        asked.push_back(path);
+        return tiny_logo();
+    });
+    SplashRun run(std::move(splash));
+    run.tree.advance(0.5);
+    EXPECT_TRUE(asked.empty()); // nothing before the first frame
+    run.frame(0.0);
+    EXPECT_TRUE(asked.empty()); // the first frame shows no logo yet
+    run.frame(1.0 / 60);
+    EXPECT_EQ(asked, std::vector<std::string>{Splash::STUDIO_LOGO});
+    while (run.splash->elapsed + 1.0 / 60 < Splash::GAME_LOGO_LOAD_S)
+        run.frame(1.0 / 60);
+    EXPECT_EQ(asked.size(), 1u);
+    run.frame(1.0 / 60);
+    run.frame(1.0 / 60);
+    EXPECT_EQ(asked, (std::vector<std::string>{Splash::STUDIO_LOGO, Splash::GAME_LOGO}));
+    while (!run.splash->completed)
+        run.frame(1.0 / 60);
+    EXPECT_EQ(asked.size(), 2u); // each once
 }
 
 TEST(Splash, TakesThePointerSoNothingBelowCanBePressed)

@@ -1,0 +1,110 @@
+// Start-up to the first drawn splash frame: the game's own start-up (App, host, splash) run
+// for exactly one frame, then the process ends. Timed from outside against the bare window.
+// With "--breakdown" it also prints where the time went: the window and GL context alone,
+// the rest of the App (renderer, shaders, first atlas page), the host's start-up, the first
+// frame, and the cost of loading the UI font and decoding the two logos from cold caches.
+#include "engine/app/app.h"
+#include "engine/app/scene_client.h"
+#include "engine/core/os.h"
+#include "engine/draw/resource_cache.h"
+#include "engine/io/data_root.h"
+#include "engine/scene/scene_tree.h"
+#include "shell/chapter_design.h"
+#include "shell/main.h"
+#include "shell/splash.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double ms_since(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
+
+// A bare SDL window with a GL 3.3 core context, made and dropped: the platform's share.
+double bare_window_ms()
+{
+    Clock::time_point t = Clock::now();
+    if (SDL_Init(SDL_INIT_VIDEO) != 0)
+        return -1;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_Window* w = SDL_CreateWindow("bare", 0, 0, 1280, 720, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    SDL_GLContext c = w ? SDL_GL_CreateContext(w) : nullptr;
+    double made = ms_since(t);
+    if (c)
+        SDL_GL_DeleteContext(c);
+    if (w)
+        SDL_DestroyWindow(w);
+    SDL_Quit();
+    return made;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Clock::time_point start = Clock::now();
+    std::vector<std::string> user_args;
+    qm::AppOptions options = qm::App::parse_args(argc, argv, user_args);
+    bool breakdown = std::find(user_args.begin(), user_args.end(), "--breakdown") != user_args.end();
+    user_args.erase(std::remove(user_args.begin(), user_args.end(), "--breakdown"), user_args.end());
+    qm::Os::set_command_line(user_args);
+    options.title = "砚灯纪 Quillmarrow v" QM_VERSION;
+    options.data_dir = QM_BENCH_DATA_DIR; // the build's generated data
+
+    double platform_ms = breakdown ? bare_window_ms() : 0.0;
+    Clock::time_point t = Clock::now();
+    qm::App app(options);
+    qm::DataRoot::set_folder(app.data_dir());
+    double app_ms = ms_since(t);
+
+    t = Clock::now();
+    qm::SceneTree tree;
+    qm::SceneClient client(app, tree);
+    tree.set_viewport_size(qm::Vec2(static_cast<float>(app.render_width()), static_cast<float>(app.render_height())));
+    auto* host = tree.root().add_child(std::make_unique<qm::Main>(&app));
+    host->start_up();
+    double host_ms = ms_since(t);
+
+    t = Clock::now();
+    app.frame(client, 0.0);
+    app.renderer().finish();
+    double frame_ms = ms_since(t);
+    double total_ms = ms_since(start);
+    std::printf("FIRST_SPLASH_FRAME page=%s total_ms=%.1f app_ms=%.1f host_ms=%.1f frame_ms=%.1f\n",
+                host->page.c_str(), total_ms, app_ms, host_ms, frame_ms);
+
+    if (breakdown) {
+        qm::ResourceCache cold(qm::DataRoot::folder());
+        t = Clock::now();
+        auto font = cold.font(qm::ChapterDesign::FONT);
+        double font_ms = ms_since(t);
+        t = Clock::now();
+        auto studio = cold.texture(qm::Splash::STUDIO_LOGO);
+        auto game = cold.texture(qm::Splash::GAME_LOGO);
+        double logos_ms = ms_since(t);
+        std::printf("  window + GL context alone (bare, measured apart): %.1f ms\n", platform_ms);
+        std::printf("  App (window, context, renderer, shaders, atlas):  %.1f ms\n", app_ms);
+        std::printf("  host start-up (theme, layers, font, splash): %.1f ms\n", host_ms);
+        std::printf("    of which the UI font (cold cache): %.1f ms\n", font_ms);
+        std::printf("    the two logos decoded (cold cache, %dx%d and %dx%d; during the splash, not before it): %.1f ms\n", studio->width(),
+                    studio->height(), game->width(), game->height(), logos_ms);
+        t = Clock::now();
+        app.frame(client, 1.0 / 60);
+        app.renderer().finish();
+        double second_ms = ms_since(t);
+        std::printf("  first frame (draw, upload, present, finish): %.1f ms; the next one: %.1f ms\n", frame_ms,
+                    second_ms);
+    }
+    std::fflush(stdout);
+    return 0;
+}

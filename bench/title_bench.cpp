@@ -1,0 +1,111 @@
+// The title screen's frame: CPU of one frame (update, draw recording) on a host without a
+// display, and the whole frame through GL with the batch build and glFinish, at 1280×720
+// and 1920×1080; the record menu's art alone as the pixel presenter draws it.
+#include "engine/app/app.h"
+#include "engine/app/scene_client.h"
+#include "engine/core/os.h"
+#include "engine/draw/canvas.h"
+#include "engine/io/data_root.h"
+#include "engine/scene/scene_tree.h"
+#include "shell/main.h"
+#include "shell/vinyl_menu.h"
+#include "shell/vinyl_pixel_art.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace qm {
+namespace {
+
+constexpr double STEP_S = 1.0 / 60;
+
+struct TitleHost {
+    std::unique_ptr<App> app;
+    std::unique_ptr<SceneTree> tree;
+    std::unique_ptr<SceneClient> client;
+    Main* host = nullptr;
+
+    TitleHost(int w, int h, bool headless)
+    {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        Os::set_command_line(std::vector<std::string>{"--ui-qa"});
+        AppOptions o;
+        o.hidden = true;
+        o.vsync = false;
+        o.headless = headless;
+        o.window_width = o.render_width = w;
+        o.window_height = o.render_height = h;
+        o.data_dir = QM_BENCH_DATA_DIR;
+        DataRoot::set_folder(QM_BENCH_DATA_DIR);
+        app = std::make_unique<App>(o);
+        app->clock().use_fixed_step(STEP_S);
+        tree = std::make_unique<SceneTree>();
+        client = std::make_unique<SceneClient>(*app, *tree);
+        tree->set_viewport_size(Vec2(static_cast<float>(w), static_cast<float>(h)));
+        host = tree->root().add_child(std::make_unique<Main>(app.get()));
+        host->start_up();
+        host->show_title();
+        for (int i = 0; i < 30; ++i) // first uploads and layout behind us
+            app->frame(*client, STEP_S);
+    }
+    ~TitleHost()
+    {
+        client.reset();
+        tree.reset();
+        app.reset();
+        Os::set_command_line(std::vector<std::string>{});
+    }
+    VinylMenu* menu() { return dynamic_cast<VinylMenu*>(host->menu.get()); }
+};
+
+// Update and draw recording of the whole title, the record turning.
+void BM_TitleFrameCpu(benchmark::State& state)
+{
+    TitleHost t(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), true);
+    int n = 0;
+    for (auto _ : state) {
+        if (++n % 30 == 0)
+            t.menu()->select(t.menu()->selection + 1);
+        t.app->frame(*t.client, STEP_S);
+    }
+    state.counters["draw_calls"] = t.app->last_stats().draw_calls;
+}
+BENCHMARK(BM_TitleFrameCpu)->Args({1280, 720})->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
+
+// The whole frame through GL on this machine's renderer, waited for with glFinish.
+void BM_TitleFrameGl(benchmark::State& state)
+{
+    TitleHost t(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), false);
+    if (!t.app->has_display()) {
+        state.SkipWithError("no GL display");
+        return;
+    }
+    int n = 0;
+    for (auto _ : state) {
+        if (++n % 30 == 0)
+            t.menu()->select(t.menu()->selection + 1);
+        t.app->frame(*t.client, STEP_S);
+        t.app->renderer().finish();
+    }
+}
+BENCHMARK(BM_TitleFrameGl)->Args({1280, 720})->Args({1920, 1080})->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// The record art's own draw pass.
+void BM_VinylPixelArtDraw(benchmark::State& state)
+{
+    VinylPixelArt art;
+    Canvas canvas;
+    for (auto _ : state) {
+        canvas.begin_frame(640, 360);
+        art.draw(canvas);
+        benchmark::DoNotOptimize(canvas.draw_list());
+    }
+}
+BENCHMARK(BM_VinylPixelArtDraw)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+} // namespace qm
