@@ -151,13 +151,14 @@ bool Control::is_ancestor_of(const Control* other) const
 
 Control* Control::find_child(std::string_view name, bool recursive) const
 {
-    for (const auto& c : children_)
+    // Depth first, pre-order: a child, then its subtree, then the next child.
+    for (const auto& c : children_) {
         if (c->name_ == name)
             return c.get();
-    if (recursive)
-        for (const auto& c : children_)
+        if (recursive)
             if (Control* found = c->find_child(name, true))
                 return found;
+    }
     return nullptr;
 }
 

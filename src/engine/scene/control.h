@@ -119,7 +119,7 @@ public:
 
     const std::string& name() const { return name_; }
     void set_name(std::string name) { name_ = std::move(name); }
-    // First control named `name` below this one (depth first, in child order).
+    // First control named `name` below this one (depth first, pre-order, in child order).
     Control* find_child(std::string_view name, bool recursive = true) const;
 
     SceneTree* tree() const { return tree_; }

@@ -57,6 +57,10 @@ TEST(Control, NamesReorderAndReparent)
     Control* guide = b->add<Control>();
     guide->set_name("PageGuide");
     EXPECT_EQ(tree.root().find_child("PageGuide"), guide);
+    Control* deep = a->add<Control>();
+    deep->set_name("B"); // pre-order: a's subtree comes before the later sibling named B
+    EXPECT_EQ(tree.root().find_child("B"), deep);
+    deep->set_name("deep");
     EXPECT_EQ(tree.root().find_child("PageGuide", false), nullptr);
     a->move_to_last();
     EXPECT_EQ(tree.root().child(1), a);
