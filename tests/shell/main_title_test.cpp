@@ -311,6 +311,27 @@ TEST_F(MainTitleTest, ContinuePrefersALoadableChapterSaveAndElseTheCampaign)
     }
 }
 
+TEST_F(MainTitleTest, WithASaveTheSplashLeadsToTheTitleAndContinueToTheSavedView)
+{
+    {
+        RainState saved;
+        saved.view = "shelf";
+        ASSERT_TRUE(saved.save());
+    }
+    open_host(false);
+    run_for(4.2);
+    ASSERT_EQ(host->page, "title");
+    ASSERT_NE(title_menu(), nullptr);
+    EXPECT_TRUE(title_menu()->can_continue);
+    title_menu()->select(1);
+    title_menu()->activate();
+    step();
+    EXPECT_TRUE(host->rain_active);
+    ASSERT_NE(host->rain, nullptr);
+    EXPECT_EQ(host->page, "rain_" + host->rain->view);
+    EXPECT_EQ(host->rain->view, "shelf");
+}
+
 TEST_F(MainTitleTest, TheMenuChoiceGoesThroughTheDoor)
 {
     open_host(false);
