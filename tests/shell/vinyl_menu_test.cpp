@@ -200,6 +200,19 @@ TEST_F(VinylMenuTest, TheDocumentedDragThenWheelThenEnterChoosesOptions)
     EXPECT_EQ(menu->selection, 1);
 }
 
+TEST_F(VinylMenuTest, OneWheelNotchIsOneStepAlsoOverAnItem)
+{
+    mount();
+    for (Vec2 at : {VinylMenu::item_center(0), VinylMenu::CENTER + Vec2(0, 200), Vec2(100, 100)}) {
+        SCOPED_TRACE(testing::Message() << at.x << "," << at.y);
+        int before = menu->selection;
+        move(at, 0);
+        button(at, MouseButton::WheelDown, true);
+        button(at, MouseButton::WheelDown, false);
+        EXPECT_EQ(menu->selection, (before + 1) % 3);
+    }
+}
+
 TEST_F(VinylMenuTest, PressesOnTheLabelActivateAndSetTheActivationPoint)
 {
     struct Case {
