@@ -121,6 +121,10 @@ TEST_F(MainTitleTest, AfterTheSplashTheFirstRunRuleHandsOver)
             EXPECT_EQ(curtain->mouse_filter(), MouseFilter::Stop);
             run_for(0.6);
             EXPECT_EQ(host->find_child("TitleCurtain", false), nullptr);
+            // The controller made to learn the save path was only a probe: it wrote nothing.
+            if (c.files == 0) {
+                EXPECT_FALSE(std::filesystem::exists(user_file(WALKTHROUGH.chapter)));
+            }
         }
         TearDown();
     }

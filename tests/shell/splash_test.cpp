@@ -172,10 +172,11 @@ TEST(Splash, LogosAreDecodedAfterTheFirstFrameWhenTheyAreNeeded)
     EXPECT_EQ(asked.size(), 2u); // each once
 }
 
-TEST(Splash, TakesThePointerSoNothingBelowCanBePressed)
+TEST(Splash, TakesThePointerSoNothingBelowCanBePressedAndDrawsLogosSmoothly)
 {
     Splash splash(nullptr, nullptr);
     EXPECT_EQ(splash.mouse_filter(), MouseFilter::Stop);
+    EXPECT_EQ(splash.filter_mode(), FilterMode::Linear); // not the host's nearest filtering
     EXPECT_EQ(splash.size(), Vec2(1280, 720));
 }
 
