@@ -1,4 +1,4 @@
-// The standard button's four treatments on screen: plates, hover, press, focus ring,
+// The standard button's four treatments on screen (also under Xvfb, as X11*): plates, hover, press, focus ring,
 // selection and disabled looks, checked by probe pixels (and written as PNGs when
 // QM_CAPTURE_DIR names a folder).
 #include "support/host_fixture.h"
@@ -46,7 +46,7 @@ void expect_no_accent_line(const Image& image, float x, float y, const char* wha
         EXPECT_LT(probe(image, {x, static_cast<float>(row)}).r, 0.2f) << what;
 }
 
-class ButtonLook : public HostFixture {
+class X11ButtonLook : public HostFixture {
 protected:
     void SetUp() override
     {
@@ -95,7 +95,7 @@ protected:
     ActionButton *glass, *primary, *text, *nav, *selected, *disabled, *disabled_primary, *listen;
 };
 
-TEST_F(ButtonLook, PlatesAtRest)
+TEST_F(X11ButtonLook, PlatesAtRest)
 {
     Image img = frame("rest");
     expect_near(probe(img, {106, 104}), ChapterDesign::SURFACE, "glass plate");
@@ -109,7 +109,7 @@ TEST_F(ButtonLook, PlatesAtRest)
     expect_no_accent_line(img, 210, 100 + 52 - 5, "no underline at rest");
 }
 
-TEST_F(ButtonLook, HoverLightsThePlateAndUnderline)
+TEST_F(X11ButtonLook, HoverLightsThePlateAndUnderline)
 {
     move_pointer({210, 126});
     run_for(0.5);
@@ -123,7 +123,7 @@ TEST_F(ButtonLook, HoverLightsThePlateAndUnderline)
     EXPECT_EQ(disabled->hover_amount, 0.0f);
 }
 
-TEST_F(ButtonLook, PressSinksThePlateByOneUnit)
+TEST_F(X11ButtonLook, PressSinksThePlateByOneUnit)
 {
     move_pointer({210, 216});
     run_for(0.3);
@@ -141,7 +141,7 @@ TEST_F(ButtonLook, PressSinksThePlateByOneUnit)
     expect_near(probe(img, {106, 192}), ChapterDesign::PAPER, "sunk active plate");
 }
 
-TEST_F(ButtonLook, KeyboardShowsTheFocusRingAndPointerHidesIt)
+TEST_F(X11ButtonLook, KeyboardShowsTheFocusRingAndPointerHidesIt)
 {
     text->grab_focus();
     InputEvent key;
