@@ -18,6 +18,7 @@
 #include <array>
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -147,10 +148,15 @@ public:
     void show(const std::string& next = "room");
 
     // ---- builders -----------------------------------------------------------------------------
+    // A label in the overlay ("·" read as "，"); on the reading views, text from y 200 down
+    // enters the review log.
     Label* label(const std::string& value, float x, float y, float width = 400, float font_size = 22,
                  Color color = ChapterDesign::TEXT);
+    // A button through the door that logs its caption before its action (held back while busy).
     ActionButton* button(const std::string& value, float x, float y, float w, Action action);
+    // Logs a puzzle caption in the event log under the current view; navigation is not logged.
     void track_action(const std::string& value);
+    // A polygon hotspot over `points` (design units) through the door, its centre the origin.
     ObjectHit* hot(const std::string& value, const std::vector<Vec2>& points, Action action,
                    const std::string& kind = "inspect");
     ObjectHit* rect_hot(const std::string& value, Rect2 rect, Action action, const std::string& kind = "inspect");
