@@ -44,6 +44,8 @@ Main::~Main()
     rain.reset();
 }
 
+ResourceCache& Main::resources() { return app_ ? app_->resources() : *resources_; }
+
 bool Main::has_display() const { return app_ && app_->has_display(); }
 
 Vec2 Main::viewport_size() const
@@ -55,7 +57,7 @@ Vec2 Main::viewport_size() const
 
 void Main::build_theme()
 {
-    font_ = resources_->font(ChapterDesign::FONT);
+    font_ = resources().font(ChapterDesign::FONT);
     theme_ = std::make_shared<Theme>();
     theme_->set_default_font(font_);
     theme_->set_default_font_size(20);

@@ -141,8 +141,9 @@ public:
     App* app() const { return app_; }
     bool has_display() const;
     const std::shared_ptr<Font>& ui_font() const { return font_; }
-    // Pictures and fonts of the game's data, loaded once.
-    ResourceCache& resources() { return *resources_; }
+    // Pictures and fonts of the game's data, loaded once: the App's cache, which the
+    // painters and captions share, so the font the fit oversamples is the one they draw.
+    ResourceCache& resources();
     // Viewport (render buffer) size in pixels.
     Vec2 viewport_size() const;
 

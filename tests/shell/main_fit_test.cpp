@@ -6,6 +6,7 @@
 #include "engine/widgets/button.h"
 #include "engine/widgets/color_rect.h"
 #include "engine/widgets/label.h"
+#include "shell/game_data.h"
 
 namespace qm {
 namespace {
@@ -46,6 +47,8 @@ TEST_F(FitTest, ViewportSizesTable)
         // The glyphs are rasterised at least as finely as the canvas is scaled.
         EXPECT_GE(host->ui_font()->oversampling(), std::max(1.0f, r.scale));
     }
+    // The painters' captions draw with that very font, so they are as sharp.
+    EXPECT_EQ(GameData::ui_font(), host->ui_font());
 }
 
 struct PinRow {
