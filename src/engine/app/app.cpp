@@ -364,6 +364,8 @@ void App::poll_events()
             switch (ev.window.event) {
             case SDL_WINDOWEVENT_FOCUS_GAINED: push_system(SystemEvent::FocusIn); break;
             case SDL_WINDOWEVENT_FOCUS_LOST: push_system(SystemEvent::FocusOut); break;
+            case SDL_WINDOWEVENT_ENTER: pointer_in_window_ = true; break;
+            case SDL_WINDOWEVENT_LEAVE: pointer_in_window_ = false; break;
             case SDL_WINDOWEVENT_CLOSE: push_system(SystemEvent::CloseRequest); break;
             case SDL_WINDOWEVENT_DISPLAY_CHANGED:
                 push_system(SystemEvent::DisplayChanged);
@@ -604,6 +606,15 @@ void App::set_fps_cap(int fps)
 }
 
 bool App::has_focus() const { return has_focus_; }
+
+void App::set_system_pointer_visible(bool visible)
+{
+    if (visible == system_pointer_visible_)
+        return;
+    system_pointer_visible_ = visible;
+    if (video_)
+        SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+}
 
 std::string App::video_driver() const
 {

@@ -95,6 +95,11 @@ public:
     double frame_period_s() const { return pacer_.period_s(); }
     bool has_focus() const;
     void focus_window();
+    // The system pointer over the window: shown or hidden (a drawn pointer may stand in).
+    void set_system_pointer_visible(bool visible);
+    bool system_pointer_visible() const { return system_pointer_visible_; }
+    // False once the real pointer has left the window, true again when it comes back.
+    bool pointer_in_window() const { return pointer_in_window_; }
     // SDL's video driver ("x11", "wayland", "offscreen"); empty when headless.
     std::string video_driver() const;
 
@@ -169,6 +174,8 @@ private:
     bool quit_requested_ = false;
     int exit_code_ = 0;
     bool has_focus_ = true;
+    bool system_pointer_visible_ = true;
+    bool pointer_in_window_ = true;
 };
 
 } // namespace qm
