@@ -7,7 +7,9 @@
 #include "shell/game_cursor.h"
 #include "shell/object_hit.h"
 
+#include <cmath>
 #include <cstdlib>
+#include <vector>
 #include <string>
 
 namespace qm {
@@ -149,6 +151,112 @@ TEST_F(CursorLook, SizeFollowsTheCanvasScale)
     expect_near(probe(img, {1200, 412.5f}), GameCursor::ACTIVE_COLOR, "dot");
     EXPECT_GT(brightest(img, {1200 - 3 - 10.5f, 412.5f - 3}), 0.6f) << "lens, left";
     EXPECT_GT(brightest(img, {1200 + 10, 412.5f + 10}), 0.6f) << "handle";
+}
+
+// The brightest red on the ring of `radius` around `at`, in the direction `angle` (y down).
+float on_ring(const Image& image, Vec2 at, float radius, float angle)
+{
+    return brightest(image, at + Vec2(std::cos(angle), std::sin(angle)) * radius);
+}
+
+TEST_F(CursorLook, EveryModesFigure)
+{
+    host->preferences->reduced_motion = true; // the ring sits on the point
+    struct Row {
+        const char* mode;
+        // Angles (radians, y down) where the radius-13 ring must show and must not.
+        std::vector<float> lit, dark;
+        Vec2 cross_probe; // offset from the point that must be lit (zero: none)
+    };
+    const float pi = 3.14159265f;
+    const Row rows[] = {
+        {"select", {0, pi / 2, pi, 4.5f}, {5.44f}, {}},
+        {"drag", {0, pi / 2, pi}, {5.44f}, {}},
+        {"grab", {-pi / 2, pi / 2, -pi / 2 + 0.5f}, {0, pi, pi / 4}, {}},
+        {"record", {0, pi / 2, pi, -pi / 2, 5.44f}, {}, {}},
+        {"take", {}, {0, pi / 2, pi, -pi / 2}, {6, 0}},
+        {"inspect", {}, {pi / 2, pi}, {-2, -9}},
+    };
+    std::vector<Control*> spots;
+    float x = 80;
+    for (const auto& r : rows) {
+        auto* c = host->overlay->add<Control>();
+        c->set_rect(Rect2(x, 450, 120, 120));
+        c->set_meta("cursor_kind", std::string(r.mode));
+        spots.push_back(c);
+        x += 170;
+    }
+    step();
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        const auto& r = rows[i];
+        Vec2 at = spots[i]->position() + Vec2(60, 60);
+        rest_at(at);
+        Image img = frame(r.mode);
+        ASSERT_EQ(host->game_cursor->mode, r.mode);
+        for (float a : r.lit)
+            EXPECT_GT(on_ring(img, at, 13, a), 0.4f) << r.mode << " lit at " << a;
+        for (float a : r.dark)
+            EXPECT_LT(on_ring(img, at, 13, a), 0.15f) << r.mode << " dark at " << a;
+        if (r.cross_probe != Vec2()) {
+            EXPECT_GT(brightest(img, at + r.cross_probe), 0.6f) << r.mode;
+        }
+        if (std::string(r.mode) == "record") {
+            Color ring = probe(img, at + Vec2(13, 0));
+            EXPECT_GT(ring.r - ring.g, 0.12f) << "the record colour is warm";
+        }
+    }
+}
+
+TEST_F(CursorLook, RotatingArcTurnsWithTheClock)
+{
+    auto* rings = host->overlay->add<Control>();
+    rings->set_rect(Rect2(500, 450, 160, 160));
+    rings->set_meta("cursor_kind", std::string("rotate"));
+    step();
+    const Vec2 at{580, 530};
+    rest_at(at);
+    // The 4.7-rad arc leaves a gap of about 1.58 rad that moves on at 0.6 rad/s.
+    auto gap_centre = [&](const Image& img) {
+        // The circular mean of the dark samples.
+        Vec2 sum;
+        for (int k = 0; k < 64; ++k) {
+            float a = 2 * 3.14159265f * static_cast<float>(k) / 64;
+            if (on_ring(img, at, 13, a) < 0.15f)
+                sum = sum + Vec2(std::cos(a), std::sin(a));
+        }
+        return std::atan2(sum.y, sum.x);
+    };
+    Image first = frame("rotate-a");
+    float start = static_cast<float>(0.6 * host->game_cursor->clock);
+    float expected = std::fmod(start + 4.7f + (2 * 3.14159265f - 4.7f) / 2, 2 * 3.14159265f);
+    float got = gap_centre(first);
+    float diff = std::fabs(std::remainder(got - expected, 2 * 3.14159265f));
+    EXPECT_LT(diff, 0.6f) << "gap at " << got << ", expected near " << expected;
+    run_for(1.0);
+    Image later = frame("rotate-b");
+    float moved = std::remainder(gap_centre(later) - got, 2 * 3.14159265f);
+    EXPECT_NEAR(moved, 0.6f, 0.3f);
+}
+
+TEST_F(CursorLook, ClickPulseRing)
+{
+    host->preferences->reduced_motion = true;
+    const Vec2 at{640, 620};
+    rest_at(at);
+    Image before = frame("no-pulse");
+    InputEvent press;
+    press.kind = InputKind::MouseButton;
+    press.button = MouseButton::Left;
+    press.pressed = true;
+    press.position = at;
+    press.button_mask = MOUSE_MASK_LEFT;
+    app->push_input(press);
+    step();
+    // Drawn in the frame after the press, with pulse ≈ 0.09: radius ≈ 8, faint.
+    Image pulse = frame("pulse");
+    float r = 7.0f + 12.0f * host->game_cursor->pulse;
+    EXPECT_LT(on_ring(before, at, r, 3.14159265f / 2), GROUND.r + 0.03f);
+    EXPECT_GT(on_ring(pulse, at, r, 3.14159265f / 2), GROUND.r + 0.06f);
 }
 
 } // namespace
