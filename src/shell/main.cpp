@@ -20,6 +20,7 @@
 #include "shell/game_cursor.h"
 #include "shell/settings_block.h"
 #include "shell/scene_antialias.h"
+#include "shell/page_art.h"
 #include "shell/world_view.h"
 
 #include <algorithm>
@@ -105,7 +106,7 @@ void Main::build_layers()
     root->set_size(ScreenLayout::DESIGN);
     root->set_mouse_filter(MouseFilter::Ignore);
     scene_layer = layer(root, "SceneLayer");
-    world = scene_layer->add_child(std::make_unique<WorldView>(*this));
+    world = scene_layer->add<WorldView>();
     // The scene's edge-smoothing pass: mounted, inactive (the pixel presenter keeps hard edges).
     scene_layer->add<SceneAntialias>()->host = this;
     spots = layer(scene_layer, "Spots");
@@ -410,6 +411,8 @@ void Main::process(double dt)
         w->reduced_motion = preferences->reduced_motion;
         w->effects_density = preferences->effects_density();
     }
+    if (auto* art = dynamic_cast<PageArt*>(page_art.get()))
+        art->reduced_motion = preferences->reduced_motion;
     // The title and the campaign rooms drift slightly with the pointer.
     Vec2 target;
     if ((page == "room" || page == "title") && !preferences->reduced_motion && !Os::has_feature("mobile") && root &&

@@ -13,6 +13,7 @@
 #include "shell/sound_system.h"
 #include "shell/splash.h"
 #include "shell/vinyl_menu.h"
+#include "shell/world_view.h"
 
 #include <filesystem>
 #include <string>
@@ -113,8 +114,12 @@ void Main::show_title()
     clear(hud);
     clear(spots);
     clear(overlay);
-    if (world)
-        world->show(); // the world view paints the title picture of the shop
+    if (auto* w = dynamic_cast<WorldView*>(world)) {
+        // The world view paints the title picture of the shop.
+        w->scene_id = "counter";
+        w->show_mechanisms = false;
+        w->show();
+    }
 
     block(overlay, Rect2(0, 0, 1280, 720), TITLE_SHADE);
     block(overlay, Rect2(106, 215, 3, 184), GOLD);

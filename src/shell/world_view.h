@@ -1,26 +1,67 @@
-// WorldView: the scene behind the pages. For now it paints the title backdrop (the shop's
-// room picture over the visible bounds); the campaign rooms join it with their screens.
+// WorldView: the host's world layer. Paints, every frame and in code, the title picture of
+// the shop, the three shop rooms with their objects and state details, or the memory picture.
 #pragma once
 
+#include "engine/geom/color.h"
 #include "engine/geom/rect2.h"
+#include "engine/geom/vec2.h"
 #include "engine/scene/control.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace qm {
 
-class Main;
-
 class WorldView : public Control {
 public:
-    explicit WorldView(Main& host);
+    WorldView();
 
+    std::string scene_id = "counter"; // "counter", "workbench", "archive" or "memory"
+    bool show_mechanisms = false;     // paint the room; off on the counter shows the title picture
+    bool backroom_open = false;       // the back-room lift stands open
+    bool photo_found = false;         // the old photo lies on the drawer
+    int day = 1;                      // tints the window glass
+    bool personal_motive = false;     // a faint ring stain on the counter
     Rect2 content_bounds{0, 0, 1280, 720};
     bool reduced_motion = false;
     float effects_density = 1.0f;
+    float time = 0.0f;              // seconds
+    Vec2 pointer{640, 360};         // eased pointer, for the light's parallax
 
+    static constexpr const char* TITLE_PICTURE = "assets/art/native/room.png";
+    static constexpr const char* MEMORY_PICTURE = "assets/art/memory.png";
+    static constexpr float POINTER_EASE_PER_S = 4.0f;
+    static constexpr int BEAM_COUNT = 9;
+    static constexpr int MAX_RAIN_STREAKS = 50;
+
+    // One frame: the clock, and the pointer easing towards `mouse` (this view's units).
+    void step(double dt, Vec2 mouse);
+    // The pieces the current state paints, back to front: "title_picture", "memory_picture",
+    // "beams", "ground", "window", "shelf", "desk", "hanging_lamp", "ring_stain",
+    // "lamp_glow", "vignette" and the captions of the room's objects.
+    std::vector<std::string_view> pieces() const;
+
+    // Rain streaks for an effects density (to the nearest whole number, halves up).
+    static int rain_streak_count(float effects_density);
+    // Centre of the lamp's glow for an eased pointer.
+    static Vec2 lamp_centre(Vec2 pointer);
+    // Left x of the i-th memory beam at the top of the canvas.
+    static float beam_x(int i, float time);
+    static Color glass_color(int day);
+    static Color door_lamp_color(bool backroom_open);
+    // The rain window's rectangle of a room (empty for a scene without one).
+    static Rect2 window_rect(std::string_view room);
+    // The rectangle a picture of `picture` pixels covers when it fills `visible`, cropped.
+    static Rect2 cover_rect(Vec2 picture, Rect2 visible);
+
+    void process(double dt) override;
     void draw(Canvas& canvas) override;
 
 private:
-    Main& host_;
+    void paint_piece(Canvas& canvas, std::string_view piece);
+    void paint_window(Canvas& canvas, Rect2 glass);
+    void paint_memory(Canvas& canvas);
 };
 
 } // namespace qm
