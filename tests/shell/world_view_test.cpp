@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -260,6 +261,54 @@ TEST(WorldView, TheSleevePageShowsItsSpeed)
     canvas.set_text_hook([&](std::string_view t) { texts.emplace_back(t); });
     view.draw(canvas);
     EXPECT_EQ(texts, (std::vector<std::string>{"33", "1", "3"})); // 33 ⅓
+}
+
+} // namespace
+} // namespace qm
+
+namespace qm {
+namespace {
+
+// Extent of what a piece drew, in target pixels (the canvas starts at identity).
+Rect2 drawn_extent(const Canvas& canvas, std::size_t first_vertex)
+{
+    const auto& vertices = canvas.draw_list().vertices;
+    float l = 1e9f, t = 1e9f, r = -1e9f, b = -1e9f;
+    for (std::size_t i = first_vertex; i < vertices.size(); ++i) {
+        l = std::min(l, vertices[i].x);
+        t = std::min(t, vertices[i].y);
+        r = std::max(r, vertices[i].x);
+        b = std::max(b, vertices[i].y);
+    }
+    return Rect2(l, t, r - l, b - t);
+}
+
+TEST(WorldView, OnAWideWindowTheTitleStretchesAndTheMemoryIsCropped)
+{
+    GameData::set_root(QM_TEST_DATA_DIR);
+    const Rect2 wide(-200, 0, 1680, 720); // 21:9
+    WorldView view;
+    view.content_bounds = wide;
+    {
+        Canvas canvas;
+        canvas.begin_frame(1280, 720);
+        view.draw(canvas);
+        EXPECT_EQ(drawn_extent(canvas, 0), wide); // the full visible width, aspect not kept
+    }
+    view.scene_id = "memory";
+    view.reduced_motion = true;
+    {
+        Canvas canvas;
+        canvas.begin_frame(1280, 720);
+        view.draw(canvas);
+        Rect2 all = drawn_extent(canvas, 0);
+        // Width fills the visible area; height grows with it (945 for a 16:9 picture).
+        EXPECT_NEAR(all.left(), -200, 1e-3);
+        EXPECT_NEAR(all.right(), 1480, 1e-3);
+        EXPECT_NEAR(all.top(), -112.5, 1e-3);
+        EXPECT_NEAR(all.bottom(), 832.5, 1e-3);
+        EXPECT_FALSE(canvas.has_clip()); // the crop's clip is popped again
+    }
 }
 
 } // namespace
