@@ -89,6 +89,22 @@ TEST_F(CursorTest, StartsAsAFullWindowLayerAboveTheTransition)
     EXPECT_FLOAT_EQ(cursor->radius, 5.0f);
 }
 
+TEST_F(CursorTest, LeavingTheTreeGivesTheSystemPointerBack)
+{
+    move({640, 360});
+    ASSERT_FALSE(app->system_pointer_visible());
+    host->game_cursor = nullptr;
+    std::unique_ptr<Control> gone = host->remove_child(cursor);
+    ASSERT_NE(gone, nullptr);
+    EXPECT_TRUE(app->system_pointer_visible());
+    // Back in the tree it takes the window again: sized to it, at the pointer, system pointer hidden.
+    auto* again = host->add_child(std::move(gone));
+    host->game_cursor = static_cast<GameCursor*>(again);
+    EXPECT_FALSE(app->system_pointer_visible());
+    EXPECT_EQ(host->game_cursor->point, Vec2(640, 360));
+    EXPECT_EQ(host->game_cursor->follower, Vec2(640, 360));
+}
+
 TEST_F(CursorTest, ModeAndCaptionOfTheControlUnderThePointer)
 {
     hotspot(Rect2(100, 100, 120, 80), "查看唱机", "inspect");
