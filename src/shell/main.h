@@ -129,7 +129,12 @@ public:
     void continue_game();
     // The title menu's choice: 0 new game (asking first over a save), 1 continue, 2 options.
     void menu_chosen(int index);
+    // The options page (also its rebuild after a display change) and the credits page.
     void show_settings();
+    void show_credits();
+    // The options page's reset: default preferences at the screen's native size in
+    // fullscreen, sound unmuted, saved and the page rebuilt.
+    void reset_settings();
 
     // ---- the campaign's room and playback (their pages come with the campaign) ------------
     void stop_playback();

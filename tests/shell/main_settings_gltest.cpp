@@ -1,0 +1,165 @@
+// The options page, its open size list and the credits page drawn by a real host through
+// GL at 1280×720: the capsules, switches and licence text land where they should. With
+// QM_CAPTURE_DIR set, each frame is also saved there as a PNG to look at.
+#include "engine/app/app.h"
+#include "engine/app/scene_client.h"
+#include "engine/core/os.h"
+#include "engine/draw/image.h"
+#include "engine/io/data_root.h"
+#include "engine/scene/scene_tree.h"
+#include "engine/widgets/scroll_box.h"
+#include "shell/choice.h"
+#include "shell/display_settings.h"
+#include "shell/main.h"
+#include "shell/settings_preferences.h"
+#include "shell/switch.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace qm {
+namespace {
+
+constexpr double STEP_S = 1.0 / 60;
+
+struct Rgb {
+    int r, g, b;
+};
+
+Rgb rgb(std::uint32_t rgba) { return {int(rgba >> 24), int((rgba >> 16) & 255), int((rgba >> 8) & 255)}; }
+bool near(Rgb a, Rgb b, int tolerance)
+{
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+class SettingsFrames : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        Os::set_command_line({"--ui-qa"});
+        AppOptions o;
+        o.hidden = true;
+        o.vsync = false;
+        o.window_width = o.render_width = 1280;
+        o.window_height = o.render_height = 720;
+        o.data_dir = QM_TEST_DATA_DIR;
+        app = std::make_unique<App>(o);
+        app->clock().use_fixed_step(STEP_S);
+        DataRoot::set_folder(QM_TEST_DATA_DIR);
+        tree = std::make_unique<SceneTree>();
+        client = std::make_unique<SceneClient>(*app, *tree);
+        tree->set_viewport_size(Vec2(1280, 720));
+        host = tree->root().add_child(std::make_unique<Main>(app.get()));
+        host->start_up();
+        run_for(4.5); // past the splash
+    }
+    void TearDown() override
+    {
+        client.reset();
+        tree.reset();
+        app.reset();
+        Os::set_command_line(std::vector<std::string>{});
+    }
+    void run_for(double seconds)
+    {
+        int frames = static_cast<int>(seconds / STEP_S + 0.5);
+        for (int i = 0; i < frames; ++i)
+            app->frame(*client, STEP_S);
+    }
+    Image frame_image(const std::string& name)
+    {
+        if (const char* dir = std::getenv("QM_CAPTURE_DIR"))
+            app->save_capture(std::string(dir) + "/" + name + ".png", true);
+        std::optional<Image> shot = app->capture_render_buffer();
+        EXPECT_TRUE(shot.has_value());
+        return shot ? *shot : Image();
+    }
+    Rgb at(const Image& image, Control* control, Vec2 local)
+    {
+        Vec2 p = control->to_viewport(local);
+        return rgb(image.pixel(int(p.x), int(p.y)));
+    }
+    DisplaySettings* display() { return dynamic_cast<DisplaySettings*>(host->display_settings.get()); }
+
+    std::unique_ptr<App> app;
+    std::unique_ptr<SceneTree> tree;
+    std::unique_ptr<SceneClient> client;
+    Main* host = nullptr;
+};
+
+TEST_F(SettingsFrames, OptionsPageCapsulesAndSwitchesShowTheirValues)
+{
+    ASSERT_TRUE(app->has_display());
+    host->preferences->fullscreen = false;
+    host->preferences->vsync = true;
+    host->preferences->reduced_motion = false;
+    host->dispatch([this] { host->show_settings(); });
+    run_for(1.0);
+    Image shot = frame_image("options-page");
+    auto* window = dynamic_cast<Choice*>(display()->find_child("WindowSegment"));
+    auto* full = dynamic_cast<Choice*>(display()->find_child("FullscreenSegment"));
+    auto* size = dynamic_cast<Choice*>(display()->find_child("ResolutionChoice"));
+    ASSERT_TRUE(window && full && size);
+    const Rgb light{0xec, 0xeb, 0xe7};
+    EXPECT_TRUE(near(at(shot, window, Vec2(6, 6)), light, 12)) << "the active segment has the light plate";
+    EXPECT_FALSE(near(at(shot, full, Vec2(6, 6)), light, 40)) << "the inactive one has none";
+    EXPECT_TRUE(near(at(shot, size, Vec2(6, 6)), light, 12));
+
+    auto* prefs = dynamic_cast<SettingsPreferences*>(host->settings_preferences.get());
+    ASSERT_TRUE(prefs);
+    for (const auto& h : prefs->switches) {
+        Switch* s = h.get();
+        Rect2 track = s->track_rect();
+        // The track beside the knob: gold when on, grey when off.
+        Vec2 probe = s->is_on() ? Vec2(track.x() + 5, track.y() + track.h() / 2)
+                                : Vec2(track.x() + track.w() - 5, track.y() + track.h() / 2);
+        Rgb want = s->is_on() ? Rgb{0xd3, 0xad, 0x73} : Rgb{0x5d, 0x6a, 0x68};
+        EXPECT_TRUE(near(at(shot, s, probe), want, 14)) << s->text();
+    }
+}
+
+TEST_F(SettingsFrames, OpenSizeListDrawsAboveThePage)
+{
+    host->preferences->set_resolution({1280, 720});
+    host->dispatch([this] { host->show_settings(); });
+    run_for(1.0);
+    auto* size = dynamic_cast<Choice*>(display()->find_child("ResolutionChoice"));
+    size->activate();
+    run_for(0.2);
+    Image shot = frame_image("options-size-list");
+    Control* panel = display()->dropdown->find_child("ListPanel");
+    ASSERT_TRUE(panel);
+    // The opened capsule turns dark; the list's active entry is dark on the light panel.
+    EXPECT_TRUE(near(at(shot, size, Vec2(6, 6)), Rgb{0x68, 0x6e, 0x6b}, 12));
+    Choice* active = nullptr;
+    for (const auto& c : display()->popup_scroll->content().children())
+        if (auto* e = dynamic_cast<Choice*>(c.get()); e && e->active)
+            active = e;
+    ASSERT_TRUE(active);
+    EXPECT_TRUE(near(at(shot, active, Vec2(6, 25)), Rgb{0x51, 0x56, 0x54}, 12));
+    EXPECT_TRUE(near(at(shot, panel, Vec2(2, 2)), Rgb{0xec, 0xeb, 0xe7}, 12));
+}
+
+TEST_F(SettingsFrames, CreditsPageShowsItsText)
+{
+    host->dispatch([this] { host->show_credits(); });
+    run_for(1.0);
+    Image shot = frame_image("credits-page");
+    Control* text = host->overlay->find_child("CreditsText");
+    ASSERT_TRUE(text);
+    // Some light glyph pixels in the first lines of the text.
+    int lit = 0;
+    for (int y = 0; y < 60; y += 2)
+        for (int x = 0; x < 600; x += 2) {
+            Rgb c = at(shot, text, Vec2(float(x), float(y)));
+            lit += (c.r + c.g + c.b) > 450;
+        }
+    EXPECT_GT(lit, 50);
+}
+
+} // namespace
+} // namespace qm
