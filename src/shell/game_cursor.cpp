@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace qm {
 
@@ -190,7 +191,7 @@ void GameCursor::draw(Canvas& canvas)
         float start = static_cast<float>(0.6 * clock);
         canvas.draw_arc(f, radius, start, start + 4.7f, ARC_POINTS, c, 1.3f, true);
     } else if (mode == "grab") {
-        const float up = -static_cast<float>(M_PI) / 2, down = static_cast<float>(M_PI) / 2;
+        const float up = -std::numbers::pi_v<float> / 2, down = std::numbers::pi_v<float> / 2;
         canvas.draw_arc(f, radius, up - 0.65f, up + 0.65f, ARC_POINTS / 2, c, 1.5f, true);
         canvas.draw_arc(f, radius, down - 0.65f, down + 0.65f, ARC_POINTS / 2, c, 1.5f, true);
     } else if (mode == "record") {
@@ -208,7 +209,7 @@ void GameCursor::draw(Canvas& canvas)
     }
 
     if (pulse < 1.0f)
-        canvas.draw_arc(p, 7.0f + 12.0f * pulse, 0.0f, 2.0f * static_cast<float>(M_PI), ARC_POINTS,
+        canvas.draw_arc(p, 7.0f + 12.0f * pulse, 0.0f, 2.0f * std::numbers::pi_v<float>, ARC_POINTS,
                         with_alpha(c, 0.25f * (1.0f - pulse)), 1.0f, true);
 
     const auto& font = host.ui_font();
