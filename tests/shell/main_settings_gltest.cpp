@@ -144,6 +144,38 @@ TEST_F(SettingsFrames, OpenSizeListDrawsAboveThePage)
     EXPECT_TRUE(near(at(shot, panel, Vec2(2, 2)), Rgb{0xec, 0xeb, 0xe7}, 12));
 }
 
+TEST_F(SettingsFrames, PhoneLayoutShowsQualityMarginAndTwoColumns)
+{
+    host->preferences->mobile_override = true;
+    host->preferences->safe_margin = 40;
+    host->dispatch([this] { host->show_settings(); });
+    run_for(1.0);
+    Image shot = frame_image("options-phone");
+    auto* quality = dynamic_cast<Choice*>(display()->find_child("QualityChoice"));
+    ASSERT_TRUE(quality);
+    EXPECT_TRUE(near(at(shot, quality, Vec2(6, 6)), Rgb{0xec, 0xeb, 0xe7}, 12));
+    auto* prefs = dynamic_cast<SettingsPreferences*>(host->settings_preferences.get());
+    ASSERT_EQ(prefs->switches.size(), 4u);
+    EXPECT_GT(prefs->switches[1]->position().x, 500);
+}
+
+TEST_F(SettingsFrames, WideWindowPinsTheRowControlsToTheRightEdge)
+{
+    app->set_window_size(2560, 1080);
+    app->set_render_size(2560, 1080);
+    run_for(0.1);
+    host->dispatch([this] { host->show_settings(); });
+    run_for(1.0);
+    Image shot = frame_image("options-wide");
+    auto* size = dynamic_cast<Choice*>(display()->find_child("ResolutionChoice"));
+    ASSERT_TRUE(size);
+    // The capsule ends 126 units (18 + 108) before the visible right edge.
+    Rect2 on_screen = size->global_rect();
+    float unit = host->root->global_transform().scale().x;
+    EXPECT_NEAR(float(shot.width()) - (on_screen.x() + on_screen.w()), 126 * unit, 2);
+    EXPECT_TRUE(near(at(shot, size, Vec2(size->size().x - 40, 6)), Rgb{0xec, 0xeb, 0xe7}, 12));
+}
+
 TEST_F(SettingsFrames, CreditsPageShowsItsText)
 {
     host->dispatch([this] { host->show_credits(); });

@@ -618,5 +618,33 @@ TEST_F(SettingsTest, MissingLicenceFilesLeaveTheirTextEmpty)
     EXPECT_EQ(all.find("SIL OPEN FONT LICENSE"), std::string::npos);
 }
 
+TEST_F(SettingsTest, BackLeavesForTheRoomOnceACampaignRuns)
+{
+    host->new_game();
+    step();
+    ASSERT_TRUE(host->started);
+    ASSERT_FALSE(host->rain_active);
+    struct Row {
+        void (Main::*open)();
+        const char* page;
+    };
+    for (const Row& r : {Row{&Main::show_settings, "settings"}, Row{&Main::show_credits, "credits"}}) {
+        host->dispatch([this, &r] { (host->*r.open)(); });
+        step();
+        EXPECT_EQ(host->page, r.page);
+        if (std::string(r.page) == "settings") {
+            EXPECT_EQ(footer()[0]->text(), "保存并返回标题");
+        }
+        ActionButton* back = nullptr;
+        for (const auto& c : host->overlay->children())
+            if (auto* b = dynamic_cast<ActionButton*>(c.get()); b && b->text() == "返回")
+                back = b;
+        ASSERT_TRUE(back);
+        back->activate();
+        step();
+        EXPECT_EQ(host->page, "room") << r.page;
+    }
+}
+
 } // namespace
 } // namespace qm
