@@ -3,6 +3,7 @@
 #include "support/host_fixture.h"
 
 #include "campaign/state_model.h"
+#include "chapter/rain_chapter.h"
 #include "engine/app/display.h"
 #include "engine/io/data_root.h"
 #include "engine/io/user_dir.h"
@@ -643,6 +644,48 @@ TEST_F(SettingsTest, BackLeavesForTheRoomOnceACampaignRuns)
         back->activate();
         step();
         EXPECT_EQ(host->page, "room") << r.page;
+    }
+}
+
+// Finds a standard button by caption anywhere under `root` (depth first).
+ActionButton* button_named(Control* root, const std::string& caption)
+{
+    for (const auto& c : root->children()) {
+        if (auto* b = dynamic_cast<ActionButton*>(c.get()); b && b->text() == caption && b->is_visible())
+            return b;
+        if (ActionButton* inner = button_named(c.get(), caption))
+            return inner;
+    }
+    return nullptr;
+}
+
+TEST_F(SettingsTest, FromTheChapterBackReturnsToItsViewAndTheFooterToTheTitle)
+{
+    host->rain = std::make_unique<RainChapter>(*host);
+    host->rain->start(true);
+    host->rain->show("shelf");
+    step();
+    ASSERT_TRUE(host->rain_active);
+    struct Row {
+        const char* leave_by;
+        const char* page;
+        bool chapter_after;
+    };
+    const Row rows[] = {{"返回", "rain_shelf", true}, {"保存并返回标题", "title", false}};
+    for (const Row& r : rows) {
+        ActionButton* options = button_named(host->overlay, "选项设置");
+        ASSERT_TRUE(options);
+        options->activate();
+        step();
+        ASSERT_EQ(host->page, "settings");
+        EXPECT_TRUE(host->rain_active) << "the chapter stays the running game";
+        EXPECT_EQ(footer()[0]->text(), "保存并返回标题");
+        ActionButton* leave = button_named(host->overlay, r.leave_by);
+        ASSERT_TRUE(leave);
+        leave->activate();
+        step();
+        EXPECT_EQ(host->page, r.page) << r.leave_by;
+        EXPECT_EQ(host->rain_active, r.chapter_after) << r.leave_by;
     }
 }
 
