@@ -12,6 +12,7 @@
 #include "engine/text/font.h"
 #include "shell/adaptive_frame.h"
 #include "shell/carry.h"
+#include "shell/frost_pane.h"
 #include "shell/chapter_design.h"
 #include "shell/main_port.h"
 #include "shell/screen_layout.h"
@@ -296,7 +297,8 @@ void Main::pin_children(Control* parent, bool navigation)
         Rect2 base = *child->meta_as<Rect2>("layout_base");
         child->set_rect(base);
         if (base == Rect2(0, 0, 1280, 720)) {
-            if (is_plain_color_rect(child))
+            // Full-canvas backgrounds fill the visible area: colour rectangles and frosted panes.
+            if (is_plain_color_rect(child) || dynamic_cast<FrostPane*>(child))
                 child->set_rect(content_bounds);
             continue;
         }

@@ -86,6 +86,7 @@ TEST_F(FitTest, PinningTable)
     }
     auto* shade = host->overlay->add<ColorRect>();
     shade->set_rect(Rect2(0, 0, 1280, 720));
+    Control* pane = host->frost(host->overlay, Rect2(0, 0, 1280, 720), 0.9f);
     auto* other_full = host->overlay->add<Control>();
     other_full->set_rect(Rect2(0, 0, 1280, 720));
 
@@ -96,6 +97,7 @@ TEST_F(FitTest, PinningTable)
     }
     EXPECT_NEAR(made[7]->size().x, 1280 + ex, 1e-2);
     EXPECT_EQ(shade->rect(), host->content_bounds);
+    EXPECT_EQ(pane->rect(), host->content_bounds) << "the frosted page pane fills the visible area too";
     EXPECT_EQ(other_full->rect(), Rect2(0, 0, 1280, 720));
 
     resize(1024, 768);
