@@ -88,6 +88,26 @@ BENCHMARK(BM_TransitionPass)
     ->Args({1920, 1080, 2})
     ->Unit(benchmark::kMicrosecond)->UseRealTime();
 
+// The same frame without the pass: the render buffer's clear, the stretch to the window and
+// the wait, to read the pass's own cost as the difference.
+void BM_EmptyFrame(benchmark::State& state)
+{
+    int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    auto app = open_app(w, h, false);
+    if (!app->has_display()) {
+        state.SkipWithError("no GL display");
+        return;
+    }
+    Canvas& canvas = app->canvas();
+    for (auto _ : state) {
+        canvas.begin_frame(w, h);
+        FrameStats stats = canvas.stats();
+        app->renderer().render(canvas.draw_list(), stats);
+        app->renderer().finish();
+    }
+}
+BENCHMARK(BM_EmptyFrame)->Args({1280, 720})->Args({1920, 1080})->Unit(benchmark::kMicrosecond)->UseRealTime();
+
 void BM_FitWithSixtyControls(benchmark::State& state)
 {
     Os::set_command_line(std::vector<std::string>{"--ui-qa"});

@@ -45,13 +45,13 @@ void main()
     // The farthest corner from the origin: shapes that grow from it finish exactly there.
     vec2 far_corner = max(origin, vec2(1.0) - origin) * vec2(viewport_aspect, 1.0);
     float reach = length(far_corner) + 0.1;
-    vec4 old = texture(u_source, uv);
     float keep = 1.0; // how much of the old picture stays
     vec3 edge = vec3(0.0);
+    vec2 sample_uv = uv;
 
     if (transition_kind == 1) {
         float shift = p * p * 0.35;
-        old = texture(u_source, clamp(uv + vec2(shift, 0.0), 0.0, 1.0));
+        sample_uv = clamp(uv + vec2(shift, 0.0), 0.0, 1.0);
         keep = 1.0 - smoothstep(0.0, 1.0, p);
         edge = vec3(0.02, 0.04, 0.05) * (1.0 - keep) * 0.5;
     } else if (transition_kind == 2) {
@@ -61,14 +61,6 @@ void main()
         keep *= 1.0 - smoothstep(0.8, 1.0, p);
         edge = vec3(0.83, 0.64, 0.40) * 0.25 * (1.0 - abs(keep * 2.0 - 1.0));
     } else if (transition_kind == 3) {
-        vec2 texel = vec2(0.004 * p, 0.004 * p * viewport_aspect);
-        vec4 blur = old;
-        blur += texture(u_source, uv + vec2(texel.x, 0.0));
-        blur += texture(u_source, uv - vec2(texel.x, 0.0));
-        blur += texture(u_source, uv + vec2(0.0, texel.y));
-        blur += texture(u_source, uv - vec2(0.0, texel.y));
-        old = blur / 5.0;
-        old.rgb = mix(old.rgb, vec3(0.85, 0.72, 0.52) * old.a, p * 0.45);
         keep = 1.0 - smoothstep(0.1, 1.0, p);
     } else if (transition_kind == 4) {
         // The old frame withdraws upwards: its lower edge rises from the bottom.
@@ -80,6 +72,22 @@ void main()
         float radius = p * reach;
         keep = smoothstep(radius - 0.08, radius + 0.02, dist);
         keep *= 1.0 - smoothstep(0.85, 1.0, p);
+    }
+    // Where the new page already shows, the old picture is not read at all.
+    if (keep <= 0.002) {
+        frag_color = vec4(0.0);
+        return;
+    }
+    vec4 old = texture(u_source, sample_uv);
+    if (transition_kind == 3) {
+        vec2 texel = vec2(0.004 * p, 0.004 * p * viewport_aspect);
+        vec4 blur = old;
+        blur += texture(u_source, uv + vec2(texel.x, 0.0));
+        blur += texture(u_source, uv - vec2(texel.x, 0.0));
+        blur += texture(u_source, uv + vec2(0.0, texel.y));
+        blur += texture(u_source, uv - vec2(0.0, texel.y));
+        old = blur / 5.0;
+        old.rgb = mix(old.rgb, vec3(0.85, 0.72, 0.52) * old.a, p * 0.45);
     }
     vec4 color = old * keep;
     color.rgb += edge * keep;
