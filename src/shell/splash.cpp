@@ -3,7 +3,8 @@
 
 #include "engine/draw/canvas.h"
 #include "engine/draw/texture.h"
-#include "shell/game_data.h"
+#include "engine/draw/image.h"
+#include "engine/io/data_root.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,7 +20,15 @@ double smoothstep(double edge0, double edge1, double x)
 
 } // namespace
 
-Splash::Splash() : Splash([](const std::string& path) { return GameData::texture(path); }) {}
+// The logos are shown once: they are loaded for the splash alone, not kept in the shared
+// cache, so their pictures are freed with the splash when the next screen clears it.
+Splash::Splash()
+    : Splash([](const std::string& path) {
+          auto image = Image::load_png(DataRoot::path(path));
+          return image ? Texture::from_image(*image) : Texture::empty();
+      })
+{
+}
 
 Splash::Splash(LogoLoader loader) : Splash(nullptr, nullptr)
 {
