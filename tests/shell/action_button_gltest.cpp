@@ -75,13 +75,7 @@ protected:
     Image frame(const char* name)
     {
         step(1);
-        auto image = app->capture_render_buffer();
-        EXPECT_TRUE(image.has_value());
-        if (!image)
-            return Image();
-        if (const char* dir = std::getenv("QM_CAPTURE_DIR"))
-            image->save_png(std::string(dir) + "/buttons-" + name + ".png");
-        return *image;
+        return capture(std::string("buttons-") + name);
     }
 
     void move_pointer(Vec2 to)

@@ -76,13 +76,7 @@ protected:
     Image frame(const char* name)
     {
         step(1);
-        auto image = app->capture_render_buffer();
-        EXPECT_TRUE(image.has_value());
-        if (!image)
-            return Image();
-        if (const char* dir = std::getenv("QM_CAPTURE_DIR"))
-            image->save_png(std::string(dir) + "/cursor-" + name + ".png");
-        return *image;
+        return capture(std::string("cursor-") + name);
     }
 
     void rest_at(Vec2 to)

@@ -1,12 +1,8 @@
 // The options page, its open size list and the credits page drawn by a real host through
 // GL at 1280×720: the capsules, switches and licence text land where they should. With
 // QM_CAPTURE_DIR set, each frame is also saved there as a PNG to look at.
-#include "engine/app/app.h"
-#include "engine/app/scene_client.h"
-#include "engine/core/os.h"
-#include "engine/draw/image.h"
-#include "engine/io/data_root.h"
-#include "engine/scene/scene_tree.h"
+#include "support/host_fixture.h"
+
 #include "engine/widgets/scroll_box.h"
 #include "shell/choice.h"
 #include "shell/display_settings.h"
@@ -24,71 +20,19 @@
 namespace qm {
 namespace {
 
-constexpr double STEP_S = 1.0 / 60;
+using testing_support::HostFixture;
+using testing_support::Rgb;
+using testing_support::near;
 
-struct Rgb {
-    int r, g, b;
-};
-
-Rgb rgb(std::uint32_t rgba) { return {int(rgba >> 24), int((rgba >> 16) & 255), int((rgba >> 8) & 255)}; }
-bool near(Rgb a, Rgb b, int tolerance)
-{
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
-}
-
-class SettingsFrames : public testing::Test {
+class SettingsFrames : public HostFixture {
 protected:
     void SetUp() override
     {
-        Os::set_command_line({"--ui-qa"});
-        AppOptions o;
-        o.hidden = true;
-        o.vsync = false;
-        o.window_width = o.render_width = 1280;
-        o.window_height = o.render_height = 720;
-        o.data_dir = QM_TEST_DATA_DIR;
-        app = std::make_unique<App>(o);
-        app->clock().use_fixed_step(STEP_S);
-        DataRoot::set_folder(QM_TEST_DATA_DIR);
-        tree = std::make_unique<SceneTree>();
-        client = std::make_unique<SceneClient>(*app, *tree);
-        tree->set_viewport_size(Vec2(1280, 720));
-        host = tree->root().add_child(std::make_unique<Main>(app.get()));
-        host->start_up();
+        open({"--ui-qa"});
         run_for(4.5); // past the splash
     }
-    void TearDown() override
-    {
-        client.reset();
-        tree.reset();
-        app.reset();
-        Os::set_command_line(std::vector<std::string>{});
-    }
-    void run_for(double seconds)
-    {
-        int frames = static_cast<int>(seconds / STEP_S + 0.5);
-        for (int i = 0; i < frames; ++i)
-            app->frame(*client, STEP_S);
-    }
-    Image frame_image(const std::string& name)
-    {
-        if (const char* dir = std::getenv("QM_CAPTURE_DIR"))
-            app->save_capture(std::string(dir) + "/" + name + ".png", true);
-        std::optional<Image> shot = app->capture_render_buffer();
-        EXPECT_TRUE(shot.has_value());
-        return shot ? *shot : Image();
-    }
-    Rgb at(const Image& image, Control* control, Vec2 local)
-    {
-        Vec2 p = control->to_viewport(local);
-        return rgb(image.pixel(int(p.x), int(p.y)));
-    }
+    Image frame_image(const std::string& name) { return capture(name); }
     DisplaySettings* display() { return dynamic_cast<DisplaySettings*>(host->display_settings.get()); }
-
-    std::unique_ptr<App> app;
-    std::unique_ptr<SceneTree> tree;
-    std::unique_ptr<SceneClient> client;
-    Main* host = nullptr;
 };
 
 TEST_F(SettingsFrames, OptionsPageCapsulesAndSwitchesShowTheirValues)

@@ -2,11 +2,8 @@
 // logos while they show, and the record menu with each item selected and with the restart
 // balloon, at 1280×720 and 1920×1080. With QM_CAPTURE_DIR set, each frame is also saved
 // there as a PNG to look at.
-#include "engine/app/app.h"
-#include "engine/app/scene_client.h"
-#include "engine/core/os.h"
-#include "engine/io/data_root.h"
-#include "engine/scene/scene_tree.h"
+#include "support/host_fixture.h"
+
 #include "shell/main.h"
 #include "shell/vinyl_menu.h"
 
@@ -20,55 +17,14 @@
 namespace qm {
 namespace {
 
-constexpr double STEP_S = 1.0 / 60;
+using testing_support::HostFixture;
+using testing_support::Rgb;
+using testing_support::rgb;
 
-struct Rgb {
-    int r, g, b;
-};
-
-Rgb rgb(std::uint32_t rgba) { return {int(rgba >> 24), int((rgba >> 16) & 255), int((rgba >> 8) & 255)}; }
-
-class TitleFrames : public testing::Test {
+class TitleFrames : public HostFixture {
 protected:
-    void open(int width, int height)
-    {
-        Os::set_command_line({"--ui-qa"});
-        AppOptions o;
-        o.hidden = true;
-        o.vsync = false;
-        o.window_width = o.render_width = width;
-        o.window_height = o.render_height = height;
-        o.data_dir = QM_TEST_DATA_DIR;
-        app = std::make_unique<App>(o);
-        app->clock().use_fixed_step(STEP_S);
-        DataRoot::set_folder(QM_TEST_DATA_DIR);
-        tree = std::make_unique<SceneTree>();
-        client = std::make_unique<SceneClient>(*app, *tree);
-        tree->set_viewport_size(Vec2(float(width), float(height)));
-        host = tree->root().add_child(std::make_unique<Main>(app.get()));
-        host->start_up();
-    }
-    void TearDown() override
-    {
-        client.reset();
-        tree.reset();
-        app.reset();
-        Os::set_command_line(std::vector<std::string>{});
-    }
-    void run_for(double seconds)
-    {
-        int frames = static_cast<int>(seconds / STEP_S + 0.5);
-        for (int i = 0; i < frames; ++i)
-            app->frame(*client, STEP_S);
-    }
-    Image frame_image(const std::string& name)
-    {
-        if (const char* dir = std::getenv("QM_CAPTURE_DIR"))
-            app->save_capture(std::string(dir) + "/" + name + ".png", true);
-        std::optional<Image> shot = app->capture_render_buffer();
-        EXPECT_TRUE(shot.has_value());
-        return shot ? *shot : Image();
-    }
+    void open(int width, int height) { start_host({"--ui-qa"}, false, width, height); }
+    Image frame_image(const std::string& name) { return capture(name); }
     // Share of pixels brighter than near-black.
     static double lit_share(const Image& image)
     {
@@ -87,11 +43,6 @@ protected:
         return rgb(image.pixel(int(p.x), int(p.y)));
     }
     VinylMenu* menu() { return dynamic_cast<VinylMenu*>(host->menu.get()); }
-
-    std::unique_ptr<App> app;
-    std::unique_ptr<SceneTree> tree;
-    std::unique_ptr<SceneClient> client;
-    Main* host = nullptr;
 };
 
 TEST_F(TitleFrames, SplashShowsEachLogoInItsTurnOverBlack)

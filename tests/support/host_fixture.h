@@ -1,25 +1,52 @@
-// A real host in a hidden window on the offscreen GL driver, stepped frame by frame.
+// A real host in a hidden window on the offscreen GL driver (or headless), stepped frame
+// by frame, with pixel helpers for the drawing tests.
 #pragma once
 
 #include "engine/app/app.h"
 #include "engine/app/scene_client.h"
 #include "engine/core/os.h"
+#include "engine/draw/image.h"
 #include "engine/io/data_root.h"
 #include "engine/scene/scene_tree.h"
 #include "shell/main.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace qm::testing_support {
 
+// A pixel's colour channels, 0..255.
+struct Rgb {
+    int r, g, b;
+};
+
+inline Rgb rgb(std::uint32_t rgba) { return {int(rgba >> 24), int((rgba >> 16) & 255), int((rgba >> 8) & 255)}; }
+
+inline bool near(Rgb a, Rgb b, int tolerance)
+{
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
 class HostFixture : public ::testing::Test {
 protected:
-    // Opens the app and starts the host with `args` as the command line.
-    void open(std::vector<std::string> args = {"--ui-qa"}, bool headless = false)
+    static constexpr double STEP_S = 1.0 / 60.0;
+
+    // Opens the app at width × height (window and render buffer), starts the host with
+    // `args` as the command line and runs one frame.
+    void open(std::vector<std::string> args = {"--ui-qa"}, bool headless = false, int width = 1280,
+              int height = 720)
+    {
+        start_host(std::move(args), headless, width, height);
+        step();
+    }
+
+    // The same without running a frame (tests that time the first drawn frame).
+    void start_host(std::vector<std::string> args, bool headless, int width, int height)
     {
         Os::set_command_line(args);
         AppOptions options;
@@ -27,6 +54,8 @@ protected:
         options.headless = headless;
         options.data_dir = QM_TEST_DATA_DIR;
         options.vsync = false;
+        options.window_width = options.render_width = width;
+        options.window_height = options.render_height = height;
         app = std::make_unique<App>(options);
         DataRoot::set_folder(QM_TEST_DATA_DIR);
         tree = std::make_unique<SceneTree>();
@@ -34,7 +63,6 @@ protected:
         tree->set_viewport_size(Vec2(static_cast<float>(app->render_width()), static_cast<float>(app->render_height())));
         host = tree->root().add_child(std::make_unique<Main>(app.get()));
         host->start_up();
-        step();
     }
 
     void TearDown() override
@@ -46,16 +74,35 @@ protected:
     }
 
     // Runs `frames` frames of `dt` seconds each.
-    void step(int frames = 1, double dt = 1.0 / 60.0)
+    void step(int frames = 1, double dt = STEP_S)
     {
         for (int i = 0; i < frames; ++i)
             app->frame(*client, dt);
     }
     // Runs frames until `seconds` of game time have passed.
-    void run_for(double seconds, double dt = 1.0 / 60.0)
+    void run_for(double seconds, double dt = STEP_S)
     {
         int frames = static_cast<int>(seconds / dt + 0.5);
         step(frames, dt);
+    }
+
+    // The last finished frame; also written to $QM_CAPTURE_DIR/name.png when that is set.
+    Image capture(const std::string& name)
+    {
+        std::optional<Image> image = app->capture_render_buffer();
+        EXPECT_TRUE(image.has_value());
+        if (!image)
+            return Image();
+        if (const char* dir = std::getenv("QM_CAPTURE_DIR"))
+            image->save_png(std::string(dir) + "/" + name + ".png");
+        return *image;
+    }
+
+    // The pixel under a point of a control (local units).
+    static Rgb at(const Image& image, const Control* control, Vec2 local)
+    {
+        Vec2 p = control->to_viewport(local);
+        return rgb(image.pixel(int(p.x), int(p.y)));
     }
 
     std::unique_ptr<App> app;
