@@ -630,7 +630,9 @@ TEST_F(SettingsTest, BackLeavesForTheRoomOnceACampaignRuns)
         const char* page;
     };
     for (const Row& r : {Row{&Main::show_settings, "settings"}, Row{&Main::show_credits, "credits"}}) {
-        host->dispatch([this, &r] { (host->*r.open)(); });
+        Main* h = host;
+        void (Main::*open)() = r.open;
+        host->dispatch([h, open] { (h->*open)(); });
         step();
         EXPECT_EQ(host->page, r.page);
         if (std::string(r.page) == "settings") {
