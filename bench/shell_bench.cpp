@@ -1,5 +1,6 @@
 // The host: the door's frame grab and the transition pass on the GPU, and the fit with
 // its pinning pass over a page of 60 controls.
+#include "bench_host.h"
 #include "engine/app/app.h"
 #include "engine/app/scene_client.h"
 #include "engine/core/os.h"
@@ -18,19 +19,7 @@
 namespace qm {
 namespace {
 
-std::unique_ptr<App> open_app(int w, int h, bool headless)
-{
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    AppOptions o;
-    o.hidden = true;
-    o.vsync = false;
-    o.headless = headless;
-    o.window_width = o.render_width = w;
-    o.window_height = o.render_height = h;
-    o.data_dir = QM_BENCH_DATA_DIR;
-    DataRoot::set_folder(QM_BENCH_DATA_DIR);
-    return std::make_unique<App>(o);
-}
+using bench_support::open_app;
 
 void BM_DoorGrab(benchmark::State& state)
 {
@@ -110,13 +99,8 @@ BENCHMARK(BM_EmptyFrame)->Args({1280, 720})->Args({1920, 1080})->Unit(benchmark:
 
 void BM_FitWithSixtyControls(benchmark::State& state)
 {
-    Os::set_command_line(std::vector<std::string>{"--ui-qa"});
-    auto app = open_app(1280, 720, true);
-    SceneTree tree;
-    SceneClient client(*app, tree);
-    tree.set_viewport_size(Vec2(2560, 1080));
-    auto* host = tree.root().add_child(std::make_unique<Main>(app.get()));
-    host->start_up();
+    bench_support::BenchHost bench(2560, 1080, true);
+    Main* host = bench.host;
     host->page = "notebook";
     for (int i = 0; i < 60; ++i) {
         auto* l = host->overlay->add<Label>("文字");

@@ -1,6 +1,7 @@
 // The title screen's frame: CPU of one frame (update, draw recording) on a host without a
 // display, and the whole frame through GL with the batch build and glFinish, at 1280×720
 // and 1920×1080; the record menu's art alone as the pixel presenter draws it.
+#include "bench_host.h"
 #include "engine/app/app.h"
 #include "engine/app/scene_client.h"
 #include "engine/core/os.h"
@@ -21,43 +22,13 @@
 namespace qm {
 namespace {
 
-constexpr double STEP_S = 1.0 / 60;
+using bench_support::STEP_S;
 
-struct TitleHost {
-    std::unique_ptr<App> app;
-    std::unique_ptr<SceneTree> tree;
-    std::unique_ptr<SceneClient> client;
-    Main* host = nullptr;
-
-    TitleHost(int w, int h, bool headless)
+struct TitleHost : bench_support::BenchHost {
+    TitleHost(int w, int h, bool headless) : BenchHost(w, h, headless)
     {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        Os::set_command_line(std::vector<std::string>{"--ui-qa"});
-        AppOptions o;
-        o.hidden = true;
-        o.vsync = false;
-        o.headless = headless;
-        o.window_width = o.render_width = w;
-        o.window_height = o.render_height = h;
-        o.data_dir = QM_BENCH_DATA_DIR;
-        DataRoot::set_folder(QM_BENCH_DATA_DIR);
-        app = std::make_unique<App>(o);
-        app->clock().use_fixed_step(STEP_S);
-        tree = std::make_unique<SceneTree>();
-        client = std::make_unique<SceneClient>(*app, *tree);
-        tree->set_viewport_size(Vec2(static_cast<float>(w), static_cast<float>(h)));
-        host = tree->root().add_child(std::make_unique<Main>(app.get()));
-        host->start_up();
         host->show_title();
-        for (int i = 0; i < 30; ++i) // first uploads and layout behind us
-            app->frame(*client, STEP_S);
-    }
-    ~TitleHost()
-    {
-        client.reset();
-        tree.reset();
-        app.reset();
-        Os::set_command_line(std::vector<std::string>{});
+        frames(30); // first uploads and layout behind us
     }
     VinylMenu* menu() { return dynamic_cast<VinylMenu*>(host->menu.get()); }
 };

@@ -1,0 +1,67 @@
+// A hidden window (or a headless run) for benches, and a real host in it.
+#pragma once
+
+#include "engine/app/app.h"
+#include "engine/app/scene_client.h"
+#include "engine/core/os.h"
+#include "engine/io/data_root.h"
+#include "engine/scene/scene_tree.h"
+#include "shell/main.h"
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace qm::bench_support {
+
+inline constexpr double STEP_S = 1.0 / 60;
+
+// An App of w × h (window and render buffer) on the offscreen GL driver, or headless.
+inline std::unique_ptr<App> open_app(int w, int h, bool headless)
+{
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    AppOptions o;
+    o.hidden = true;
+    o.vsync = false;
+    o.headless = headless;
+    o.window_width = o.render_width = w;
+    o.window_height = o.render_height = h;
+    o.data_dir = QM_BENCH_DATA_DIR;
+    DataRoot::set_folder(QM_BENCH_DATA_DIR);
+    return std::make_unique<App>(o);
+}
+
+// The host started in the walkthrough profile, its clock on a fixed step.
+struct BenchHost {
+    std::unique_ptr<App> app;
+    std::unique_ptr<SceneTree> tree;
+    std::unique_ptr<SceneClient> client;
+    Main* host = nullptr;
+
+    BenchHost(int w, int h, bool headless)
+    {
+        Os::set_command_line(std::vector<std::string>{"--ui-qa"});
+        app = open_app(w, h, headless);
+        app->clock().use_fixed_step(STEP_S);
+        tree = std::make_unique<SceneTree>();
+        client = std::make_unique<SceneClient>(*app, *tree);
+        tree->set_viewport_size(Vec2(static_cast<float>(w), static_cast<float>(h)));
+        host = tree->root().add_child(std::make_unique<Main>(app.get()));
+        host->start_up();
+    }
+    ~BenchHost()
+    {
+        client.reset();
+        tree.reset();
+        app.reset();
+        Os::set_command_line(std::vector<std::string>{});
+    }
+    void frames(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            app->frame(*client, STEP_S);
+    }
+};
+
+} // namespace qm::bench_support
