@@ -8,6 +8,8 @@
 #include "engine/scene/scene_tree.h"
 #include "shell/main.h"
 
+#include <benchmark/benchmark.h>
+
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -30,6 +32,18 @@ inline std::unique_ptr<App> open_app(int w, int h, bool headless)
     o.data_dir = QM_BENCH_DATA_DIR;
     DataRoot::set_folder(QM_BENCH_DATA_DIR);
     return std::make_unique<App>(o);
+}
+
+// A drawing App of the bench's first two arguments (width, height); null, with the bench
+// marked skipped, when no GL display opens.
+inline std::unique_ptr<App> open_gl_app(benchmark::State& state)
+{
+    auto app = open_app(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), false);
+    if (!app->has_display()) {
+        state.SkipWithError("no GL display");
+        return nullptr;
+    }
+    return app;
 }
 
 // The host started in the walkthrough profile, its clock on a fixed step.

@@ -2,6 +2,7 @@
 // with about 3,300 knots included), presented through the pixel presenter with its
 // captions. CPU: update + draw recording + batch building, no GL. Full frame: the same
 // through the GL renderer with glFinish, wall time.
+#include "bench_host.h"
 #include "../tests/painter/primitive_view.h"
 
 #include "engine/app/app.h"
@@ -67,19 +68,11 @@ BENCHMARK(BM_PainterPrimitiveViewCpu)->Args({1280, 720})->Args({1920, 1080})->Un
 
 void BM_PainterPrimitiveViewFullFrame(benchmark::State& state)
 {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
     int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
-    AppOptions o;
-    o.hidden = true;
-    o.vsync = false;
-    o.window_width = o.render_width = w;
-    o.window_height = o.render_height = h;
-    o.data_dir = QM_BENCH_DATA_DIR;
-    App app(o);
-    if (!app.has_display()) {
-        state.SkipWithError("no GL display");
+    auto opened = bench_support::open_gl_app(state);
+    if (!opened)
         return;
-    }
+    App& app = *opened;
     Stage stage(w, h);
     Canvas& canvas = app.canvas();
     FrameStats stats;

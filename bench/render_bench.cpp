@@ -2,6 +2,7 @@
 // Chinese runs of about 12 characters, one full-screen 9-tap pass. Measures the CPU time to
 // record and batch (no GL) and the full wall time of a frame with glFinish at 1280×720 and
 // 1920×1080 on SDL's offscreen GL driver.
+#include "bench_host.h"
 #include "engine/app/app.h"
 #include "engine/draw/canvas.h"
 #include "engine/text/font.h"
@@ -90,19 +91,11 @@ BENCHMARK(BM_RecordAndBatch)->Unit(benchmark::kMillisecond);
 
 void BM_FullFrame(benchmark::State& state)
 {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
     int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
-    AppOptions o;
-    o.hidden = true;
-    o.vsync = false;
-    o.window_width = o.render_width = w;
-    o.window_height = o.render_height = h;
-    o.data_dir = QM_BENCH_DATA_DIR;
-    App app(o);
-    if (!app.has_display()) {
-        state.SkipWithError("no GL display");
+    auto opened = bench_support::open_gl_app(state);
+    if (!opened)
         return;
-    }
+    App& app = *opened;
     app.renderer().add_screen_shader("bench_nine_tap", NINE_TAP);
     Scene scene;
     Canvas& canvas = app.canvas();

@@ -19,16 +19,14 @@
 namespace qm {
 namespace {
 
-using bench_support::open_app;
+using bench_support::open_gl_app;
 
 void BM_DoorGrab(benchmark::State& state)
 {
     int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
-    auto app = open_app(w, h, false);
-    if (!app->has_display()) {
-        state.SkipWithError("no GL display");
+    auto app = open_gl_app(state);
+    if (!app)
         return;
-    }
     // One finished frame to grab from.
     Canvas& canvas = app->canvas();
     canvas.begin_frame(w, h);
@@ -47,11 +45,9 @@ BENCHMARK(BM_DoorGrab)->Args({1280, 720})->Args({1920, 1080})->Unit(benchmark::k
 void BM_TransitionPass(benchmark::State& state)
 {
     int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
-    auto app = open_app(w, h, false);
-    if (!app->has_display()) {
-        state.SkipWithError("no GL display");
+    auto app = open_gl_app(state);
+    if (!app)
         return;
-    }
     Canvas& canvas = app->canvas();
     auto frame = app->grab_frame();
     std::vector<ShaderUniform> uniforms = {
@@ -82,11 +78,9 @@ BENCHMARK(BM_TransitionPass)
 void BM_EmptyFrame(benchmark::State& state)
 {
     int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
-    auto app = open_app(w, h, false);
-    if (!app->has_display()) {
-        state.SkipWithError("no GL display");
+    auto app = open_gl_app(state);
+    if (!app)
         return;
-    }
     Canvas& canvas = app->canvas();
     for (auto _ : state) {
         canvas.begin_frame(w, h);
