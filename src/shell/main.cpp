@@ -131,9 +131,10 @@ void Main::start_up()
         Log::error(line);
     if (app_)
         app_->set_title(options.window_title);
-    // 3: the preview build's files (the walkthrough profile below wins over them).
-    state->save_path = options.preview_build && !options.test_mode ? "rebuild_preview_campaign.json" : state->save_path;
-    preferences->path = options.preview_build && !options.test_mode ? "rebuild_preview_preferences.cfg" : preferences->path;
+    // 3 and 8: the profile's files (the options already let the walkthrough profile win over
+    // the preview build).
+    state->save_path = options.campaign_save;
+    preferences->path = options.preferences_file;
     // 4-5: theme and layers.
     build_theme();
     build_layers();
@@ -144,8 +145,6 @@ void Main::start_up()
     // 7-8: the profile and its files.
     test_mode = options.test_mode;
     if (test_mode) {
-        state->save_path = options.campaign_save;
-        preferences->path = options.preferences_file;
         preferences->fullscreen = false;
     } else {
         preferences->load_settings();
