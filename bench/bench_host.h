@@ -6,7 +6,7 @@
 #include "engine/core/os.h"
 #include "engine/io/data_root.h"
 #include "engine/scene/scene_tree.h"
-#include "shell/main.h"
+#include "host/main.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 // Cost of the campaign save: encoding and checked decoding of a full campaign (CPU only),
 // and the whole file write (temporary file, fsync, rename, folder fsync) and read.
-#include "campaign/state_model.h"
-#include "campaign/story.h"
+#include "models/campaign/state_model.h"
+#include "models/campaign/story.h"
 
 #include <benchmark/benchmark.h>
 

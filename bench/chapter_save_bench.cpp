@@ -1,6 +1,6 @@
 // Chapter save and load with a full event log (1,200 entries), of realistic 40-character lines
 // and at the 500-character cap; CPU time and the time spent waiting on fsync reported apart.
-#include "chapter/rain_state.h"
+#include "models/chapter/rain_state.h"
 
 #include <benchmark/benchmark.h>
 

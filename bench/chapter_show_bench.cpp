@@ -4,7 +4,7 @@
 #include "chapter/rain_chapter.h"
 
 #include "engine/scene/scene_tree.h"
-#include "shell/main.h"
+#include "host/main.h"
 
 #include <benchmark/benchmark.h>
 

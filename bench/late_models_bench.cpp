@@ -1,7 +1,7 @@
 // Cost of the late-chapter models: checking and loading a full overload save (as the chapter
 // save and the undo history do, targets under 20 µs) and one routing analysis (under 5 µs).
-#include "late/climax.h"
-#include "late/overload.h"
+#include "models/late/climax.h"
+#include "models/late/overload.h"
 
 #include <benchmark/benchmark.h>
 

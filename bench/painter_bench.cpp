@@ -3,15 +3,15 @@
 // captions. CPU: update + draw recording + batch building, no GL. Full frame: the same
 // through the GL renderer with glFinish, wall time.
 #include "bench_host.h"
-#include "../tests/painter/primitive_view.h"
+#include "../tests/chapter/painter/primitive_view.h"
 
 #include "engine/app/app.h"
 #include "engine/draw/canvas.h"
 #include "engine/scene/scene_tree.h"
-#include "shell/game_data.h"
-#include "shell/main.h"
-#include "shell/pixel_scene.h"
-#include "shell/screen_layout.h"
+#include "services/game_data.h"
+#include "host/main.h"
+#include "pixel/pixel_scene.h"
+#include "ui/screen_layout.h"
 
 #include <benchmark/benchmark.h>
 

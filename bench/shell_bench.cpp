@@ -8,7 +8,7 @@
 #include "engine/io/data_root.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/widgets/label.h"
-#include "shell/main.h"
+#include "host/main.h"
 
 #include <benchmark/benchmark.h>
 

@@ -8,9 +8,9 @@
 #include "engine/draw/canvas.h"
 #include "engine/io/data_root.h"
 #include "engine/scene/scene_tree.h"
-#include "shell/main.h"
-#include "shell/vinyl_menu.h"
-#include "shell/vinyl_pixel_art.h"
+#include "host/main.h"
+#include "screens/title/vinyl_menu.h"
+#include "screens/title/vinyl_pixel_art.h"
 
 #include <benchmark/benchmark.h>
 

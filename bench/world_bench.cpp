@@ -1,9 +1,9 @@
 // The world view and the page backdrops: recording one frame's drawing of each scene and of
 // a few page kinds into a canvas (CPU only; the renderer is not involved).
 #include "engine/draw/canvas.h"
-#include "shell/game_data.h"
-#include "shell/page_art.h"
-#include "shell/world_view.h"
+#include "services/game_data.h"
+#include "screens/world/page_art.h"
+#include "screens/world/world_view.h"
 
 #include <benchmark/benchmark.h>
 

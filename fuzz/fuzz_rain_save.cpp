@@ -1,7 +1,7 @@
 // Fuzzes the chapter save's strict check and fill: whatever passes the check must fill a
 // model whose own save passes the check again and reads back to the same state; any bytes
 // given to the event log and the flags must leave a saveable model.
-#include "chapter/rain_state.h"
+#include "models/chapter/rain_state.h"
 
 #include "engine/core/log.h"
 #include "engine/io/json.h"

@@ -9,9 +9,9 @@
 #include "engine/draw/resource_cache.h"
 #include "engine/io/data_root.h"
 #include "engine/scene/scene_tree.h"
-#include "shell/chapter_design.h"
-#include "shell/main.h"
-#include "shell/splash.h"
+#include "ui/chapter_design.h"
+#include "host/main.h"
+#include "screens/splash.h"
 
 #include <SDL.h>
 

@@ -6,14 +6,14 @@
 
 #include "chapter/director.h"
 #include "chapter/puzzle_rewind.h"
-#include "chapter/rain_state.h"
+#include "models/chapter/rain_state.h"
 #include "engine/core/handle.h"
 #include "engine/core/object.h"
 #include "engine/geom/color.h"
 #include "engine/geom/rect2.h"
 #include "engine/geom/vec2.h"
 #include "engine/io/json.h"
-#include "shell/chapter_design.h"
+#include "ui/chapter_design.h"
 
 #include <array>
 #include <cstddef>

@@ -4,9 +4,9 @@
 #include "support/host_fixture.h"
 
 #include "chapter/rain_chapter.h"
-#include "shell/action_button.h"
-#include "shell/carry.h"
-#include "shell/object_hit.h"
+#include "ui/action_button.h"
+#include "ui/carry.h"
+#include "ui/object_hit.h"
 
 #include <string>
 

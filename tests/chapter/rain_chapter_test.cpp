@@ -3,17 +3,17 @@
 // transitions under the input lock, the builders and the event log.
 #include "chapter/rain_chapter.h"
 
-#include "chapter/rain_state.h"
+#include "models/chapter/rain_state.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/widgets/check_button.h"
 #include "engine/widgets/label.h"
-#include "painter/rain_art.h"
-#include "shell/action_button.h"
-#include "shell/main.h"
-#include "shell/object_hit.h"
-#include "shell/pixel_scene.h"
-#include "shell/scene_antialias.h"
-#include "shell/scene_pixel.h"
+#include "chapter/painter/rain_art.h"
+#include "ui/action_button.h"
+#include "host/main.h"
+#include "ui/object_hit.h"
+#include "pixel/pixel_scene.h"
+#include "pixel/scene_antialias.h"
+#include "pixel/scene_pixel.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "engine/draw/image.h"
 #include "engine/io/data_root.h"
 #include "engine/scene/scene_tree.h"
-#include "shell/main.h"
+#include "host/main.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,115 @@
+// RainArt: paints, in code and anew every frame, the picture of each chapter view that has
+// no screen of its own, into the pixel presenter's half-resolution target. Every word it
+// shows goes through its caption queue; it never takes pointer input.
+//
+// The primitives draw in design units under the art transform and only during the draw
+// pass (outside it they do nothing). Every routine that sets an art transform restores the
+// identity when it is done.
+#pragma once
+
+#include "engine/geom/color.h"
+#include "engine/geom/rect2.h"
+#include "engine/geom/transform2d.h"
+#include "engine/geom/vec2.h"
+#include "engine/scene/control.h"
+#include "chapter/painter/art_picture.h"
+#include "chapter/painter/chapter_feed.h"
+#include "pixel/caption_source.h"
+
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace qm {
+
+class Canvas;
+
+class RainArt : public Control, public CaptionSource {
+public:
+    static constexpr Color GOLD = Color::hex("#d3a367");
+    static constexpr Color INK = Color::hex("#19262c");
+    static constexpr Color PAPER = Color::hex("#d9c7a3");
+    static constexpr Color BASE = Color::hex("#122126");
+    static constexpr Color WOOD = Color::hex("#88563f");
+    static constexpr float PULSE_DECAY_PER_S = 3.0f;
+    // Screen-covering fills reach this far past the visible area (design units).
+    static constexpr float COVER_MARGIN = 5.0f;
+    // The parcel's paper rectangle that maps onto the whole wrapping-paper picture.
+    static constexpr Rect2 PAPER_RECT{248, 231, 730, 327};
+
+    RainArt();
+
+    // ---- members ---------------------------------------------------------------------
+    std::optional<ChapterFeed> chapter; // nothing is drawn while it is absent
+    std::string mode = "room";
+    double time = 0.0;  // seconds; stands still under reduced motion
+    double pulse = 0.0; // glow of the melody box's face, 0 to 1
+    std::vector<PixelCaption> pixel_captions;
+    Transform2D caption_transform;
+    ArtPicture memory_scene;
+
+    // The pictures, shared by every painter.
+    ArtPicture ROOM, MEMORY, BENCH, PHOTO, BODY, TIMBER, WRAP, BELL_FREE, BELL_TIED, LEDGER_STAND;
+
+    const std::vector<PixelCaption>& caption_queue() const override { return pixel_captions; }
+
+    // ---- captions and transform ------------------------------------------------------
+    void text(Vec2 at, std::string value, int font_size = 20, Color color = GOLD);
+    void set_art_transform(Vec2 at, float angle = 0.0f, Vec2 factor = Vec2(1, 1));
+    // Covers the visible area with `picture` placed on the design rectangle `rect` and its
+    // mirrored edge strips around it; without a picture nothing is drawn.
+    void scene_texture(const ArtPicture& picture, Rect2 rect);
+
+    // ---- primitives --------------------------------------------------------------------
+    void poly(std::span<const Vec2> points, Color color);
+    void panel(Rect2 r, Color color);
+    void disc(Vec2 c, float r, Color label_color = GOLD);
+    void wood(Rect2 r, Color color = WOOD);
+    void bell(Vec2 c, float scale_value = 1.0f, bool untied = false);
+    void photo(Rect2 r);
+    void paper_fold(std::span<const Vec2> points, float shade);
+    void paper_surface(Rect2 r, Color tint);
+    void sleeve(Rect2 r, bool closed = false);
+    void staff(Rect2 r);
+
+    // Texture coordinates of a point of the parcel's paper on the wrapping-paper picture,
+    // clamped to the picture.
+    static Vec2 paper_uv(Vec2 design_point);
+    // Knots of a wooden board of size w × h: their count, and stroke i's start (offset
+    // from the board's top-left) and length. No knots on boards too small to hold one.
+    static int wood_knot_count(Vec2 size);
+    static Vec2 wood_knot(Vec2 size, int i, float& length);
+
+    // A chapter is set and its controller still lives.
+    bool has_chapter() const { return chapter && !chapter->is_gone(); }
+    // The visible area in design units (the whole canvas without a host).
+    Rect2 visible_bounds() const;
+    bool reduced_motion() const;
+
+    void draw(Canvas& canvas) override;
+    void process(double dt) override;
+    void notification(Notification what) override;
+
+protected:
+    // The view's foreground over its backdrop (each view's own objects).
+    virtual void paint_foreground() {}
+    // The room scene, the memory scene and the backdrop of the other views.
+    virtual void paint_room();
+    virtual void paint_memory();
+    virtual void paint_backdrop();
+
+    Canvas* canvas() const { return canvas_; }
+    // A hard line (no antialiasing) in design units under the art transform.
+    void line(Vec2 from, Vec2 to, Color color, float width);
+    void draw_picture(const ArtPicture& picture, Rect2 rect, Color modulate = Color(1, 1, 1, 1));
+
+private:
+    void load_pictures();
+    void fill_cover(Color color);
+
+    Canvas* canvas_ = nullptr;
+    bool art_pushed_ = false;
+};
+
+} // namespace qm

@@ -1,0 +1,16 @@
+// OverloadChapter: the screen of the chapter view "overload", built on the climax screen. A
+// stand-in until the overload screen is built.
+#pragma once
+
+#include "chapter/screens/memory_climax.h"
+
+namespace qm {
+
+class OverloadChapter : public MemoryClimax {
+public:
+    OverloadChapter() { set_name("OverloadChapter"); }
+
+    void stop_audio() override {}
+};
+
+} // namespace qm

@@ -1,0 +1,431 @@
+// Main: start-up, the layer tree, the action door, the fit and the host's own input.
+#include "host/main.h"
+
+#include "models/campaign/state_model.h"
+#include "chapter/rain_chapter.h"
+#include "engine/app/app.h"
+#include "engine/core/log.h"
+#include "engine/core/os.h"
+#include "engine/draw/resource_cache.h"
+#include "engine/io/data_root.h"
+#include "engine/scene/scene_tree.h"
+#include "engine/text/font.h"
+#include "ui/adaptive_frame.h"
+#include "ui/carry.h"
+#include "ui/frost_pane.h"
+#include "ui/chapter_design.h"
+#include "host/main_port.h"
+#include "ui/screen_layout.h"
+#include "services/sound_system.h"
+#include "host/display_recovery.h"
+#include "screens/pointer/game_cursor.h"
+#include "screens/options/settings_block.h"
+#include "pixel/scene_antialias.h"
+#include "screens/world/page_art.h"
+#include "screens/world/world_view.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace qm {
+
+Main::Main(App* app) : app_(app)
+{
+    set_name("Main");
+    set_mouse_filter(MouseFilter::Ignore);
+    state = std::make_unique<StateModel>();
+    preferences = std::make_unique<Preferences>();
+    port_ = std::make_unique<MainPort>(*this);
+    resources_ = std::make_unique<ResourceCache>(DataRoot::folder());
+    preferences->port = port_.get();
+}
+
+Main::~Main()
+{
+    end_life();
+    rain.reset();
+}
+
+ResourceCache& Main::resources() { return app_ ? app_->resources() : *resources_; }
+
+bool Main::has_display() const { return app_ && app_->has_display(); }
+
+Vec2 Main::viewport_size() const
+{
+    if (tree())
+        return tree()->viewport_size();
+    return Vec2(1280, 720);
+}
+
+void Main::build_theme()
+{
+    font_ = resources().font(ChapterDesign::FONT);
+    theme_ = std::make_shared<Theme>();
+    theme_->set_default_font(font_);
+    theme_->set_default_font_size(20);
+    for (const char* type : {"Button", "Label", "RichText", "OptionButton", "CheckButton", "CheckBox"}) {
+        theme_->set_font(type, "font", font_);
+        theme_->set_font_size(type, "font_size", 20);
+        theme_->set_color(type, "font_color", INK);
+        theme_->set_color(type, "font_shadow_color", colors::TRANSPARENT);
+        theme_->set_constant(type, "shadow_offset_x", 0);
+        theme_->set_constant(type, "shadow_offset_y", 0);
+        theme_->set_constant(type, "shadow_outline_size", 0);
+    }
+    auto box = [](Color fill, Color border) {
+        StyleBox b;
+        b.fill = fill;
+        b.border = border;
+        b.border_width = 1;
+        b.margin_left = 14;
+        b.margin_right = 14;
+        return b;
+    };
+    const Color edge = Color::hex("#526371");
+    theme_->set_style("Button", "normal", box(Color::hex("#182733"), edge));
+    theme_->set_style("Button", "hover", box(Color::hex("#304452"), edge));
+    theme_->set_style("Button", "pressed", box(Color::hex("#304452"), edge));
+    theme_->set_style("Button", "focus", box(Color::hex("#304452"), GOLD));
+    theme_->set_style("Button", "disabled", box(Color::hex("#17202b"), edge));
+    set_theme(theme_);
+    set_filter_mode(FilterMode::Nearest);
+    set_clip_children(true);
+}
+
+void Main::build_layers()
+{
+    auto layer = [](Control* parent, const char* name) {
+        Control* c = parent->add<Control>();
+        c->set_name(name);
+        c->set_size(ScreenLayout::DESIGN);
+        c->set_mouse_filter(MouseFilter::Ignore);
+        return c;
+    };
+    backdrop_ = add<AdaptiveFrame>(*this);
+    root = add<Control>();
+    root->set_name("DesignRoot");
+    root->set_size(ScreenLayout::DESIGN);
+    root->set_mouse_filter(MouseFilter::Ignore);
+    scene_layer = layer(root, "SceneLayer");
+    world = scene_layer->add<WorldView>();
+    // The scene's edge-smoothing pass: mounted, inactive (the pixel presenter keeps hard edges).
+    scene_layer->add<SceneAntialias>()->host = this;
+    spots = layer(scene_layer, "Spots");
+    hud = layer(root, "Hud");
+    overlay = layer(root, "Overlay");
+    audio = add_child(std::make_unique<SoundSystem>(!has_display()));
+    reward_layer = layer(root, "RewardLayer");
+    carry = add<Carry>();
+    game_cursor = add_child(std::make_unique<GameCursor>(*this));
+    safe_frame_ = add<SafeFrame>(*this);
+    add_child(std::make_unique<DisplayRecovery>(*this));
+}
+
+void Main::start_up()
+{
+    // 1-2: anchored at the window's corner; the title names the game and its version.
+    set_position(Vec2());
+    std::vector<std::string> errors;
+    options = LaunchOptions::parse(Os::user_args(), Os::has_feature("rebuild_preview"), &errors);
+    for (const auto& line : errors)
+        Log::error(line);
+    if (app_)
+        app_->set_title(options.window_title);
+    // 3 and 8: the profile's files (the options already let the walkthrough profile win over
+    // the preview build).
+    state->save_path = options.campaign_save;
+    preferences->path = options.preferences_file;
+    // 4-5: theme and layers.
+    build_theme();
+    build_layers();
+    // 6: refit on every viewport change, and once now.
+    if (tree())
+        tree()->viewport_size_changed.connect(*this, [this](Vec2) { fit(); });
+    fit();
+    // 7-8: the profile and its files.
+    test_mode = options.test_mode;
+    if (test_mode) {
+        preferences->fullscreen = false;
+    } else {
+        preferences->load_settings();
+    }
+    // 9: apply (the walkthrough profile leaves the display as the platform opened it).
+    preferences->apply(!test_mode);
+    // 11: the walkthrough's fullscreen sizes.
+    if (test_mode) {
+        for (auto size : options.qa_fullscreen) {
+            preferences->set_resolution(size);
+            preferences->fullscreen = true;
+            preferences->apply(true);
+        }
+    }
+    // 12: a migrated file is written at once.
+    if (!test_mode && preferences->migrated)
+        preferences->save_settings();
+    // 13: the capture folder (the last one given wins).
+    capture_folder = options.capture_folder;
+    if (tree()) {
+        tree()->add_input_hook(*this, 100, [this](const InputEvent& e) { return handle_key(e); });
+        tree()->add_unhandled_key_handler(*this, [this](const InputEvent& e) { return handle_cancel(e); });
+        tree()->system_event.connect(*this, [this](SystemEvent e) { handle_system(e); });
+    }
+    // 14: the splash.
+    show_splash();
+    // 15: the walkthrough runners come with their screens.
+}
+
+// ---- the door ----------------------------------------------------------------------------
+
+void Main::dispatch(Action action, Vec2 origin)
+{
+    if (carry && carry->busy)
+        return;
+    if (origin.x >= 0)
+        last_click = origin;
+    std::string before_page = page;
+    std::string before_location = location;
+    std::shared_ptr<Texture> frame;
+    if (has_display())
+        frame = app_->grab_frame();
+    if (action)
+        action();
+    if (!frame || page == "rain_intro" || before_page == "rain_intro")
+        return;
+    if (page == before_page && location == before_location)
+        return;
+    int kind = -1;
+    if (rain_active) {
+        if (page == "rain_memory" || before_page == "rain_memory")
+            kind = 3;
+        else if (page == "rain_room" || (rain && rain->back_transition))
+            kind = 4;
+        else
+            kind = 2;
+    }
+    carry->viewport = viewport_size();
+    carry->carry(frame, last_click, location != before_location, preferences->reduced_motion, kind);
+    if (rain)
+        rain->back_transition = false;
+}
+
+TaskHandle Main::await_idle() { return start(&Main::idle_wait); }
+
+Task Main::idle_wait()
+{
+    // Both locks must be free in the same frame: a transition that starts while the
+    // chapter finishes would otherwise swallow the next synthetic click.
+    while ((carry && carry->busy) || (rain_active && rain && rain->busy))
+        co_await next_frame();
+}
+
+void Main::clear(Control* node)
+{
+    if (node)
+        node->clear();
+}
+
+// ---- fit ---------------------------------------------------------------------------------
+
+void Main::fit()
+{
+    if (auto* settings = dynamic_cast<SettingsBlock*>(display_settings.get()))
+        settings->close_dropdown();
+    Vec2 viewport = viewport_size();
+    set_size(viewport);
+    for (Control* full : {static_cast<Control*>(backdrop_), static_cast<Control*>(carry),
+                          static_cast<Control*>(safe_frame_), static_cast<Control*>(game_cursor)})
+        if (full)
+            full->set_size(viewport);
+    Transform2D stretch = app_ ? app_->stretch_transform() : Transform2D();
+    Vec2 stretch_scale(stretch.a != 0 ? stretch.a : 1, stretch.d != 0 ? stretch.d : 1);
+    Vec2 window = viewport * stretch_scale;
+    Rect2 area(Vec2(), window);
+    if (preferences->is_mobile() && app_) {
+        Rect2 detected = app_->display().safe_area();
+        area = preferences->safe_rect({static_cast<int>(window.x), static_cast<int>(window.y)}, detected);
+    }
+    safe_viewport_rect = Rect2(area.position / stretch_scale, area.size / stretch_scale);
+    auto frame = ScreenLayout::frame(window, area);
+    if (root) {
+        root->set_scale(Vec2(frame.scale / stretch_scale.x, frame.scale / stretch_scale.y));
+        float over = std::max(1.0f, std::ceil(std::max(root->scale().x, root->scale().y)));
+        if (font_ && font_->oversampling() != over)
+            font_->set_oversampling(over);
+        root->set_position(frame.origin / stretch_scale);
+    }
+    content_bounds = frame.bounds;
+    update_layout();
+}
+
+void Main::update_layout()
+{
+    if (!root)
+        return;
+    if (auto* w = dynamic_cast<WorldView*>(world))
+        w->content_bounds = content_bounds;
+    pin_children(hud, true);
+    pin_children(overlay, false);
+    if (page == "settings" && display_settings) {
+        if (auto* settings = dynamic_cast<SettingsBlock*>(display_settings.get()))
+            settings->relayout(content_bounds);
+        if (auto* prefs = dynamic_cast<SettingsBlock*>(settings_preferences.get()))
+            prefs->relayout(content_bounds);
+        for (const auto& child : overlay->children()) {
+            if (!child->has_meta("settings_footer"))
+                continue;
+            if (auto base = child->meta_as<Rect2>("layout_base"))
+                child->set_position(Vec2(child->position().x, base->y() - content_bounds.y()));
+        }
+    }
+    if (page == "mechanism" && puzzle_lab) {
+        if (Control* ui = puzzle_lab->find_child("ui", false))
+            pin_children(ui, false);
+    }
+}
+
+void Main::pin_children(Control* parent, bool navigation)
+{
+    if (!parent)
+        return;
+    Vec2 extra = content_bounds.size - ScreenLayout::DESIGN;
+    bool chapter = page.rfind("rain_", 0) == 0;
+    for (const auto& owned : parent->children()) {
+        Control* child = owned.get();
+        if (!child->has_meta("layout_base"))
+            child->set_meta("layout_base", child->rect());
+        Rect2 base = *child->meta_as<Rect2>("layout_base");
+        child->set_rect(base);
+        if (base == Rect2(0, 0, 1280, 720)) {
+            // Full-canvas backgrounds fill the visible area: colour rectangles and frosted panes.
+            if (is_plain_color_rect(child) || dynamic_cast<FrostPane*>(child))
+                child->set_rect(content_bounds);
+            continue;
+        }
+        if (chapter)
+            continue;
+        bool top = base.y() < 145 || child->has_meta("guide_anchor");
+        bool bottom = !top && base.y() >= (navigation ? 590 : 660);
+        if (!top && !bottom)
+            continue;
+        Vec2 pos = base.position;
+        pos.y += top ? -extra.y / 2 : extra.y / 2;
+        if (base.x() == 0 && base.w() == 1280) {
+            pos.x -= extra.x / 2;
+            child->set_size(Vec2(base.w() + extra.x, base.h()));
+        } else if (bottom && is_button(child)) {
+            pos.x += extra.x * ((base.x() + base.w() / 2) / 1280 - 0.5f);
+        } else if (base.x() < 350) {
+            pos.x -= extra.x / 2;
+        } else if (base.x() > 700) {
+            pos.x += extra.x / 2;
+        }
+        child->set_position(pos);
+    }
+}
+
+// ---- saving, keys and system events ----------------------------------------------------------
+
+void Main::save_progress()
+{
+    if (rain_active && rain)
+        rain->persist();
+    else
+        state->save_game();
+}
+
+bool Main::handle_key(const InputEvent& e)
+{
+    if (!e.is_key_press(Key::Tab) || page == "rain_intro")
+        return false;
+    if (rain_active && rain && page.rfind("rain_", 0) == 0 && !(carry && carry->busy) && !rain->busy) {
+        rain->toggle_hints();
+        return true;
+    }
+    return false;
+}
+
+bool Main::handle_cancel(const InputEvent& e)
+{
+    if (!e.is_cancel())
+        return false;
+    if (page == "rain_intro" || page == "splash" || (carry && carry->busy) || (rain_active && rain && rain->busy) ||
+        installing_core || filing_record)
+        return false;
+    if (page == "title" && close_balloon && close_balloon())
+        return true;
+    if (page == "settings" && display_settings)
+        if (auto* settings = dynamic_cast<SettingsBlock*>(display_settings.get()); settings && settings->close_dropdown())
+            return true;
+    if (rain_active && rain && page.rfind("rain_", 0) == 0 && page != "rain_room") {
+        dispatch([this] { rain->back(); });
+        return true;
+    }
+    if (page == "room" || page == "rain_room" || page == "title") {
+        dispatch([this] { show_settings(); });
+        return true;
+    }
+    dispatch([this] { close_page(); });
+    return true;
+}
+
+void Main::handle_system(SystemEvent e)
+{
+    if ((e == SystemEvent::Pause || e == SystemEvent::CloseRequest) && rain_active && rain) {
+        rain->persist();
+        rain->stop();
+    }
+    if (e == SystemEvent::GoBack) {
+        if (page == "title" && close_balloon && close_balloon())
+            return;
+        if (rain_active && rain && rain->busy)
+            return;
+        if (page == "settings" && display_settings)
+            if (auto* settings = dynamic_cast<SettingsBlock*>(display_settings.get()); settings && settings->close_dropdown())
+                return;
+        if (page == "splash" || installing_core || filing_record || (carry && carry->busy))
+            return;
+        if (rain_active && rain && page.rfind("rain_", 0) == 0 && page != "rain_room") {
+            dispatch([this] { rain->back(); });
+            return;
+        }
+        if (page == "room" || page == "rain_room" || page == "title")
+            show_settings();
+        else
+            close_page();
+        return;
+    }
+    if (e == SystemEvent::Pause && started)
+        save_progress();
+    if (e == SystemEvent::CloseRequest) {
+        if (started)
+            save_progress();
+        if (audio)
+            audio->shutdown();
+        if (app_)
+            app_->quit(0);
+    }
+}
+
+void Main::process(double dt)
+{
+    if (auto* w = dynamic_cast<WorldView*>(world)) {
+        w->reduced_motion = preferences->reduced_motion;
+        w->effects_density = preferences->effects_density();
+    }
+    if (auto* art = dynamic_cast<PageArt*>(page_art.get()))
+        art->reduced_motion = preferences->reduced_motion;
+    // The title and the campaign rooms drift slightly with the pointer.
+    Vec2 target;
+    if ((page == "room" || page == "title") && !preferences->reduced_motion && !Os::has_feature("mobile") && root &&
+        tree()) {
+        Vec2 pointer = root->to_local(tree()->pointer_position());
+        Vec2 d(std::clamp((pointer.x - 640) / 640, -1.0f, 1.0f), std::clamp((pointer.y - 360) / 360, -1.0f, 1.0f));
+        target = d * Vec2(5, 3);
+    }
+    if (scene_layer) {
+        float k = static_cast<float>(1.0 - std::exp(-5.0 * dt));
+        scene_layer->set_position(Vec2::lerp(scene_layer->position(), target, k));
+    }
+}
+
+} // namespace qm

@@ -1,0 +1,157 @@
+// The rain chapter's whole persistent state: flags and their journal notes, the event log,
+// every puzzle's fields, lesson progress and the two late-chapter models. It saves itself
+// on every change, through a temporary file and a backup of the last good save.
+#pragma once
+
+#include "engine/io/json.h"
+#include "models/late/climax.h"
+#include "models/late/overload.h"
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace qm {
+
+class RainState {
+public:
+    // Maps that keep the order in which their keys were first stored (the journal lists
+    // notes in that order, and the save writes them so).
+    using FlagMap = nlohmann::ordered_map<std::string, bool>;
+    using NoteMap = nlohmann::ordered_map<std::string, std::string>;
+    using TutorialMap = nlohmann::ordered_map<std::string, int>;
+
+    struct Event {
+        std::string view;
+        std::string text;
+        std::string kind; // "action" or "hint"
+        bool operator==(const Event&) const = default;
+    };
+
+    // ---- files (names in the per-user data folder) ----
+    static constexpr const char* PATH = "rain_chapter_v1.json";
+    static constexpr const char* PREVIEW_PATH = "rain_rebuild_preview.json";
+    static constexpr const char* QA_PATH = "qa_rain_chapter.json";
+    static constexpr const char* TEMP_SUFFIX = ".tmp";
+    static constexpr const char* BACKUP_SUFFIX = ".bak";
+    static constexpr int VERSION = 2;
+
+    // ---- caps of the saved data ----
+    static constexpr std::size_t EVENT_TEXT_MAX = 500;   // code points
+    static constexpr std::size_t EVENT_VIEW_MAX = 32;    // code points
+    static constexpr std::size_t ACTION_LOG_CAP = 600;   // entries while an action can go
+    static constexpr std::size_t EVENT_LOG_MAX = 1200;   // entries
+    static constexpr std::size_t TUTORIALS_MAX = 32;     // entries
+    static constexpr std::size_t TUTORIAL_KEY_MAX = 32;  // code points
+    static constexpr int TUTORIAL_STEP_MAX = 99;
+    static constexpr std::size_t KNOCK_MAX = 7;
+    static constexpr std::size_t NPC_HISTORY_MAX = 20;
+    static constexpr int NPC_TURNS_MAX = 9999;
+    static constexpr int NPC_LEVEL_MAX = 8;
+    static constexpr double SPEED_MAX = 100.0;
+
+    // A chapter flag and whether the story marks it with a journal note.
+    struct FlagInfo {
+        const char* id;
+        bool noted;
+    };
+
+    // ---- the chapter's constant tables (rain_tables.cpp) ----
+    static const std::array<FlagInfo, 32> FLAGS;              // in story order
+    static constexpr const char* KEPT_MEMORY = "kept_memory"; // a note id with no flag
+    static const std::array<int, 7> MELODY;                   // box faces
+    static const std::array<int, 5> BOOK_ORDER;               // book ids, a solved shelf
+    static const std::array<std::array<int, 2>, 5> BOOK_PORTS; // spine line heights, left and right
+    static const std::array<const char*, 3> ROUTE;            // footstep materials
+    static const std::array<const char*, 6> NOTE_NAMES;       // box faces
+    static const std::array<std::pair<const char*, const char*>, 21> NOTE_TITLES; // note id, journal title
+    static const std::array<std::pair<const char*, const char*>, 21> NOTE_VIEWS;  // note id, view
+    static const std::array<const char*, 18> VIEWS;           // every view a save may resume
+    static const std::array<const char*, 4> NPC_RESPONSES;    // the door figure's answers
+    static const std::array<const char*, 4> NPC_ACTIONS;     // the player's door actions
+    static const std::array<int, 4> OPENING_BEAT_OF_PROLOGUE; // older saves without the film's beat
+    // The melody note as hearing the first record writes it, and as a load rewrites it.
+    static const char* const MELODY_NOTE;
+    static const char* const MELODY_NOTE_LOADED;
+
+    // The save file of this build: the preview build keeps its own.
+    static std::string default_path();
+
+    // ---- fields, in the order of the save ----
+    std::string path = default_path();
+    FlagMap flags;
+    std::vector<int> knock;
+    std::array<int, 5> books{0, 1, 2, 3, 4};
+    std::array<int, 6> pieces{-1, -1, -1, -1, -1, -1};
+    std::array<int, 6> rotations{1, 2, 0, 1, 2, 1};
+    int route_step = 0;
+    double speed = 0.0; // 0..100
+    bool assist = false;
+    bool muted = false;
+    std::string view = "room";
+    int prologue_step = 0;
+    int opening_beat = 0;
+    NoteMap notes;
+    std::vector<Event> event_log;
+    int hint_level = 0;
+    std::string error; // never saved
+    int parcel_step = 0;
+    std::array<bool, 5> book_flips{};
+    int record_offset = 0;
+    int npc_trust = 0;
+    int npc_pressure = 0;
+    int npc_turns = 0;
+    std::string npc_last = "hold";
+    std::vector<std::string> npc_history;
+    std::array<bool, 6> clean_seams{};
+    TutorialMap tutorials;
+    Climax climax;
+    Overload overload;
+
+    // True only when the flag is stored as true.
+    bool has(std::string_view id) const;
+    // Sets the flag, stores a non-empty note under the same id (replacing one), saves.
+    void mark(const std::string& id, const std::string& note = "");
+    // Appends to the event log within its caps and saves; empty descriptions are ignored.
+    void remember_event(const std::string& source_view, const std::string& description,
+                        const std::string& kind = "action");
+    // The current guide line.
+    std::string objective() const;
+    // Stores lesson progress, clamped to what the save accepts; does not save.
+    void set_tutorial(const std::string& id, int step);
+
+    // The save object, assembled in the order of the file.
+    Json data() const;
+    // Writes the save (temp file, backup of a valid previous file, rename); false, with one
+    // line on standard error, when the file was not replaced.
+    bool save();
+    // Fills the model from the save file, else its backup; false leaves the model as it was.
+    // Never writes.
+    bool load_save();
+    // Fills the model from a parsed save that passes `valid`; false leaves the model as it was.
+    bool load_data(const Json& d);
+    // The strict check of a parsed save.
+    static bool valid(const Json& d);
+    // The rule of `valid` that the value breaks, first in order; empty when it passes.
+    static std::string_view rejection(const Json& d);
+
+    // The save file's full path in the data folder (empty when the folder cannot be named).
+    std::filesystem::path file() const;
+
+    // Text as the save keeps it: invalid UTF-8 replaced, so lengths count what is written.
+    static std::string clean_text(std::string_view text);
+
+private:
+    void fill(const Json& d, bool parsed_text);
+    void apply_event_caps();
+
+    // The bytes of the save file as last written or read and found valid, so that the next
+    // save can keep it as the backup without parsing it again.
+    std::string known_good_;
+    std::filesystem::path known_good_file_;
+};
+
+} // namespace qm

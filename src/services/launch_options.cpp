@@ -1,0 +1,81 @@
+// LaunchOptions: the start-up decisions made from the command line and the build.
+#include "services/launch_options.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace qm {
+
+const std::vector<std::string>& LaunchOptions::WALKTHROUGH_OPTIONS()
+{
+    static const std::vector<std::string> options = {
+        "--campaign-qa", "--ui-qa",       "--feedback-qa", "--display-qa", "--fullscreen-qa",     "--slots-qa",
+        "--sharpness-qa", "--story-qa",   "--rain-qa",     "--playtest-fix-qa", "--climax-qa", "--overload-qa",
+    };
+    return options;
+}
+
+std::optional<std::pair<int, int>> LaunchOptions::parse_size(const std::string& text)
+{
+    auto x = text.find('x');
+    if (x == std::string::npos || x == 0 || x + 1 >= text.size())
+        return std::nullopt;
+    auto whole = [](std::string_view s) -> std::optional<int> {
+        if (s.empty() || s.size() > 6 || !std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            return std::nullopt;
+        int v = 0;
+        std::from_chars(s.data(), s.data() + s.size(), v);
+        return v;
+    };
+    auto w = whole(std::string_view(text).substr(0, x));
+    auto h = whole(std::string_view(text).substr(x + 1));
+    if (!w || !h || *w < 960 || *w > 7680 || *h < 540 || *h > 4320)
+        return std::nullopt;
+    return std::pair<int, int>{*w, *h};
+}
+
+LaunchOptions LaunchOptions::parse(const std::vector<std::string>& args, bool preview_build,
+                                   std::vector<std::string>* errors)
+{
+    LaunchOptions o;
+    o.args = args;
+    o.preview_build = preview_build;
+    const auto& walks = WALKTHROUGH_OPTIONS();
+    o.test_mode = std::any_of(args.begin(), args.end(),
+                              [&](const std::string& a) { return std::find(walks.begin(), walks.end(), a) != walks.end(); });
+
+    o.window_title = std::string(TITLE_PREFIX) + VERSION;
+    if (preview_build) {
+        o.window_title += PREVIEW_SUFFIX;
+        o.campaign_save = "rebuild_preview_campaign.json";
+        o.preferences_file = "rebuild_preview_preferences.cfg";
+        o.chapter_save = "rain_rebuild_preview.json";
+    }
+    if (o.test_mode) {
+        o.campaign_save = "qa_campaign.json";
+        o.preferences_file = "qa_preferences.cfg";
+        o.chapter_save = "qa_rain_chapter.json";
+    }
+
+    const std::string capture = "--capture=";
+    const std::string fullscreen = "--qa-fullscreen=";
+    for (const auto& a : args) {
+        if (a.rfind(capture, 0) == 0) {
+            o.capture_folder = a.substr(capture.size());
+        } else if (a.rfind(fullscreen, 0) == 0) {
+            auto size = parse_size(a.substr(fullscreen.size()));
+            if (size)
+                o.qa_fullscreen.push_back(*size);
+            else if (errors)
+                errors->push_back("ignoring " + a + ": expected WIDTHxHEIGHT, 960x540 to 7680x4320");
+        }
+    }
+    return o;
+}
+
+bool LaunchOptions::has(const std::string& option) const
+{
+    return std::find(args.begin(), args.end(), option) != args.end();
+}
+
+} // namespace qm

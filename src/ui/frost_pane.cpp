@@ -1,0 +1,23 @@
+// FrostPane: screen copy, then the frosted shader over the pane.
+#include "ui/frost_pane.h"
+
+#include "engine/draw/canvas.h"
+
+#include <vector>
+
+namespace qm {
+
+FrostPane::FrostPane(float s) : strength(s)
+{
+    set_name("FrostPane");
+    set_mouse_filter(MouseFilter::Ignore);
+}
+
+void FrostPane::draw(Canvas& canvas)
+{
+    TextureRef beneath = canvas.screen_copy();
+    std::vector<ShaderUniform> uniforms = {ShaderUniform::f("strength", strength)};
+    canvas.draw_shader_rect("frosted", Rect2(Vec2(), size()), uniforms, {}, beneath);
+}
+
+} // namespace qm

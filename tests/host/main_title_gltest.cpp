@@ -1,0 +1,117 @@
+// The splash and the title drawn by a real host through GL: black between the logos, the
+// logos while they show, and the record menu with each item selected and with the restart
+// balloon, at 1280×720 and 1920×1080. With QM_CAPTURE_DIR set, each frame is also saved
+// there as a PNG to look at.
+#include "support/host_fixture.h"
+
+#include "host/main.h"
+#include "screens/title/vinyl_menu.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace qm {
+namespace {
+
+using testing_support::HostFixture;
+using testing_support::Rgb;
+using testing_support::rgb;
+
+class TitleFrames : public HostFixture {
+protected:
+    void open(int width, int height) { start_host({"--ui-qa"}, false, width, height); }
+    Image frame_image(const std::string& name) { return capture(name); }
+    // Share of pixels brighter than near-black.
+    static double lit_share(const Image& image)
+    {
+        long lit = 0;
+        for (int y = 0; y < image.height(); y += 4)
+            for (int x = 0; x < image.width(); x += 4) {
+                Rgb c = rgb(image.pixel(x, y));
+                lit += (c.r + c.g + c.b) > 24;
+            }
+        return double(lit) / ((image.width() / 4) * (image.height() / 4));
+    }
+    // A design point's pixel.
+    Rgb at_design(const Image& image, Vec2 design)
+    {
+        Vec2 p = host->root->to_viewport(design);
+        return rgb(image.pixel(int(p.x), int(p.y)));
+    }
+    VinylMenu* menu() { return dynamic_cast<VinylMenu*>(host->menu.get()); }
+};
+
+TEST_F(TitleFrames, SplashShowsEachLogoInItsTurnOverBlack)
+{
+    open(1280, 720);
+    ASSERT_TRUE(app->has_display());
+    struct Shot {
+        double at_s;
+        const char* name;
+        bool logo;
+    };
+    const Shot shots[] = {
+        {0.2, "splash-0.2s", true}, {1.0, "splash-1.0s", true}, {2.0, "splash-2.0s", false},
+        {2.2, "splash-2.2s", true}, {3.0, "splash-3.0s", true},
+    };
+    double now = 0;
+    run_for(STEP_S); // the first drawn frame starts the splash's time
+    for (const Shot& s : shots) {
+        SCOPED_TRACE(s.name);
+        run_for(s.at_s - now);
+        now = s.at_s;
+        EXPECT_EQ(host->page, "splash");
+        Image shot = frame_image(s.name);
+        double share = lit_share(shot);
+        if (s.logo)
+            EXPECT_GT(share, 0.01);
+        else
+            EXPECT_LT(share, 0.001);
+    }
+}
+
+TEST_F(TitleFrames, TitleWithEachItemSelectedAndWithTheBalloon)
+{
+    struct Size {
+        int w, h;
+    };
+    for (Size size : {Size{1280, 720}, Size{1920, 1080}}) {
+        SCOPED_TRACE(size.w);
+        open(size.w, size.h);
+        host->show_title();
+        run_for(STEP_S);
+        ASSERT_EQ(host->page, "title");
+        ASSERT_NE(menu(), nullptr);
+        std::string suffix = "-" + std::to_string(size.w) + "x" + std::to_string(size.h);
+        for (int item = 0; item < 3; ++item) {
+            menu()->select(item);
+            run_for(0.6); // the record's angle settles
+            Image shot = frame_image("title-item" + std::to_string(item) + suffix);
+            // The label's colour, and the selection marks beside the chosen caption only.
+            Rgb label = at_design(shot, Vec2(900, 350));
+            EXPECT_NEAR(label.r, 0x17, 3);
+            EXPECT_NEAR(label.g, 0x3d, 3);
+            EXPECT_NEAR(label.b, 0x4c, 3);
+            for (int other = 0; other < 3; ++other) {
+                Rgb mark = at_design(shot, Vec2(883, 315 + 68.0f * other));
+                EXPECT_EQ(mark.r > 0xf0, other == item) << other;
+            }
+        }
+        menu()->select(0);
+        menu()->open_confirmation(*host); // as over a save, from the Enter key's tail point
+        run_for(0.2);
+        Image shot = frame_image("title-balloon" + suffix);
+        Rgb paper = at_design(shot, Vec2(701 + 170, 145 + 141));
+        EXPECT_NEAR(paper.r, 0xff, 3);
+        EXPECT_NEAR(paper.g, 0xf8, 3);
+        EXPECT_NEAR(paper.b, 0xdc, 3);
+        TearDown();
+    }
+}
+
+} // namespace
+} // namespace qm

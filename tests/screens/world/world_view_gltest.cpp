@@ -1,0 +1,254 @@
+// The title backdrop, the shop rooms and a few page backdrops drawn by a real host through
+// GL at 1280×720, checked by probe pixels. With QM_CAPTURE_DIR set, each frame is also
+// saved there as a PNG to look at.
+#include "support/host_fixture.h"
+
+#include "engine/draw/image.h"
+#include "engine/draw/resource_cache.h"
+#include "screens/world/page_art.h"
+#include "screens/world/world_view.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace qm {
+namespace {
+
+using testing_support::HostFixture;
+
+Color probe(const Image& image, int x, int y)
+{
+    std::uint32_t p = image.pixel(x, y);
+    return Color::rgba8(static_cast<int>(p >> 24 & 0xFF), static_cast<int>(p >> 16 & 0xFF),
+                        static_cast<int>(p >> 8 & 0xFF), static_cast<int>(p & 0xFF));
+}
+
+bool near(Color a, Color b, float tolerance)
+{
+    return std::fabs(a.r - b.r) <= tolerance && std::fabs(a.g - b.g) <= tolerance && std::fabs(a.b - b.b) <= tolerance;
+}
+
+class WorldFrames : public HostFixture {
+protected:
+    void SetUp() override
+    {
+        open();
+        world = dynamic_cast<WorldView*>(host->world);
+        ASSERT_NE(world, nullptr);
+    }
+
+    // The world alone: no page over it, no parallax drift.
+    void bare_world()
+    {
+        host->clear(host->overlay);
+        host->hud->hide();
+        host->page = "world_check";
+        world->show();
+        step(2);
+    }
+
+    Image frame(const std::string& name)
+    {
+        step(1);
+        auto image = app->capture_render_buffer();
+        EXPECT_TRUE(image.has_value());
+        if (!image)
+            return Image();
+        if (const char* dir = std::getenv("QM_CAPTURE_DIR"))
+            image->save_png(std::string(dir) + "/world-" + name + ".png");
+        return *image;
+    }
+
+    PageArt* page(const std::string& kind)
+    {
+        host->begin_page(kind, "页面");
+        auto* art = dynamic_cast<PageArt*>(host->page_art.get());
+        EXPECT_NE(art, nullptr);
+        return art;
+    }
+
+    WorldView* world = nullptr;
+};
+
+TEST_F(WorldFrames, TitleShowsThePictureOfTheShop)
+{
+    host->show_title();
+    step(3);
+    EXPECT_EQ(world->scene_id, "counter");
+    EXPECT_FALSE(world->show_mechanisms);
+    EXPECT_TRUE(world->is_visible());
+    frame("title");
+
+    // Without the menu over it, flat areas of the picture show as they are, stretched twice.
+    bare_world();
+    Image shot = frame("title-backdrop");
+    auto picture = host->resources().image(WorldView::TITLE_PICTURE);
+    ASSERT_TRUE(picture && picture->width() == 640 && picture->height() == 360);
+    int checked = 0;
+    for (int y = 8; y < 352; y += 23)
+        for (int x = 8; x < 632; x += 31) {
+            Color c = probe(*picture, x, y);
+            bool flat = true;
+            for (int dy = -1; dy <= 1 && flat; ++dy)
+                for (int dx = -1; dx <= 1 && flat; ++dx)
+                    flat = probe(*picture, x + dx, y + dy) == c;
+            if (!flat)
+                continue;
+            ++checked;
+            EXPECT_TRUE(near(probe(shot, 2 * x + 1, 2 * y + 1), c, 6.0f / 255)) << x << "," << y;
+        }
+    EXPECT_GT(checked, 20);
+}
+
+TEST_F(WorldFrames, ArchiveDoorLampTurnsGreenWithTheLift)
+{
+    world->scene_id = "archive";
+    world->show_mechanisms = true;
+    bare_world();
+    Vec2 lamp(926.5f, 125.0f);
+    Image closed = frame("archive");
+    EXPECT_TRUE(near(probe(closed, int(lamp.x), int(lamp.y)), WorldView::door_lamp_color(false), 4.0f / 255));
+    // No lift bars where the lift would stand.
+    Color lift_spot = probe(closed, 1084, 200);
+
+    world->backroom_open = true;
+    world->photo_found = true;
+    Image open_ = frame("archive-open");
+    EXPECT_TRUE(near(probe(open_, int(lamp.x), int(lamp.y)), WorldView::door_lamp_color(true), 4.0f / 255));
+    EXPECT_FALSE(near(probe(open_, 1084, 200), lift_spot, 2.0f / 255));
+}
+
+TEST_F(WorldFrames, RoomsAndMemory)
+{
+    world->show_mechanisms = true;
+    world->personal_motive = true;
+    bare_world();
+    for (const char* scene : {"counter", "workbench", "memory"}) {
+        world->scene_id = scene;
+        Image shot = frame(scene);
+        // The ground or picture reaches the corners of the window.
+        for (auto [x, y] : {std::pair{1, 1}, std::pair{1278, 718}})
+            EXPECT_GT(probe(shot, x, y).a, 0.99f) << scene;
+    }
+    world->scene_id = "counter";
+    world->day = 2;
+    frame("counter-day2");
+}
+
+TEST_F(WorldFrames, JournalLinksTwoChosenCards)
+{
+    PageArt* art = page("journal");
+    ASSERT_NE(art, nullptr);
+    art->keys = {"ring", "note", "tag", "bell"};
+    art->chosen = {"ring"};
+    step(2);
+    // Halfway between the tops of the first two cards, where the link would run.
+    const int x = 459, y = 174;
+    Image one = frame("journal-one");
+    Color without = probe(one, x, y);
+    art->chosen = {"ring", "note"};
+    Image two = frame("journal-two");
+    Color with = probe(two, x, y);
+    EXPECT_GT(with.r - with.g, without.r - without.g + 0.15f);
+}
+
+TEST_F(WorldFrames, NeedleCaseCoversTheFineNeedleUntilFound)
+{
+    PageArt* art = page("needles");
+    ASSERT_NE(art, nullptr);
+    step(2);
+    // Inside the right compartment: the dark lid, then the compartment's red lining.
+    Image covered = frame("needles");
+    Color lid = probe(covered, 700, 300);
+    art->has_fine_needle = true;
+    Image shown = frame("needles-found");
+    Color lining = probe(shown, 700, 300);
+    EXPECT_GT(lining.r, lid.r + 0.15f);
+}
+
+TEST_F(WorldFrames, MoreBackdrops)
+{
+    for (const char* kind : {"musicbox", "photo", "archive_record", "ledger", "parcel", "settings"}) {
+        PageArt* art = page(kind);
+        ASSERT_NE(art, nullptr);
+        art->core_progress = 0.6f;
+        art->file_progress = 1.0f;
+        art->note_name = "雨夜";
+        step(2);
+        frame(std::string("page-") + kind);
+    }
+}
+
+
+// A 21:9 window: the room's ground and the stretched title picture reach both side edges.
+class WideWorldFrames : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Os::set_command_line({"--ui-qa"});
+        AppOptions o;
+        o.hidden = true;
+        o.vsync = false;
+        o.window_width = o.render_width = 2520;
+        o.window_height = o.render_height = 1080;
+        o.data_dir = QM_TEST_DATA_DIR;
+        app = std::make_unique<App>(o);
+        DataRoot::set_folder(QM_TEST_DATA_DIR);
+        tree = std::make_unique<SceneTree>();
+        client = std::make_unique<SceneClient>(*app, *tree);
+        tree->set_viewport_size(Vec2(2520, 1080));
+        host = tree->root().add_child(std::make_unique<Main>(app.get()));
+        host->start_up();
+        host->clear(host->overlay);
+        host->hud->hide();
+        host->page = "world_check";
+        world = dynamic_cast<WorldView*>(host->world);
+        ASSERT_NE(world, nullptr);
+        world->show();
+    }
+    void TearDown() override
+    {
+        client.reset();
+        tree.reset();
+        app.reset();
+        Os::set_command_line(std::vector<std::string>{});
+    }
+    Image frame(const std::string& name)
+    {
+        for (int i = 0; i < 3; ++i)
+            app->frame(*client, 1.0 / 60);
+        auto image = app->capture_render_buffer();
+        EXPECT_TRUE(image.has_value());
+        if (!image)
+            return Image();
+        if (const char* dir = std::getenv("QM_CAPTURE_DIR"))
+            image->save_png(std::string(dir) + "/world-wide-" + name + ".png");
+        return *image;
+    }
+    std::unique_ptr<App> app;
+    std::unique_ptr<SceneTree> tree;
+    std::unique_ptr<SceneClient> client;
+    Main* host = nullptr;
+    WorldView* world = nullptr;
+};
+
+TEST_F(WideWorldFrames, GroundAndTitleFillTheWidth)
+{
+    EXPECT_EQ(world->content_bounds, Rect2(-200, 0, 1680, 720));
+    world->scene_id = "counter";
+    world->show_mechanisms = true;
+    Image room = frame("counter");
+    // Both edges show the room's wall (above the desk, below the vignette's reach).
+    for (int x : {2, 2517})
+        EXPECT_TRUE(near(probe(room, x, 300), Color::hex("#142127"), 12.0f / 255)) << x;
+    world->show_mechanisms = false;
+    frame("title");
+    world->scene_id = "memory";
+    frame("memory");
+}
+
+} // namespace
+} // namespace qm
