@@ -2,11 +2,11 @@
 #pragma once
 
 #include "engine/app/app.h"
-#include "engine/app/scene_client.h"
 #include "engine/core/os.h"
 #include "engine/io/data_root.h"
 #include "engine/scene/scene_tree.h"
 #include "host/main.h"
+#include "run/game_run.h"
 
 #include <benchmark/benchmark.h>
 
@@ -19,8 +19,9 @@ namespace qm::bench_support {
 
 inline constexpr double STEP_S = 1.0 / 60;
 
-// An App of w × h (window and render buffer) on the offscreen GL driver, or headless.
-inline std::unique_ptr<App> open_app(int w, int h, bool headless)
+// The options of a hidden w × h window (and render buffer) on the offscreen GL driver, or
+// of a headless run.
+inline AppOptions app_options(int w, int h, bool headless)
 {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     AppOptions o;
@@ -30,8 +31,14 @@ inline std::unique_ptr<App> open_app(int w, int h, bool headless)
     o.window_width = o.render_width = w;
     o.window_height = o.render_height = h;
     o.data_dir = QM_BENCH_DATA_DIR;
+    return o;
+}
+
+// An App of w × h alone, for benches of the engine without the game.
+inline std::unique_ptr<App> open_app(int w, int h, bool headless)
+{
     DataRoot::set_folder(QM_BENCH_DATA_DIR);
-    return std::make_unique<App>(o);
+    return std::make_unique<App>(app_options(w, h, headless));
 }
 
 // A drawing App of the bench's first two arguments (width, height); null, with the bench
@@ -48,33 +55,23 @@ inline std::unique_ptr<App> open_gl_app(benchmark::State& state)
 
 // The host started in the walkthrough profile, its clock on a fixed step.
 struct BenchHost {
-    std::unique_ptr<App> app;
-    std::unique_ptr<SceneTree> tree;
-    std::unique_ptr<SceneClient> client;
+    GameRun run;
+    App* app = nullptr;
+    SceneTree* tree = nullptr;
     Main* host = nullptr;
 
-    BenchHost(int w, int h, bool headless)
+    BenchHost(int w, int h, bool headless) : run(app_options(w, h, headless), {"--ui-qa"})
     {
-        Os::set_command_line(std::vector<std::string>{"--ui-qa"});
-        app = open_app(w, h, headless);
+        app = &run.app();
         app->clock().use_fixed_step(STEP_S);
-        tree = std::make_unique<SceneTree>();
-        client = std::make_unique<SceneClient>(*app, *tree);
-        tree->set_viewport_size(Vec2(static_cast<float>(w), static_cast<float>(h)));
-        host = tree->root().add_child(std::make_unique<Main>(app.get()));
-        host->start_up();
+        tree = &run.tree();
+        host = &run.start_host();
     }
-    ~BenchHost()
-    {
-        client.reset();
-        tree.reset();
-        app.reset();
-        Os::set_command_line(std::vector<std::string>{});
-    }
+    ~BenchHost() { Os::set_command_line(std::vector<std::string>{}); }
     void frames(int n)
     {
         for (int i = 0; i < n; ++i)
-            app->frame(*client, STEP_S);
+            run.frame(STEP_S);
     }
 };
 

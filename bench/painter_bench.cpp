@@ -40,8 +40,7 @@ struct Stage {
         root->set_position(f.origin);
         auto view = std::make_unique<PrimitiveView>();
         view->chapter = ChapterFeed{&host, &motion, &phase, &listening, &photo_back, nullptr};
-        auto scene = std::make_unique<PixelScene>();
-        scene->host = &host;
+        auto scene = std::make_unique<PixelScene>(host);
         scene->set_source(std::move(view));
         root->add_child(std::move(scene));
     }

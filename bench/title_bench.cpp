@@ -41,7 +41,7 @@ void BM_TitleFrameCpu(benchmark::State& state)
     for (auto _ : state) {
         if (++n % 30 == 0)
             t.menu()->select(t.menu()->selection + 1);
-        t.app->frame(*t.client, STEP_S);
+        t.run.frame(STEP_S);
     }
     state.counters["draw_calls"] = t.app->last_stats().draw_calls;
 }
@@ -59,7 +59,7 @@ void BM_TitleFrameGl(benchmark::State& state)
     for (auto _ : state) {
         if (++n % 30 == 0)
             t.menu()->select(t.menu()->selection + 1);
-        t.app->frame(*t.client, STEP_S);
+        t.run.frame(STEP_S);
         t.app->renderer().finish();
     }
 }

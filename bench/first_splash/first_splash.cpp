@@ -4,14 +4,13 @@
 // the rest of the App (renderer, shaders, first atlas page), the host's start-up, the first
 // frame, and the cost of loading the UI font and decoding the two logos from cold caches.
 #include "engine/app/app.h"
-#include "engine/app/scene_client.h"
-#include "engine/core/os.h"
 #include "engine/draw/resource_cache.h"
+#include "engine/draw/texture.h"
 #include "engine/io/data_root.h"
-#include "engine/scene/scene_tree.h"
-#include "ui/chapter_design.h"
 #include "host/main.h"
+#include "run/game_run.h"
 #include "screens/splash.h"
+#include "services/game_data.h"
 
 #include <SDL.h>
 
@@ -57,36 +56,29 @@ int main(int argc, char** argv)
     qm::AppOptions options = qm::App::parse_args(argc, argv, user_args);
     bool breakdown = std::find(user_args.begin(), user_args.end(), "--breakdown") != user_args.end();
     user_args.erase(std::remove(user_args.begin(), user_args.end(), "--breakdown"), user_args.end());
-    qm::Os::set_command_line(user_args);
-    options.title = "砚灯纪 Quillmarrow v" QM_VERSION;
     options.data_dir = QM_BENCH_DATA_DIR; // the build's generated data
 
     double platform_ms = breakdown ? bare_window_ms() : 0.0;
     Clock::time_point t = Clock::now();
-    qm::App app(options);
-    qm::DataRoot::set_folder(app.data_dir());
+    qm::GameRun run(options, user_args);
     double app_ms = ms_since(t);
 
     t = Clock::now();
-    qm::SceneTree tree;
-    qm::SceneClient client(app, tree);
-    tree.set_viewport_size(qm::Vec2(static_cast<float>(app.render_width()), static_cast<float>(app.render_height())));
-    auto* host = tree.root().add_child(std::make_unique<qm::Main>(&app));
-    host->start_up();
+    qm::Main& host = run.start_host();
     double host_ms = ms_since(t);
 
     t = Clock::now();
-    app.frame(client, 0.0);
-    app.renderer().finish();
+    run.frame(0.0);
+    run.app().renderer().finish();
     double frame_ms = ms_since(t);
     double total_ms = ms_since(start);
     std::printf("FIRST_SPLASH_FRAME page=%s total_ms=%.1f app_ms=%.1f host_ms=%.1f frame_ms=%.1f\n",
-                host->page.c_str(), total_ms, app_ms, host_ms, frame_ms);
+                host.page.c_str(), total_ms, app_ms, host_ms, frame_ms);
 
     if (breakdown) {
         qm::ResourceCache cold(qm::DataRoot::folder());
         t = Clock::now();
-        auto font = cold.font(qm::ChapterDesign::FONT);
+        auto font = cold.font(qm::GameData::UI_FONT);
         double font_ms = ms_since(t);
         t = Clock::now();
         auto studio = cold.texture(qm::Splash::STUDIO_LOGO);
@@ -99,8 +91,8 @@ int main(int argc, char** argv)
         std::printf("    the two logos decoded (cold cache, %dx%d and %dx%d; during the splash, not before it): %.1f ms\n", studio->width(),
                     studio->height(), game->width(), game->height(), logos_ms);
         t = Clock::now();
-        app.frame(client, 1.0 / 60);
-        app.renderer().finish();
+        run.frame(1.0 / 60);
+        run.app().renderer().finish();
         double second_ms = ms_since(t);
         std::printf("  first frame (draw, upload, present, finish): %.1f ms; the next one: %.1f ms\n", frame_ms,
                     second_ms);

@@ -14,7 +14,7 @@
 #include "chapter/lessons/puzzle_tutorial.h"
 #include "chapter/painter/rain_art.h"
 #include "ui/action_button.h"
-#include "host/main.h"
+#include "ui/game_host.h"
 #include "ui/object_hit.h"
 #include "pixel/pixel_scene.h"
 #include "pixel/scene_antialias.h"
@@ -81,7 +81,7 @@ bool RainChapter::is_view(std::string_view name)
     return std::any_of(TITLES.begin(), TITLES.end(), [name](const auto& row) { return name == row.first; });
 }
 
-RainChapter::RainChapter(Main& owner) : host(owner)
+RainChapter::RainChapter(GameHost& owner) : host(owner)
 {
     if (host.test_mode)
         model.path = RainState::QA_PATH;
@@ -427,12 +427,11 @@ void RainChapter::show(const std::string& next)
     painter->mode = target;
     painter->chapter = ChapterFeed{&host, &motion, &phase, &listening, &photo_back, life()};
     art = painter->handle<Control>();
-    auto presenter = std::make_unique<PixelScene>();
-    presenter->host = &host;
+    auto presenter = std::make_unique<PixelScene>(host);
     presenter->set_source(std::move(painter));
     host.overlay->add_child(std::move(presenter));
-    host.overlay->add<SceneAntialias>()->host = &host;
-    host.overlay->add<ScenePixel>()->host = &host;
+    host.overlay->add<SceneAntialias>(host);
+    host.overlay->add<ScenePixel>(host);
 
     // 10. heading
     bool in_room = target == ROOM_VIEW;
@@ -577,7 +576,7 @@ ObjectHit* RainChapter::hot(const std::string& value, const std::vector<Vec2>& p
     hit->set_tooltip_text(value);
     hit->kind = kind;
     hit->discoverable = true;
-    hit->hint_host = host.handle<Main>();
+    hit->preferences = host.preferences.get();
     for (const auto& [caption, short_caption] : HINT_CAPTIONS)
         if (value == caption)
             hit->hint_caption = std::string(short_caption);

@@ -29,7 +29,7 @@ namespace qm {
 class ActionButton;
 class Control;
 class Label;
-class Main;
+class GameHost;
 class ObjectHit;
 class Tween;
 
@@ -55,11 +55,11 @@ public:
 
     // Made by the host with itself as owner; in the walkthrough profile the chapter keeps
     // its own save.
-    explicit RainChapter(Main& owner);
+    explicit RainChapter(GameHost& owner);
     ~RainChapter() override;
 
     // ---- wiring ---------------------------------------------------------------------------
-    Main& host;
+    GameHost& host;
     RainState model;
     PuzzleRewind rewind;
     Director director;

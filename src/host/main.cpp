@@ -33,8 +33,6 @@ Main::Main(App* app) : app_(app)
 {
     set_name("Main");
     set_mouse_filter(MouseFilter::Ignore);
-    state = std::make_unique<StateModel>();
-    preferences = std::make_unique<Preferences>();
     port_ = std::make_unique<MainPort>(*this);
     resources_ = std::make_unique<ResourceCache>(DataRoot::folder());
     preferences->port = port_.get();
@@ -109,7 +107,7 @@ void Main::build_layers()
     scene_layer = layer(root, "SceneLayer");
     world = scene_layer->add<WorldView>();
     // The scene's edge-smoothing pass: mounted, inactive (the pixel presenter keeps hard edges).
-    scene_layer->add<SceneAntialias>()->host = this;
+    scene_layer->add<SceneAntialias>(*this);
     spots = layer(scene_layer, "Spots");
     hud = layer(root, "Hud");
     overlay = layer(root, "Overlay");
@@ -216,12 +214,6 @@ Task Main::idle_wait()
     // chapter finishes would otherwise swallow the next synthetic click.
     while ((carry && carry->busy) || (rain_active && rain && rain->busy))
         co_await next_frame();
-}
-
-void Main::clear(Control* node)
-{
-    if (node)
-        node->clear();
 }
 
 // ---- fit ---------------------------------------------------------------------------------

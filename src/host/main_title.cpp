@@ -126,8 +126,7 @@ void Main::show_title()
     label(overlay, "砚灯纪", Vec2(141, 219), 600, 72, INK);
     label(overlay, "Q U I L L M A R R O W", Vec2(147, 319), 570, 23, BLUE);
 
-    auto made = std::make_unique<VinylMenu>();
-    made->host = this;
+    auto made = std::make_unique<VinylMenu>(*this);
     {
         StateModel campaign;
         campaign.save_path = state->save_path;
@@ -156,7 +155,7 @@ void Main::menu_chosen(int index)
         bool any_save = any_save_file(*this);
         auto* m = dynamic_cast<VinylMenu*>(menu.get());
         if (any_save && m)
-            m->open_confirmation(*this);
+            m->open_confirmation();
         else
             new_game();
         break;

@@ -3,7 +3,7 @@
 
 #include "pixel/caption_source.h"
 #include "pixel/pixel_captions.h"
-#include "host/main.h"
+#include "ui/game_host.h"
 #include "pixel/pixel_picture.h"
 #include "pixel/pixel_target.h"
 
@@ -16,7 +16,7 @@ constexpr float ART_PIXEL_UNITS = 2.0f; // design units per art pixel, each way
 
 } // namespace
 
-PixelScene::PixelScene()
+PixelScene::PixelScene(const GameHost& host) : host_(host)
 {
     set_name("PixelScene");
     set_mouse_filter(MouseFilter::Ignore);
@@ -54,9 +54,10 @@ void PixelScene::build()
     if (auto* queue = dynamic_cast<const CaptionSource*>(source_)) {
         captions_ = add<PixelCaptions>();
         captions_->source = queue;
-        // The host's UI font is the chapter's FONT; without a host the caption layer loads it.
-        if (host && host->ui_font())
-            captions_->font = host->ui_font();
+        // The host's UI font is the chapter's FONT; a host without one (no window) leaves
+        // the caption layer to load it.
+        if (host_.ui_font())
+            captions_->font = host_.ui_font();
     }
 }
 
@@ -64,7 +65,7 @@ void PixelScene::update()
 {
     if (!target_)
         return;
-    Rect2 area = host ? host->content_bounds : Rect2(0, 0, 1280, 720);
+    Rect2 area = host_.content_bounds;
     int width = static_cast<int>(std::ceil(area.w() / ART_PIXEL_UNITS));
     int height = static_cast<int>(std::ceil(area.h() / ART_PIXEL_UNITS));
     target_->set_target_size(width, height);

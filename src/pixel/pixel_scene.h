@@ -13,20 +13,20 @@
 namespace qm {
 
 class PixelCaptions;
-class Main;
+class GameHost;
 class PixelPicture;
 class PixelTarget;
 
 class PixelScene : public Control {
 public:
-    PixelScene();
+    // Its target follows the host's visible area; its captions use the host's UI font.
+    explicit PixelScene(const GameHost& host);
     ~PixelScene() override;
 
     // The painter to present, drawn in design units as if it stood at the design origin;
     // set before the presenter enters the tree.
     void set_source(std::unique_ptr<Control> source);
     Control* source() const { return source_; }
-    const Main* host = nullptr;
 
     // The parts made on entering the tree (null before).
     PixelTarget* target() const { return target_; }
@@ -43,6 +43,7 @@ public:
 private:
     void build();
 
+    const GameHost& host_;
     std::unique_ptr<Control> pending_;
     Control* source_ = nullptr;
     PixelTarget* target_ = nullptr;

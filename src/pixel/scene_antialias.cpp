@@ -4,14 +4,14 @@
 
 #include "engine/core/os.h"
 #include "engine/draw/canvas.h"
-#include "host/main.h"
 #include "services/preferences.h"
+#include "ui/game_host.h"
 
 #include <algorithm>
 
 namespace qm {
 
-SceneAntialias::SceneAntialias()
+SceneAntialias::SceneAntialias(const GameHost& host) : host_(host)
 {
     set_name("SceneAntialias");
     set_mouse_filter(MouseFilter::Ignore);
@@ -28,10 +28,8 @@ void SceneAntialias::update()
 {
     if (!active_)
         hide();
-    if (!host)
-        return;
-    set_rect(host->content_bounds);
-    const Preferences& prefs = *host->preferences;
+    set_rect(host_.content_bounds);
+    const Preferences& prefs = *host_.preferences;
     int level = Os::has_feature("mobile") ? prefs.quality : prefs.antialiasing;
     quality_ = std::clamp(level, 0, 2);
 }

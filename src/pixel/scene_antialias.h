@@ -9,15 +9,15 @@
 
 namespace qm {
 
-class Main;
+class GameHost;
 
 class SceneAntialias : public Control {
 public:
     static constexpr const char* SHADER = "scene_fxaa";
 
-    SceneAntialias();
+    // Its rectangle follows the host's visible area, its quality the host's preferences.
+    explicit SceneAntialias(const GameHost& host);
 
-    const Main* host = nullptr;
     // 0 to 2: the preference `quality` on phones, `antialiasing` on desktop.
     int quality() const { return quality_; }
 
@@ -31,6 +31,7 @@ public:
     void draw(Canvas& canvas) override;
 
 private:
+    const GameHost& host_;
     int quality_ = 0;
     bool active_ = false;
 };

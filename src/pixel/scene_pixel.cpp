@@ -4,13 +4,13 @@
 
 #include "engine/draw/canvas.h"
 #include "engine/scene/scene_tree.h"
-#include "host/main.h"
+#include "ui/game_host.h"
 
 #include <algorithm>
 
 namespace qm {
 
-ScenePixel::ScenePixel()
+ScenePixel::ScenePixel(const GameHost& host) : host_(host)
 {
     set_name("ScenePixel");
     set_mouse_filter(MouseFilter::Ignore);
@@ -34,8 +34,7 @@ void ScenePixel::update()
         hide();
     if (tree())
         grid_size_ = grid_for(tree()->viewport_size());
-    if (host)
-        set_rect(host->content_bounds);
+    set_rect(host_.content_bounds);
 }
 
 void ScenePixel::notification(Notification what)

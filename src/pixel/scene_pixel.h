@@ -10,16 +10,16 @@
 
 namespace qm {
 
-class Main;
+class GameHost;
 
 class ScenePixel : public Control {
 public:
     static constexpr const char* SHADER = "scene_pixel";
     static constexpr float GRID_ROWS = 360.0f;
 
-    ScenePixel();
+    // Its rectangle follows the host's visible area.
+    explicit ScenePixel(const GameHost& host);
 
-    const Main* host = nullptr;
     Vec2 grid_size() const { return grid_size_; }
     // (360 × width / max(1, height), 360) for a viewport of that size in pixels.
     static Vec2 grid_for(Vec2 viewport);
@@ -34,6 +34,7 @@ public:
     void draw(Canvas& canvas) override;
 
 private:
+    const GameHost& host_;
     Vec2 grid_size_{640, 360};
     bool active_ = false;
 };

@@ -7,7 +7,6 @@
 #include "engine/draw/texture.h"
 #include "engine/io/data_root.h"
 #include "engine/text/font.h"
-#include "ui/chapter_design.h"
 
 namespace qm {
 namespace {
@@ -38,7 +37,7 @@ void GameData::set_root(std::string folder)
 
 std::shared_ptr<Texture> GameData::texture(const std::string& relative) { return cache().texture(relative); }
 
-std::shared_ptr<Font> GameData::ui_font() { return cache().font(ChapterDesign::FONT); }
+std::shared_ptr<Font> GameData::ui_font() { return cache().font(UI_FONT); }
 
 void GameData::forget() { own_cache().reset(); }
 

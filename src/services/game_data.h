@@ -12,13 +12,16 @@ class Texture;
 
 class GameData {
 public:
+    // The UI font, relative to the game's data folder (Noto Sans CJK SC Bold, subset).
+    static constexpr const char* UI_FONT = "assets/fonts/NotoSansCJKsc-Bold.otf";
+
     // Points the data folder elsewhere (tests and benches without a window).
     static void set_root(std::string folder);
 
     // A picture under the data folder; an empty texture (and one error line) when it is
     // missing or broken. Never null.
     static std::shared_ptr<Texture> texture(const std::string& relative);
-    // The chapter's FONT.
+    // The UI font.
     static std::shared_ptr<Font> ui_font();
     // Forgets what was loaded without an App (a test that changes the folder).
     static void forget();

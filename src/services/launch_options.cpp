@@ -44,17 +44,14 @@ LaunchOptions LaunchOptions::parse(const std::vector<std::string>& args, bool pr
     o.test_mode = std::any_of(args.begin(), args.end(),
                               [&](const std::string& a) { return std::find(walks.begin(), walks.end(), a) != walks.end(); });
 
-    o.window_title = std::string(TITLE_PREFIX) + VERSION;
+    o.window_title = title(preview_build);
     if (preview_build) {
-        o.window_title += PREVIEW_SUFFIX;
         o.campaign_save = "rebuild_preview_campaign.json";
         o.preferences_file = "rebuild_preview_preferences.cfg";
-        o.chapter_save = "rain_rebuild_preview.json";
     }
     if (o.test_mode) {
         o.campaign_save = "qa_campaign.json";
         o.preferences_file = "qa_preferences.cfg";
-        o.chapter_save = "qa_rain_chapter.json";
     }
 
     const std::string capture = "--capture=";
@@ -71,6 +68,14 @@ LaunchOptions LaunchOptions::parse(const std::vector<std::string>& args, bool pr
         }
     }
     return o;
+}
+
+std::string LaunchOptions::title(bool preview_build)
+{
+    std::string text = std::string(TITLE_PREFIX) + VERSION;
+    if (preview_build)
+        text += PREVIEW_SUFFIX;
+    return text;
 }
 
 bool LaunchOptions::has(const std::string& option) const

@@ -2,6 +2,7 @@
 #include "services/preferences.h"
 
 #include "engine/core/log.h"
+#include "engine/core/os.h"
 #include "engine/io/config_file.h"
 #include "engine/io/user_dir.h"
 
@@ -12,18 +13,11 @@
 namespace qm {
 namespace {
 
-#ifdef QM_FEATURE_MOBILE
-bool g_mobile_build = true;
-#else
-bool g_mobile_build = false;
-#endif
-
 int clamp_int(std::int64_t v, int lo, int hi) { return static_cast<int>(std::clamp<std::int64_t>(v, lo, hi)); }
 
 } // namespace
 
-bool Preferences::mobile_build() { return g_mobile_build; }
-void Preferences::set_mobile_build_for_tests(bool on) { g_mobile_build = on; }
+bool Preferences::mobile_build() { return Os::has_feature("mobile"); }
 
 std::string Preferences::file_path() const
 {

@@ -80,9 +80,8 @@ public:
 
     // The file's full path.
     std::string file_path() const;
-    // The build's "mobile" feature tag; tests may pretend to be a phone build.
+    // The build's "mobile" feature tag.
     static bool mobile_build();
-    static void set_mobile_build_for_tests(bool on);
 };
 
 } // namespace qm

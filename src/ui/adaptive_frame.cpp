@@ -2,7 +2,8 @@
 #include "ui/adaptive_frame.h"
 
 #include "engine/draw/canvas.h"
-#include "host/main.h"
+#include "ui/game_host.h"
+#include "ui/lab_pointer_source.h"
 
 namespace qm {
 namespace {
@@ -12,7 +13,7 @@ constexpr Color LAB_TINTS[6] = {Color::hex("#262922"), Color::hex("#16292c"), Co
 
 } // namespace
 
-AdaptiveFrame::AdaptiveFrame(Main& host) : host_(host)
+AdaptiveFrame::AdaptiveFrame(const GameHost& host) : host_(host)
 {
     set_name("AdaptiveFrame");
     set_mouse_filter(MouseFilter::Ignore);
@@ -20,9 +21,9 @@ AdaptiveFrame::AdaptiveFrame(Main& host) : host_(host)
 
 Color AdaptiveFrame::tint() const
 {
-    if (host_.page == "mechanism" && host_.puzzle_lab) {
-        if (auto stage = host_.puzzle_lab->meta_as<double>("stage")) {
-            int i = static_cast<int>(*stage);
+    if (host_.page == "mechanism") {
+        if (auto* lab = dynamic_cast<const LabPointerSource*>(host_.puzzle_lab.get())) {
+            int i = lab->stage();
             if (i >= 0 && i < 6)
                 return LAB_TINTS[i];
         }
@@ -53,7 +54,7 @@ void AdaptiveFrame::draw(Canvas& canvas)
         canvas.draw_arc(centre, r * unit, -2.8f, 0.8f, 48, arc, 1.0f);
 }
 
-SafeFrame::SafeFrame(Main& host) : host_(host)
+SafeFrame::SafeFrame(const GameHost& host) : host_(host)
 {
     set_name("SafeFrame");
     set_z_index(120);

@@ -7,28 +7,28 @@
 
 namespace qm {
 
-class Main;
+class GameHost;
 
 class AdaptiveFrame : public Control {
 public:
-    explicit AdaptiveFrame(Main& host);
+    explicit AdaptiveFrame(const GameHost& host);
     void draw(Canvas& canvas) override;
 
     // The tint for the host's current page and place.
     Color tint() const;
 
 private:
-    Main& host_;
+    const GameHost& host_;
 };
 
 // SafeFrame: on phones, black bars beside the safe area; draws nothing on desktop.
 class SafeFrame : public Control {
 public:
-    explicit SafeFrame(Main& host);
+    explicit SafeFrame(const GameHost& host);
     void draw(Canvas& canvas) override;
 
 private:
-    Main& host_;
+    const GameHost& host_;
 };
 
 } // namespace qm

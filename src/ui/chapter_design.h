@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/geom/color.h"
+#include "services/game_data.h"
 
 namespace qm {
 
@@ -16,8 +17,7 @@ struct ChapterDesign {
     static constexpr Color ACCENT = Color::hex("#d3a367");    // hover, selection, focus, links
     static constexpr Color RUST = Color::hex("#ae7660");      // warning marks
     static constexpr Color RULE = Color::hex("#59635c");      // rule lines, inactive marks
-    // The UI font, relative to the game's data folder (Noto Sans CJK SC Bold, subset).
-    static constexpr const char* FONT = "assets/fonts/NotoSansCJKsc-Bold.otf";
+    static constexpr const char* FONT = GameData::UI_FONT;
     static constexpr double ENTER_S = 0.26; // guide card slide-in
     static constexpr double ENTER = ENTER_S;
 };

@@ -7,7 +7,7 @@
 #include "engine/geom/polygon.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/text/font.h"
-#include "host/main.h"
+#include "services/preferences.h"
 
 #include <algorithm>
 #include <cmath>
@@ -119,20 +119,17 @@ void ObjectHit::notification(Notification what)
 
 bool ObjectHit::reduced_motion() const
 {
-    Main* host = hint_host.get();
-    return host && host->preferences && host->preferences->reduced_motion;
+    return preferences && preferences->reduced_motion;
 }
 
 bool ObjectHit::hints_on() const
 {
-    Main* host = hint_host.get();
-    return host && host->preferences && host->preferences->interaction_hints;
+    return preferences && preferences->interaction_hints;
 }
 
 bool ObjectHit::on_phone() const
 {
-    Main* host = hint_host.get();
-    return host && host->preferences && host->preferences->is_mobile();
+    return preferences && preferences->is_mobile();
 }
 
 bool ObjectHit::is_lit() const

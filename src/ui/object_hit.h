@@ -12,7 +12,7 @@
 
 namespace qm {
 
-class Main;
+class Preferences;
 
 class ObjectHit : public Button {
 public:
@@ -31,7 +31,8 @@ public:
     std::string caption;
     std::string kind = "inspect";
     bool discoverable = false;
-    Handle<Main> hint_host;
+    // The host's preferences (reduced motion, hints, phone); none: all off.
+    const Preferences* preferences = nullptr;
     std::string hint_caption;
 
     // ---- state ----------------------------------------------------------------------------

@@ -102,7 +102,7 @@ TEST_F(TitleFrames, TitleWithEachItemSelectedAndWithTheBalloon)
             }
         }
         menu()->select(0);
-        menu()->open_confirmation(*host); // as over a save, from the Enter key's tail point
+        menu()->open_confirmation(); // as over a save, from the Enter key's tail point
         run_for(0.2);
         Image shot = frame_image("title-balloon" + suffix);
         Rgb paper = at_design(shot, Vec2(701 + 170, 145 + 141));

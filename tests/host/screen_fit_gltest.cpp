@@ -1,13 +1,11 @@
 // The canvas in real windows of several shapes: centred, uniform on screen, with the
 // backdrop filling the bars (PNGs of each when QM_CAPTURE_DIR names a folder).
 #include "engine/app/app.h"
-#include "engine/app/scene_client.h"
 #include "engine/core/os.h"
 #include "engine/draw/image.h"
-#include "engine/io/data_root.h"
-#include "engine/scene/scene_tree.h"
 #include "engine/widgets/color_rect.h"
 #include "host/main.h"
+#include "run/game_run.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +33,6 @@ TEST(ScreenFit, CanvasIsCentredAndUniformInEveryWindow)
     const char* dir = std::getenv("QM_CAPTURE_DIR");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Os::set_command_line(std::vector<std::string>{"--ui-qa"});
         AppOptions options;
         options.hidden = true;
         options.vsync = false;
@@ -44,14 +41,10 @@ TEST(ScreenFit, CanvasIsCentredAndUniformInEveryWindow)
         options.window_height = c.window_h;
         options.render_width = c.render_w;
         options.render_height = c.render_h;
-        App app(options);
+        GameRun run(options, {"--ui-qa"});
+        App& app = run.app();
         ASSERT_TRUE(app.has_display());
-        DataRoot::set_folder(QM_TEST_DATA_DIR);
-        SceneTree tree;
-        SceneClient client(app, tree);
-        tree.set_viewport_size(Vec2(static_cast<float>(app.render_width()), static_cast<float>(app.render_height())));
-        auto* host = tree.root().add_child(std::make_unique<Main>(&app));
-        host->start_up();
+        Main* host = &run.start_host();
         // A page without the world view: the bars around the canvas show the backdrop.
         host->page = "notebook";
         host->world->hide();
@@ -59,7 +52,7 @@ TEST(ScreenFit, CanvasIsCentredAndUniformInEveryWindow)
         host->block(host->overlay, Rect2(0, 0, 40, 40), Color::hex("#ff0000"));
         host->block(host->overlay, Rect2(1240, 680, 40, 40), Color::hex("#00ff00"));
         for (int i = 0; i < 3; ++i)
-            app.frame(client, 1.0 / 60.0);
+            run.frame(1.0 / 60.0);
         auto image = app.capture_window();
         ASSERT_TRUE(image.has_value());
         if (dir)

@@ -26,8 +26,7 @@ PrimitiveView* mount_view(PixelStage& stage, Feed& feed)
     auto view = std::make_unique<PrimitiveView>();
     PrimitiveView* raw = view.get();
     view->chapter = ChapterFeed{&stage.host, &feed.motion, &feed.phase, &feed.listening, &feed.photo_back, nullptr};
-    auto scene = std::make_unique<PixelScene>();
-    scene->host = &stage.host;
+    auto scene = std::make_unique<PixelScene>(stage.host);
     scene->set_source(std::move(view));
     stage.design_root->add_child(std::move(scene));
     return raw;
@@ -122,8 +121,7 @@ TEST(PixelSceneGl, ThePixelGridPassTurnsASmoothPictureIntoBlocks)
         }
     };
     stage.design_root->add<Gradient>();
-    auto* grid = stage.design_root->add<ScenePixel>();
-    grid->host = &stage.host;
+    auto* grid = stage.design_root->add<ScenePixel>(stage.host);
     stage.frame();
     auto before = stage.app().capture_render_buffer();
     grid->set_active(true);
@@ -147,8 +145,7 @@ TEST(PixelSceneGl, EdgeSmoothingGivesAHardEdgeInBetweenShades)
         }
     };
     edge_stage.design_root->add<Edge>();
-    auto* fxaa = edge_stage.design_root->add<SceneAntialias>();
-    fxaa->host = &edge_stage.host;
+    auto* fxaa = edge_stage.design_root->add<SceneAntialias>(edge_stage.host);
     edge_stage.host.preferences->antialiasing = 2;
     // Pixels that are neither black nor white, along the triangle's shallow top edge.
     auto in_between = [&] {
@@ -181,8 +178,7 @@ TEST(PixelSceneGl, AWideWindowShowsTheRoomsMirroredEdgesInItsMargins)
     auto view = std::make_unique<RainArt>();
     ASSERT_FALSE(view->ROOM.is_empty());
     view->chapter = ChapterFeed{&stage.host, &feed.motion, &feed.phase, &feed.listening, &feed.photo_back, nullptr};
-    auto scene = std::make_unique<PixelScene>();
-    scene->host = &stage.host;
+    auto scene = std::make_unique<PixelScene>(stage.host);
     scene->set_source(std::move(view));
     stage.design_root->add_child(std::move(scene));
     stage.frame();

@@ -47,9 +47,8 @@ struct Mounted {
 
 void mount(Mounted& m, std::unique_ptr<Control> painter)
 {
-    auto scene = std::make_unique<PixelScene>();
+    auto scene = std::make_unique<PixelScene>(m.host);
     scene->set_source(std::move(painter));
-    scene->host = &m.host;
     m.scene = m.tree.root().add_child(std::move(scene));
 }
 

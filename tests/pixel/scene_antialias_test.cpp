@@ -18,9 +18,8 @@ void expect_inactive(Main& host)
 {
     SceneTree tree;
     tree.set_viewport_size(Vec2(2560, 1080));
-    auto made = std::make_unique<Pass>();
+    auto made = std::make_unique<Pass>(host);
     EXPECT_FALSE(made->is_visible()); // hidden from creation on
-    made->host = &host;
     Pass* pass = tree.root().add_child(std::move(made));
     pass->show(); // whoever shows it, the next frame hides it again
     host.content_bounds = Rect2(-213.33f, 0, 1706.67f, 720);
@@ -54,8 +53,7 @@ TEST(ScenePasses, EdgeSmoothingQualityComesFromThePreferenceOfThePlatform)
         Main host{nullptr};
         host.preferences->quality = c.quality;
         host.preferences->antialiasing = c.antialiasing;
-        SceneAntialias pass;
-        pass.host = &host;
+        SceneAntialias pass(host);
         pass.update();
         int want = std::clamp(mobile ? c.quality : c.antialiasing, 0, 2);
         EXPECT_EQ(pass.quality(), want) << c.quality << "/" << c.antialiasing;
@@ -67,9 +65,8 @@ TEST(ScenePasses, SwitchedOnATestPassCopiesTheScreenAndDrawsItsShader)
     Main host{nullptr};
     SceneTree tree;
     tree.set_viewport_size(Vec2(1280, 720));
-    SceneAntialias* fxaa = tree.root().add<SceneAntialias>();
-    ScenePixel* grid = tree.root().add<ScenePixel>();
-    fxaa->host = grid->host = &host;
+    SceneAntialias* fxaa = tree.root().add<SceneAntialias>(host);
+    ScenePixel* grid = tree.root().add<ScenePixel>(host);
     fxaa->set_active(true);
     grid->set_active(true);
     tree.advance(1.0 / 60);

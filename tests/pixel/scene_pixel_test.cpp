@@ -2,6 +2,7 @@
 #include "pixel/scene_pixel.h"
 
 #include "engine/scene/scene_tree.h"
+#include "host/main.h"
 
 #include <gtest/gtest.h>
 
@@ -22,9 +23,10 @@ TEST(ScenePasses, PixelGridHas360RowsAndColumnsByTheViewportsAspect)
         EXPECT_NEAR(g.x, c.grid.x, 1e-2f);
         EXPECT_FLOAT_EQ(g.y, c.grid.y);
     }
+    Main host{nullptr};
     SceneTree tree;
     tree.set_viewport_size(Vec2(2560, 1080));
-    ScenePixel* pass = tree.root().add<ScenePixel>();
+    ScenePixel* pass = tree.root().add<ScenePixel>(host);
     tree.advance(1.0 / 60);
     EXPECT_NEAR(pass->grid_size().x, 853.333f, 1e-2f);
 }

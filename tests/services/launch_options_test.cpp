@@ -12,30 +12,26 @@ struct ProfileCase {
     bool test_mode;
     const char* campaign;
     const char* preferences;
-    const char* chapter;
     const char* title;
 };
 
 TEST(LaunchOptions, ProfileAndFileTable)
 {
     const ProfileCase cases[] = {
-        {{}, false, false, "chapter_demo.json", "preferences.cfg", "rain_chapter_v1.json", "砚灯纪 Quillmarrow v0.7.2"},
+        {{}, false, false, "chapter_demo.json", "preferences.cfg", "砚灯纪 Quillmarrow v0.7.2"},
         {{}, true, false, "rebuild_preview_campaign.json", "rebuild_preview_preferences.cfg",
-         "rain_rebuild_preview.json", "砚灯纪 Quillmarrow v0.7.2 主线重构预览"},
-        {{"--rain-qa"}, false, true, "qa_campaign.json", "qa_preferences.cfg", "qa_rain_chapter.json",
-         "砚灯纪 Quillmarrow v0.7.2"},
-        {{"--rain-qa"}, true, true, "qa_campaign.json", "qa_preferences.cfg", "qa_rain_chapter.json",
          "砚灯纪 Quillmarrow v0.7.2 主线重构预览"},
+        {{"--rain-qa"}, false, true, "qa_campaign.json", "qa_preferences.cfg", "砚灯纪 Quillmarrow v0.7.2"},
+        {{"--rain-qa"}, true, true, "qa_campaign.json", "qa_preferences.cfg", "砚灯纪 Quillmarrow v0.7.2 主线重构预览"},
         // Options that are not among the twelve walkthroughs keep the normal profile.
         {{"--release-smoke", "--touch", "--climax-preview"}, false, false, "chapter_demo.json", "preferences.cfg",
-         "rain_chapter_v1.json", "砚灯纪 Quillmarrow v0.7.2"},
+         "砚灯纪 Quillmarrow v0.7.2"},
     };
     for (const auto& c : cases) {
         auto o = LaunchOptions::parse(c.args, c.preview);
         EXPECT_EQ(o.test_mode, c.test_mode);
         EXPECT_EQ(o.campaign_save, c.campaign);
         EXPECT_EQ(o.preferences_file, c.preferences);
-        EXPECT_EQ(o.chapter_save, c.chapter);
         EXPECT_EQ(o.window_title, c.title);
     }
     for (const auto& walk : LaunchOptions::WALKTHROUGH_OPTIONS())

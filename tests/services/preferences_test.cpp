@@ -1,6 +1,7 @@
 // Preferences: the file's round trip, migration, fallbacks, clamps and the window rules.
 #include "services/preferences.h"
 
+#include "engine/core/os.h"
 #include "engine/io/config_file.h"
 #include "engine/io/user_dir.h"
 
@@ -43,7 +44,7 @@ protected:
         ASSERT_TRUE(UserDir::ensure());
         prefs.port = &port;
     }
-    void TearDown() override { Preferences::set_mobile_build_for_tests(false); }
+    void TearDown() override { Os::set_mobile_for_tests(false); }
 
     void write_file(const std::string& text)
     {
@@ -178,12 +179,25 @@ TEST_F(PreferencesTest, OldLayoutWithLargeWindowTurnsFullscreen)
 
 TEST_F(PreferencesTest, PhoneBuildWithoutStoredSizeTakesNativeSize)
 {
-    Preferences::set_mobile_build_for_tests(true);
+    Os::set_mobile_for_tests(true);
     port.native = {2400, 1080};
     write_file("[display]\nlayout_version=3\nresolution=3\n");
     ASSERT_TRUE(prefs.load_settings());
     EXPECT_EQ(prefs.resolution_size, (Preferences::Size{2400, 1080}));
     EXPECT_EQ(prefs.resolution, 17);
+}
+
+TEST_F(PreferencesTest, ThePhoneTagHasOneSourceThatTheOverrideJoins)
+{
+    EXPECT_FALSE(prefs.is_mobile());
+    prefs.mobile_override = true;
+    EXPECT_TRUE(prefs.is_mobile());
+    EXPECT_FALSE(Os::has_feature("mobile")); // the override is the player's, not the build's
+    prefs.mobile_override = false;
+    Os::set_mobile_for_tests(true);
+    EXPECT_TRUE(Os::has_feature("mobile"));
+    EXPECT_TRUE(Preferences::mobile_build());
+    EXPECT_TRUE(prefs.is_mobile());
 }
 
 TEST_F(PreferencesTest, ResolutionChoicesAreDedupedAndSortedByPixels)

@@ -3,12 +3,11 @@
 #pragma once
 
 #include "engine/app/app.h"
-#include "engine/app/scene_client.h"
 #include "engine/core/os.h"
 #include "engine/draw/image.h"
-#include "engine/io/data_root.h"
 #include "engine/scene/scene_tree.h"
 #include "host/main.h"
+#include "run/game_run.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +47,6 @@ protected:
     // The same without running a frame (tests that time the first drawn frame).
     void start_host(std::vector<std::string> args, bool headless, int width, int height)
     {
-        Os::set_command_line(args);
         AppOptions options;
         options.hidden = true;
         options.headless = headless;
@@ -56,20 +54,18 @@ protected:
         options.vsync = false;
         options.window_width = options.render_width = width;
         options.window_height = options.render_height = height;
-        app = std::make_unique<App>(options);
-        DataRoot::set_folder(QM_TEST_DATA_DIR);
-        tree = std::make_unique<SceneTree>();
-        client = std::make_unique<SceneClient>(*app, *tree);
-        tree->set_viewport_size(Vec2(static_cast<float>(app->render_width()), static_cast<float>(app->render_height())));
-        host = tree->root().add_child(std::make_unique<Main>(app.get()));
-        host->start_up();
+        run = std::make_unique<GameRun>(options, std::move(args));
+        app = &run->app();
+        tree = &run->tree();
+        host = &run->start_host();
     }
 
     void TearDown() override
     {
-        client.reset();
-        tree.reset();
-        app.reset();
+        host = nullptr;
+        tree = nullptr;
+        app = nullptr;
+        run.reset();
         Os::set_command_line(std::vector<std::string>{});
     }
 
@@ -77,7 +73,7 @@ protected:
     void step(int frames = 1, double dt = STEP_S)
     {
         for (int i = 0; i < frames; ++i)
-            app->frame(*client, dt);
+            run->frame(dt);
     }
     // Runs frames until `seconds` of game time have passed.
     void run_for(double seconds, double dt = STEP_S)
@@ -105,9 +101,9 @@ protected:
         return rgb(image.pixel(int(p.x), int(p.y)));
     }
 
-    std::unique_ptr<App> app;
-    std::unique_ptr<SceneTree> tree;
-    std::unique_ptr<SceneClient> client;
+    std::unique_ptr<GameRun> run;
+    App* app = nullptr;
+    SceneTree* tree = nullptr;
     Main* host = nullptr;
 };
 

@@ -419,7 +419,7 @@ struct HostedScene : Scene {
         hit = hot(BOX);
         hit->discoverable = true;
         hit->hint_caption = "查看包裹";
-        hit->hint_host = host->handle<Main>();
+        hit->preferences = host->preferences.get();
     }
     void move_to(Vec2 p)
     {

@@ -13,10 +13,10 @@
 
 namespace qm {
 
-class Main;
+class GameHost;
 
 struct ChapterFeed {
-    const Main* host = nullptr;          // the host, whose content_bounds and preferences it reads
+    const GameHost* host = nullptr;         // the host, whose content_bounds and preferences it reads
     const std::string* motion = nullptr; // the timed motion's kind, "" at rest
     const double* phase = nullptr;       // 0 to 1 while it runs, 1 at rest
     const bool* listening = nullptr;     // a recording is playing

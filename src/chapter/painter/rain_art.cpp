@@ -5,7 +5,7 @@
 #include "engine/draw/canvas.h"
 #include "chapter/painter/mirror_fill.h"
 #include "services/game_data.h"
-#include "host/main.h"
+#include "ui/game_host.h"
 #include "services/preferences.h"
 
 #include <algorithm>

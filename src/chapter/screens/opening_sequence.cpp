@@ -2,7 +2,7 @@
 #include "chapter/screens/opening_sequence.h"
 
 #include "chapter/rain_chapter.h"
-#include "host/main.h"
+#include "ui/game_host.h"
 
 namespace qm {
 

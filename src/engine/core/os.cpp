@@ -59,19 +59,32 @@ std::optional<std::string> Os::env(const std::string& name)
     return std::string(v);
 }
 
-bool Os::has_feature(std::string_view tag)
-{
+namespace {
+
+// The build's tags, and the one that tests may pretend to have or lack.
 #ifdef QM_FEATURE_MOBILE
-    if (tag == "mobile")
-        return true;
+bool g_mobile = true;
+#else
+bool g_mobile = false;
 #endif
 #ifdef QM_FEATURE_REBUILD_PREVIEW
-    if (tag == "rebuild_preview")
-        return true;
+constexpr bool REBUILD_PREVIEW = true;
+#else
+constexpr bool REBUILD_PREVIEW = false;
 #endif
-    (void)tag;
+
+} // namespace
+
+bool Os::has_feature(std::string_view tag)
+{
+    if (tag == "mobile")
+        return g_mobile;
+    if (tag == "rebuild_preview")
+        return REBUILD_PREVIEW;
     return false;
 }
+
+void Os::set_mobile_for_tests(bool on) { g_mobile = on; }
 
 std::string Os::name()
 {

@@ -26,6 +26,8 @@ public:
     // Build feature tags: "mobile" (QM_FEATURE_MOBILE), "rebuild_preview"
     // (QM_FEATURE_REBUILD_PREVIEW). Unknown tags are false.
     static bool has_feature(std::string_view tag);
+    // Tests only: the "mobile" tag as a phone build (or a desktop one) would have it.
+    static void set_mobile_for_tests(bool on);
     // "Linux", "Windows", "macOS", "Android" or "Unknown".
     static std::string name();
 };

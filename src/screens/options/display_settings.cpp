@@ -7,7 +7,8 @@
 #include "engine/widgets/scroll_box.h"
 #include "engine/widgets/slider.h"
 #include "ui/choice.h"
-#include "host/main.h"
+#include "services/launch_options.h"
+#include "ui/game_host.h"
 
 #include <algorithm>
 #include <cmath>
@@ -47,7 +48,7 @@ const char* quality_caption(int quality)
 
 } // namespace
 
-DisplaySettings::DisplaySettings(Main& owner) : host(&owner)
+DisplaySettings::DisplaySettings(GameHost& host) : host_(host)
 {
     set_name("DisplaySettings");
     set_mouse_filter(MouseFilter::Ignore);
@@ -83,7 +84,7 @@ Control* DisplaySettings::row(int index, const std::string& caption)
     panel->set_rect(Rect2(0, y, BASE_SIZE.x, ROW_HEIGHT));
     panel->set_mouse_filter(MouseFilter::Ignore);
     panel->set_meta("display_row", true);
-    Label* text = host->label(this, caption, Vec2(24, y + (ROW_HEIGHT - 34) / 2), 600, CAPTION_SIZE, Main::INK);
+    Label* text = host_.label(this, caption, Vec2(24, y + (ROW_HEIGHT - 34) / 2), 600, CAPTION_SIZE, GameHost::INK);
     text->set_autowrap(false);
     return panel;
 }
@@ -98,7 +99,7 @@ void DisplaySettings::build()
 
 void DisplaySettings::build_desktop()
 {
-    Preferences& prefs = *host->preferences;
+    Preferences& prefs = *host_.preferences;
     row(0, "显示模式");
     row(1, "分辨率");
     row(2, "抗锯齿");
@@ -124,9 +125,9 @@ void DisplaySettings::build_desktop()
         seg->set_tooltip_text(s.tooltip);
         bool want = s.fullscreen;
         seg->pressed.connect(*seg, [this, want] {
-            if (host->preferences->fullscreen == want)
+            if (host_.preferences->fullscreen == want)
                 return;
-            host->preferences->fullscreen = want;
+            host_.preferences->fullscreen = want;
             apply_display();
         });
     }
@@ -142,13 +143,13 @@ void DisplaySettings::build_desktop()
             return;
         std::vector<Entry> entries;
         int current = -1;
-        auto choices = host->preferences->resolution_choices();
+        auto choices = host_.preferences->resolution_choices();
         for (std::size_t i = 0; i < choices.size(); ++i) {
             auto size = choices[i];
-            if (size == host->preferences->resolution_size)
+            if (size == host_.preferences->resolution_size)
                 current = static_cast<int>(i);
             entries.push_back({size_caption(size.first, size.second), [this, size] {
-                                   host->preferences->set_resolution(size);
+                                   host_.preferences->set_resolution(size);
                                    apply_display();
                                }});
         }
@@ -162,14 +163,14 @@ void DisplaySettings::build_desktop()
     aa->set_disabled(true);
     aa_button = aa->handle<Choice>();
 
-    Label* status = host->label(this, status_text(), Vec2(24, STATUS_Y), 1000, STATUS_SIZE, Main::DIM);
+    Label* status = host_.label(this, status_text(), Vec2(24, STATUS_Y), 1000, STATUS_SIZE, GameHost::DIM);
     status->set_name("StatusLine");
     actual_label = status->handle<Label>();
 }
 
 void DisplaySettings::build_phone()
 {
-    Preferences& prefs = *host->preferences;
+    Preferences& prefs = *host_.preferences;
     row(0, "画质");
     row(1, "异形屏 UI 适配");
     row(2, "抗锯齿");
@@ -187,10 +188,10 @@ void DisplaySettings::build_phone()
         std::vector<Entry> entries;
         int current = -1;
         for (int level : {2, 1, 0}) {
-            if (level == host->preferences->quality)
+            if (level == host_.preferences->quality)
                 current = static_cast<int>(entries.size());
             entries.push_back({quality_caption(level), [this, level] {
-                                   host->preferences->quality = level;
+                                   host_.preferences->quality = level;
                                    apply_display();
                                }});
         }
@@ -206,17 +207,17 @@ void DisplaySettings::build_phone()
     slider->set_tooltip_text("0 无边框，100 两侧窄黑边");
     slider->set_meta("cursor_kind", std::string("select"));
     safe_slider = slider->handle<Slider>();
-    Label* value = host->label(this, std::to_string(prefs.safe_margin),
-                               Vec2(CONTROL_X + SAFE_SLIDER_W + 16, ROW_STEP + y0 + 4), 70, 22, Main::INK);
+    Label* value = host_.label(this, std::to_string(prefs.safe_margin),
+                               Vec2(CONTROL_X + SAFE_SLIDER_W + 16, ROW_STEP + y0 + 4), 70, 22, GameHost::INK);
     value->set_name("SafeMarginValue");
     safe_value = value->handle<Label>();
     slider->value_changed.connect(*slider, [this](double v) {
         int margin = static_cast<int>(std::lround(v));
-        host->preferences->safe_margin = margin;
+        host_.preferences->safe_margin = margin;
         if (Label* l = safe_value.get())
             l->set_text(std::to_string(margin));
-        host->preferences->save_settings();
-        host->fit();
+        host_.preferences->save_settings();
+        host_.fit();
     });
 
     auto* aa = add<Choice>(AA_CAPTION, "segment");
@@ -226,21 +227,21 @@ void DisplaySettings::build_phone()
     aa->set_disabled(true);
     aa_button = aa->handle<Choice>();
 
-    Label* hint = host->label(this, "0 无边框，数值越大，界面越远离两侧", Vec2(24, STATUS_Y), 1000, STATUS_SIZE,
-                              Main::DIM);
+    Label* hint = host_.label(this, "0 无边框，数值越大，界面越远离两侧", Vec2(24, STATUS_Y), 1000, STATUS_SIZE,
+                              GameHost::DIM);
     hint->set_name("StatusLine");
     actual_label = hint->handle<Label>();
 }
 
 std::string DisplaySettings::status_text() const
 {
-    Vec2 render = host->viewport_size();
+    Vec2 render = host_.viewport_size();
     std::pair<int, int> window{static_cast<int>(render.x), static_cast<int>(render.y)};
-    if (host->preferences->port)
-        window = host->preferences->port->window_size();
+    if (host_.preferences->port)
+        window = host_.preferences->port->window_size();
     char text[160];
-    std::snprintf(text, sizeof text, "v%s，实际画面 %d×%d，%s %d×%d", Main::VERSION, static_cast<int>(render.x),
-                  static_cast<int>(render.y), host->preferences->fullscreen ? "屏幕输出" : "窗口内容", window.first,
+    std::snprintf(text, sizeof text, "v%s，实际画面 %d×%d，%s %d×%d", LaunchOptions::VERSION, static_cast<int>(render.x),
+                  static_cast<int>(render.y), host_.preferences->fullscreen ? "屏幕输出" : "窗口内容", window.first,
                   window.second);
     return text;
 }
@@ -265,7 +266,7 @@ void DisplaySettings::toggle_list(Choice* trigger_choice, std::vector<Entry> ent
     trigger = trigger_choice->handle<Choice>();
     trigger_choice->opened = true;
 
-    auto* layer = host->overlay->add<Control>();
+    auto* layer = host_.overlay->add<Control>();
     layer->set_name("ChoiceList");
     layer->set_mouse_filter(MouseFilter::Ignore);
     layer->set_z_index(LIST_Z);
@@ -279,7 +280,7 @@ void DisplaySettings::toggle_list(Choice* trigger_choice, std::vector<Entry> ent
     for (const char* state : {"normal", "hover", "pressed", "focus", "disabled"})
         shield->set_style_override(state, StyleBox::make_empty());
     shield->set_focus_mode(FocusMode::None);
-    const Rect2& bounds = host->content_bounds;
+    const Rect2& bounds = host_.content_bounds;
     shield->set_rect(Rect2(bounds.position - layer->position(), bounds.size));
     shield->pressed.connect(*shield, [this] { close_dropdown(); });
 
@@ -417,13 +418,12 @@ void DisplaySettings::relayout(Rect2 bounds)
 
 void DisplaySettings::apply_display()
 {
-    Main* owner = host;
     close_dropdown();
-    owner->preferences->mobile_override = mobile_override;
-    owner->preferences->apply(true);
-    owner->preferences->save_settings();
-    owner->fit();
-    owner->show_settings();
+    host_.preferences->mobile_override = mobile_override;
+    host_.preferences->apply(true);
+    host_.preferences->save_settings();
+    host_.fit();
+    host_.show_settings();
 }
 
 } // namespace qm

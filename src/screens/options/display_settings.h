@@ -15,7 +15,7 @@ namespace qm {
 
 class Choice;
 class Label;
-class Main;
+class GameHost;
 class ScrollBox;
 class Slider;
 
@@ -41,10 +41,9 @@ public:
         std::function<void()> pick;
     };
 
-    explicit DisplaySettings(Main& host);
+    explicit DisplaySettings(GameHost& host);
     ~DisplaySettings() override;
 
-    Main* host = nullptr;
     bool mobile_override = false;
     Handle<Control> dropdown;
     Handle<Choice> trigger;
@@ -82,6 +81,8 @@ private:
     Control* row(int index, const std::string& caption);
     bool watch_input(const InputEvent& event);
 
+
+    GameHost& host_;
     bool built_ = false;
     bool hooked_ = false;
     bool swallow_touch_release_ = false;

@@ -5,7 +5,7 @@
 #include "engine/widgets/label.h"
 #include "engine/widgets/panel.h"
 #include "engine/widgets/slider.h"
-#include "host/main.h"
+#include "ui/game_host.h"
 #include "services/sound_system.h"
 #include "ui/switch.h"
 
@@ -20,21 +20,21 @@ constexpr Color PANEL_BORDER = Color::hex("#738786");
 std::string percent(double value) { return std::to_string(std::lround(value)) + "%"; }
 } // namespace
 
-SettingsPreferences::SettingsPreferences(Main& owner) : host(&owner)
+SettingsPreferences::SettingsPreferences(GameHost& host) : host_(host)
 {
     set_name("SettingsPreferences");
     set_mouse_filter(MouseFilter::Ignore);
     set_rect(Rect2(BASE_POSITION, BASE_SIZE));
 }
 
-int SettingsPreferences::columns() const { return host->preferences->is_mobile() ? 2 : 3; }
+int SettingsPreferences::columns() const { return host_.preferences->is_mobile() ? 2 : 3; }
 
 void SettingsPreferences::notification(Notification what)
 {
     if (what == Notification::EnterTree && !built_) {
         built_ = true;
         build();
-        relayout(host->content_bounds);
+        relayout(host_.content_bounds);
     }
 }
 
@@ -49,12 +49,12 @@ Switch* SettingsPreferences::add_switch(const char* caption, bool value, std::fu
 
 void SettingsPreferences::build()
 {
-    Preferences& prefs = *host->preferences;
+    Preferences& prefs = *host_.preferences;
     auto* panel = add<Panel>(StyleBox::flat(PANEL_PLATE.with_alpha(0.72f), 4).with_border(PANEL_BORDER.with_alpha(0.3f), 1));
     panel->set_name("VolumePanel");
     panel->set_mouse_filter(MouseFilter::Ignore);
     volume_panel = panel->handle<Panel>();
-    Label* caption = host->label(panel, "交互音量", Vec2(16, 8), 220, 22, Main::INK);
+    Label* caption = host_.label(panel, "交互音量", Vec2(16, 8), 220, 22, GameHost::INK);
     caption->set_autowrap(false);
 
     auto* slider = panel->add<Slider>();
@@ -65,43 +65,43 @@ void SettingsPreferences::build()
     slider->set_tooltip_text("调整物件交互与解谜试听音量");
     slider->set_meta("cursor_kind", std::string("select"));
     volume_slider = slider->handle<Slider>();
-    Label* value = host->label(panel, percent(slider->value()), Vec2(0, 5), 74, 22, Main::INK);
+    Label* value = host_.label(panel, percent(slider->value()), Vec2(0, 5), 74, 22, GameHost::INK);
     value->set_name("VolumeValue");
     value->set_autowrap(false);
     value->set_horizontal_alignment(HAlign::Right);
     volume_value = value->handle<Label>();
     slider->value_changed.connect(*slider, [this](double v) {
-        host->preferences->volume = static_cast<float>(v / 100.0);
-        host->preferences->apply(false);
-        host->preferences->save_settings();
+        host_.preferences->volume = static_cast<float>(v / 100.0);
+        host_.preferences->apply(false);
+        host_.preferences->save_settings();
         if (Label* l = volume_value.get())
             l->set_text(percent(v));
     });
 
     add_switch("垂直同步", prefs.vsync, [this](bool on) {
-        host->preferences->vsync = on;
-        host->preferences->apply(true);
-        host->preferences->save_settings();
+        host_.preferences->vsync = on;
+        host_.preferences->apply(true);
+        host_.preferences->save_settings();
     });
-    add_switch("静音模式", host->audio && host->audio->muted, [this](bool on) {
-        host->state->muted = on;
-        if (host->audio)
-            host->audio->set_mute(on);
-        if (host->started)
-            host->save_progress();
+    add_switch("静音模式", host_.audio && host_.audio->muted, [this](bool on) {
+        host_.state->muted = on;
+        if (host_.audio)
+            host_.audio->set_mute(on);
+        if (host_.started)
+            host_.save_progress();
     });
     add_switch("减少动态", prefs.reduced_motion, [this](bool on) {
-        host->preferences->reduced_motion = on;
-        host->preferences->save_settings();
+        host_.preferences->reduced_motion = on;
+        host_.preferences->save_settings();
     });
     if (!prefs.is_mobile())
         add_switch("自定义指针", prefs.custom_cursor, [this](bool on) {
-            host->preferences->custom_cursor = on;
-            host->preferences->save_settings();
+            host_.preferences->custom_cursor = on;
+            host_.preferences->save_settings();
         });
     add_switch("可交互物件提示", prefs.interaction_hints, [this](bool on) {
-        host->preferences->interaction_hints = on;
-        host->preferences->save_settings();
+        host_.preferences->interaction_hints = on;
+        host_.preferences->save_settings();
     });
 }
 

@@ -12,7 +12,7 @@
 namespace qm {
 
 class Label;
-class Main;
+class GameHost;
 class Panel;
 class Slider;
 class Switch;
@@ -27,9 +27,8 @@ public:
     static constexpr float SWITCH_STEP = 44.0f;
     static constexpr float SWITCH_H = 38.0f;
 
-    explicit SettingsPreferences(Main& host);
+    explicit SettingsPreferences(GameHost& host);
 
-    Main* host = nullptr;
     Handle<Panel> volume_panel;
     Handle<Slider> volume_slider;
     Handle<Label> volume_value;
@@ -42,6 +41,8 @@ public:
 private:
     void build();
     Switch* add_switch(const char* caption, bool value, std::function<void(bool)> on_toggle);
+
+    GameHost& host_;
     bool built_ = false;
 };
 

@@ -7,7 +7,7 @@
 #include "engine/scene/scene_tree.h"
 #include "engine/text/font.h"
 #include "ui/lab_pointer_source.h"
-#include "host/main.h"
+#include "ui/game_host.h"
 
 #include <algorithm>
 #include <cmath>
@@ -38,7 +38,7 @@ Color with_alpha(Color c, float alpha)
 
 } // namespace
 
-GameCursor::GameCursor(Main& host_) : host(host_)
+GameCursor::GameCursor(GameHost& host) : host_(host)
 {
     set_name("GameCursor");
     set_z_index(Z_INDEX);
@@ -83,7 +83,7 @@ std::int64_t GameCursor::now_msec() const
 
 float GameCursor::canvas_scale() const
 {
-    float s = host.root ? host.root->scale().x : 1.0f;
+    float s = host_.root ? host_.root->scale().x : 1.0f;
     return s > 0 ? s : 1.0f;
 }
 
@@ -134,11 +134,11 @@ bool GameCursor::should_show() const
 {
     if (now_msec() < touch_until_msec)
         return false;
-    if (const App* app = host.app(); app && (!app->has_focus() || !app->pointer_in_window()))
+    if (const App* app = host_.app(); app && (!app->has_focus() || !app->pointer_in_window()))
         return false;
-    if (host.page == "splash")
+    if (host_.page == "splash")
         return false;
-    if (!host.preferences || !host.preferences->custom_cursor)
+    if (!host_.preferences || !host_.preferences->custom_cursor)
         return false;
     Vec2 viewport = tree() ? tree()->viewport_size() : size();
     return Rect2(Vec2(), viewport).contains(point);
@@ -146,7 +146,7 @@ bool GameCursor::should_show() const
 
 void GameCursor::process(double dt)
 {
-    if (host.preferences && host.preferences->is_mobile()) {
+    if (host_.preferences && host_.preferences->is_mobile()) {
         // No drawn pointer on a phone; a desktop told to act as one keeps its system pointer.
         hide();
         show_system_pointer(true);
@@ -159,7 +159,7 @@ void GameCursor::process(double dt)
     set_visible(visible);
     show_system_pointer(!visible);
 
-    bool reduced = host.preferences && host.preferences->reduced_motion;
+    bool reduced = host_.preferences && host_.preferences->reduced_motion;
     if (reduced)
         follower = point;
     else
@@ -169,8 +169,8 @@ void GameCursor::process(double dt)
     mode = mode_of(under);
     caption = caption_of(under);
 
-    if (host.page == "mechanism")
-        if (Control* lab = host.puzzle_lab.get())
+    if (host_.page == "mechanism")
+        if (Control* lab = host_.puzzle_lab.get())
             if (auto* source = dynamic_cast<const LabPointerSource*>(lab))
                 mode = lab_mode(*source, lab->to_local(point), mode);
 
@@ -212,7 +212,7 @@ void GameCursor::draw(Canvas& canvas)
         canvas.draw_arc(p, 7.0f + 12.0f * pulse, 0.0f, 2.0f * std::numbers::pi_v<float>, ARC_POINTS,
                         with_alpha(c, 0.25f * (1.0f - pulse)), 1.0f, true);
 
-    const auto& font = host.ui_font();
+    const auto& font = host_.ui_font();
     if (!caption.empty() && font) {
         float width = font->measure(caption, CAPTION_FONT_SIZE);
         Vec2 at = caption_baseline(p, width, size() / s);

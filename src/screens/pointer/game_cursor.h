@@ -12,7 +12,7 @@
 
 namespace qm {
 
-class Main;
+class GameHost;
 class LabPointerSource;
 
 class GameCursor : public Control {
@@ -34,11 +34,10 @@ public:
     static constexpr float LAB_RING_OUTER = 203.0f;
     static constexpr Vec2 LAB_MACHINE_BOX{148, 82}; // centred on the recorder
 
-    explicit GameCursor(Main& host);
+    explicit GameCursor(GameHost& host);
     ~GameCursor() override;
 
     // ---- state ---------------------------------------------------------------------------
-    Main& host;
     Vec2 point;     // viewport pixels
     Vec2 follower;  // viewport pixels
     float pulse = 1.0f;
@@ -70,6 +69,8 @@ private:
     bool should_show() const;
     void show_system_pointer(bool visible) const;
     float canvas_scale() const;
+
+    GameHost& host_;
 };
 
 } // namespace qm

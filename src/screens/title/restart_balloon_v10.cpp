@@ -4,7 +4,7 @@
 #include "engine/draw/canvas.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/label.h"
-#include "host/main.h"
+#include "ui/game_host.h"
 
 #include <memory>
 #include <optional>
@@ -98,7 +98,7 @@ Button* add_button(Control* parent, const char* text, Rect2 box, float size, Col
 
 } // namespace
 
-RestartBalloonV10::RestartBalloonV10()
+RestartBalloonV10::RestartBalloonV10(const GameHost& host) : host_(host)
 {
     set_name("RestartBalloonV10");
     set_size(Vec2(1280, 720));
@@ -147,14 +147,14 @@ void RestartBalloonV10::build()
 
 void RestartBalloonV10::fit_shield()
 {
-    shield_bounds_ = host ? host->content_bounds : Rect2(0, 0, 1280, 720);
+    shield_bounds_ = host_.content_bounds;
     if (shield)
         shield->set_rect(shield_bounds_);
 }
 
 void RestartBalloonV10::process(double)
 {
-    Rect2 now = host ? host->content_bounds : Rect2(0, 0, 1280, 720);
+    Rect2 now = host_.content_bounds;
     if (!(now == shield_bounds_))
         fit_shield();
 }

@@ -11,7 +11,7 @@ namespace qm {
 
 class Button;
 class Label;
-class Main;
+class GameHost;
 
 class RestartBalloonV10 : public Control {
 public:
@@ -20,11 +20,10 @@ public:
     static constexpr const char* HEADING = "要从头开始吗？";
     static constexpr const char* BODY = "回到第一章，重新调查唱片店\n已有存档会被替换，确定要重玩吗？";
 
-    RestartBalloonV10();
+    // The shield covers the host's visible area.
+    explicit RestartBalloonV10(const GameHost& host);
     ~RestartBalloonV10() override;
 
-    // Whose visible area the shield covers; set before the balloon enters the tree.
-    const Main* host = nullptr;
     // The point the tail touches, design units.
     Vec2 anchor_point{986, 315};
 
@@ -46,6 +45,7 @@ private:
     void build();
     void fit_shield();
 
+    const GameHost& host_;
     bool built_ = false;
     Rect2 shield_bounds_;
 };

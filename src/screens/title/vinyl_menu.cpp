@@ -22,7 +22,7 @@ const char* const BOX_STATES[] = {"normal", "hover", "pressed", "focus", "disabl
 
 } // namespace
 
-VinylMenu::VinylMenu()
+VinylMenu::VinylMenu(const GameHost& host) : host_(host)
 {
     set_name("VinylMenu");
     set_size(Vec2(1280, 720));
@@ -78,8 +78,7 @@ void VinylMenu::build()
 
     auto art = std::make_unique<VinylPixelArt>();
     art->menu = handle<VinylMenu>();
-    auto presenter = std::make_unique<PixelScene>();
-    presenter->host = host;
+    auto presenter = std::make_unique<PixelScene>(host_);
     presenter->set_source(std::move(art));
     add_child(std::move(presenter));
 
@@ -208,14 +207,13 @@ void VinylMenu::set_items_interactive(bool on)
     }
 }
 
-void VinylMenu::open_confirmation(const Main& balloon_host)
+void VinylMenu::open_confirmation()
 {
     if (is_confirming())
         return;
     dragging = false;
     set_items_interactive(false);
-    auto balloon = std::make_unique<RestartBalloonV10>();
-    balloon->host = &balloon_host;
+    auto balloon = std::make_unique<RestartBalloonV10>(host_);
     balloon->anchor_point = activation_point;
     RestartBalloonV10* raw = add_child(std::move(balloon));
     confirmation = raw->handle<RestartBalloonV10>();

@@ -14,7 +14,7 @@
 namespace qm {
 
 class Button;
-class Main;
+class GameHost;
 class RestartBalloonV10;
 
 class VinylMenu : public Control {
@@ -32,7 +32,8 @@ public:
     static constexpr Color OTHER_CAPTION = Color::hex("#a6b4b4");
     static constexpr int INPUT_PRIORITY = 50; // its raw-input hook, below the host's Tab key
 
-    VinylMenu();
+    // The record art's presenter and the balloon's shield read the host's visible area.
+    explicit VinylMenu(const GameHost& host);
     ~VinylMenu() override;
 
     int selection = 0;
@@ -46,8 +47,6 @@ public:
     std::array<Button*, 3> buttons{};
     Handle<RestartBalloonV10> confirmation;
     Vec2 activation_point = DEFAULT_ACTIVATION;
-    // The host: the record art's presenter and the balloon's shield read its visible area.
-    const Main* host = nullptr;
 
     Signal<int> chosen;
     // The balloon's "从头重玩": the host passes its new game to the door.
@@ -58,7 +57,7 @@ public:
     // Sends `chosen(selection)`, unless a balloon is open or the item is disabled.
     void activate();
     // Opens the restart balloon with its tail at `activation_point`.
-    void open_confirmation(const Main& balloon_host);
+    void open_confirmation();
     // True when it closed an open balloon.
     bool close_confirmation();
     bool is_confirming() const { return confirmation.get() != nullptr; }
@@ -82,6 +81,7 @@ private:
     bool watch_input(const InputEvent& event);
     void set_items_interactive(bool on);
 
+    const GameHost& host_;
     bool built_ = false;
 };
 

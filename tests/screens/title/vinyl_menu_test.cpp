@@ -25,8 +25,7 @@ protected:
 
     VinylMenu* mount(bool can_continue = true)
     {
-        auto m = std::make_unique<VinylMenu>();
-        m->host = &host;
+        auto m = std::make_unique<VinylMenu>(host);
         m->can_continue = can_continue;
         menu = tree.root().add_child(std::move(m));
         menu->chosen.connect([this](int i) { chosen.push_back(i); });
@@ -309,7 +308,7 @@ TEST_F(VinylMenuTest, TheBalloonTailPointsAtTheActivationPoint)
         tree.root().clear();
         tree.advance(STEP);
         mount();
-        menu->chosen.connect([this](int) { menu->open_confirmation(host); });
+        menu->chosen.connect([this](int) { menu->open_confirmation(); });
         if (c.by_enter) {
             key(Key::Enter);
         } else {
@@ -345,7 +344,7 @@ TEST_F(VinylMenuTest, EveryCancelPathClosesTheBalloonAndFocusesNewGame)
         mount();
         key(Key::Down);
         key(Key::Down);
-        menu->open_confirmation(host);
+        menu->open_confirmation();
         tree.advance(STEP);
         RestartBalloonV10* b = menu->confirmation.get();
         ASSERT_NE(b, nullptr);
@@ -377,7 +376,7 @@ TEST_F(VinylMenuTest, EveryCancelPathClosesTheBalloonAndFocusesNewGame)
 TEST_F(VinylMenuTest, ConfirmingClosesTheBalloonAndAsksForTheNewGameOnce)
 {
     mount();
-    menu->open_confirmation(host);
+    menu->open_confirmation();
     tree.advance(STEP);
     Vec2 panel = menu->confirmation->panel->position();
     click(panel + Vec2(250, 117));
@@ -388,8 +387,8 @@ TEST_F(VinylMenuTest, ConfirmingClosesTheBalloonAndAsksForTheNewGameOnce)
 TEST_F(VinylMenuTest, WhileTheBalloonIsOpenTheMenuTakesNoInput)
 {
     mount();
-    menu->open_confirmation(host);
-    menu->open_confirmation(host); // a second call opens no second balloon
+    menu->open_confirmation();
+    menu->open_confirmation(); // a second call opens no second balloon
     tree.advance(STEP);
     int balloons = 0;
     for (const auto& child : menu->children())
@@ -412,7 +411,7 @@ TEST_F(VinylMenuTest, TheShieldCoversTheVisibleAreaAndFollowsIt)
 {
     mount();
     host.content_bounds = Rect2(0, -120, 1280, 960);
-    menu->open_confirmation(host);
+    menu->open_confirmation();
     tree.advance(STEP);
     RestartBalloonV10* b = menu->confirmation.get();
     EXPECT_EQ(b->shield->rect(), host.content_bounds);

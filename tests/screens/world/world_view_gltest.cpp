@@ -184,24 +184,11 @@ TEST_F(WorldFrames, MoreBackdrops)
 
 
 // A 21:9 window: the room's ground and the stretched title picture reach both side edges.
-class WideWorldFrames : public ::testing::Test {
+class WideWorldFrames : public testing_support::HostFixture {
 protected:
     void SetUp() override
     {
-        Os::set_command_line({"--ui-qa"});
-        AppOptions o;
-        o.hidden = true;
-        o.vsync = false;
-        o.window_width = o.render_width = 2520;
-        o.window_height = o.render_height = 1080;
-        o.data_dir = QM_TEST_DATA_DIR;
-        app = std::make_unique<App>(o);
-        DataRoot::set_folder(QM_TEST_DATA_DIR);
-        tree = std::make_unique<SceneTree>();
-        client = std::make_unique<SceneClient>(*app, *tree);
-        tree->set_viewport_size(Vec2(2520, 1080));
-        host = tree->root().add_child(std::make_unique<Main>(app.get()));
-        host->start_up();
+        start_host({"--ui-qa"}, false, 2520, 1080);
         host->clear(host->overlay);
         host->hud->hide();
         host->page = "world_check";
@@ -209,29 +196,11 @@ protected:
         ASSERT_NE(world, nullptr);
         world->show();
     }
-    void TearDown() override
-    {
-        client.reset();
-        tree.reset();
-        app.reset();
-        Os::set_command_line(std::vector<std::string>{});
-    }
     Image frame(const std::string& name)
     {
-        for (int i = 0; i < 3; ++i)
-            app->frame(*client, 1.0 / 60);
-        auto image = app->capture_render_buffer();
-        EXPECT_TRUE(image.has_value());
-        if (!image)
-            return Image();
-        if (const char* dir = std::getenv("QM_CAPTURE_DIR"))
-            image->save_png(std::string(dir) + "/world-wide-" + name + ".png");
-        return *image;
+        step(3);
+        return capture("world-wide-" + name);
     }
-    std::unique_ptr<App> app;
-    std::unique_ptr<SceneTree> tree;
-    std::unique_ptr<SceneClient> client;
-    Main* host = nullptr;
     WorldView* world = nullptr;
 };
 

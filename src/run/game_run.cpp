@@ -1,0 +1,42 @@
+// GameRun: the App, the tree and the host, made in the one order they need.
+#include "run/game_run.h"
+
+#include "engine/core/os.h"
+#include "engine/io/data_root.h"
+#include "host/main.h"
+#include "services/launch_options.h"
+
+namespace qm {
+
+GameRun::GameRun(AppOptions options, std::vector<std::string> args)
+{
+    Os::set_command_line(args);
+    if (options.title == AppOptions().title)
+        options.title = LaunchOptions::title(Os::has_feature("rebuild_preview"));
+    app_ = std::make_unique<App>(options);
+    DataRoot::set_folder(app_->data_dir());
+    tree_ = std::make_unique<SceneTree>();
+    client_ = std::make_unique<SceneClient>(*app_, *tree_);
+    tree_->set_viewport_size(Vec2(static_cast<float>(app_->render_width()), static_cast<float>(app_->render_height())));
+}
+
+GameRun::~GameRun()
+{
+    // The tree (and the host in it) goes before the App whose renderer and sound it uses.
+    client_.reset();
+    tree_.reset();
+    app_.reset();
+}
+
+Main& GameRun::start_host()
+{
+    host_ = tree_->root().add_child(std::make_unique<Main>(app_.get()));
+    host_->start_up();
+    return *host_;
+}
+
+int GameRun::run() { return app_->run(*client_); }
+
+bool GameRun::frame(double dt) { return app_->frame(*client_, dt); }
+
+} // namespace qm

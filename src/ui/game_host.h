@@ -1,0 +1,122 @@
+// GameHost: what the screens, the chapter and its painters may ask of the host, and nothing
+// more. The host (`Main`) implements it; every room below the host takes a `GameHost&`.
+// It carries the layers and the page state they read, the builders every page is made
+// with (labels, buttons, check buttons, frosted panes, blocks, all through the one action
+// door), and the few host operations a screen may call.
+#pragma once
+
+#include "engine/core/handle.h"
+#include "engine/core/task.h"
+#include "engine/geom/color.h"
+#include "engine/geom/rect2.h"
+#include "engine/geom/vec2.h"
+#include "services/preferences.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace qm {
+
+class ActionButton;
+class App;
+class CheckButton;
+class ColorRect;
+class Control;
+class Font;
+class Label;
+class ResourceCache;
+class SoundSystem;
+class StateModel;
+
+class GameHost {
+public:
+    using Action = std::function<void()>;
+
+    static constexpr Color INK = Color::hex("#e8e0cb");  // default text
+    static constexpr Color DIM = Color::hex("#a8b8bf");  // secondary text
+    static constexpr Color GOLD = Color::hex("#d3ad73"); // accent text, focused button border
+    static constexpr Color BLUE = Color::hex("#82b5c4"); // English title line, campaign labels
+
+    GameHost();
+    virtual ~GameHost();
+    GameHost(const GameHost&) = delete;
+    GameHost& operator=(const GameHost&) = delete;
+
+    // ---- layers (made at start-up, never replaced) ---------------------------------------
+    Control* root = nullptr; // the design root: 1280×720 design units, scaled and placed by the fit
+    Control* scene_layer = nullptr;
+    Control* world = nullptr;
+    Control* spots = nullptr;
+    Control* hud = nullptr;
+    Control* overlay = nullptr;
+    Control* reward_layer = nullptr;
+    SoundSystem* audio = nullptr;
+
+    // ---- state the screens read (and the chapter sets on entering) -----------------------
+    std::unique_ptr<Preferences> preferences;
+    std::unique_ptr<StateModel> state; // the campaign model, present even during chapter games
+    std::string page = "title";
+    long long page_serial = 0;
+    std::string location = "counter";
+    bool started = false;
+    bool rain_active = false;
+    bool test_mode = false;
+    Rect2 content_bounds{0, 0, 1280, 720};    // design units: the visible (and safe) area
+    Rect2 safe_viewport_rect{0, 0, 1280, 720}; // viewport pixels
+    // The mechanism lab while it is open (a control that is also a LabPointerSource).
+    Handle<Control> puzzle_lab;
+
+    // ---- the door ------------------------------------------------------------------------
+    // Runs `action` and, when it changed the page or the room, plays the page transition
+    // from the frame before it, centred on `origin` (viewport pixels; negative: the last click).
+    virtual void dispatch(Action action, Vec2 origin = {-1, -1}) = 0;
+    // A task that finishes once no transition runs and the chapter is not busy, both in the
+    // same frame: `co_await host.await_idle();`.
+    virtual TaskHandle await_idle() = 0;
+
+    // ---- builders --------------------------------------------------------------------------
+    // A frosted pane over what is drawn beneath (a plain block on a low-quality phone).
+    Control* frost(Control* parent, Rect2 rect, float strength = 0.75f);
+    // Frees every child of `node`.
+    void clear(Control* node);
+    ColorRect* block(Control* parent, Rect2 box, Color color);
+    Label* label(Control* parent, const std::string& text, Vec2 pos, float width = 900, float font_size = 20,
+                 Color color = INK);
+    // A standard button whose press goes through the door, centred on the button.
+    ActionButton* button(Control* parent, const std::string& text, Rect2 box, Action action);
+    // A check button; its toggle acts directly (check buttons never pass the door).
+    CheckButton* toggle(Control* parent, const std::string& text, Rect2 box, bool checked,
+                        std::function<void(bool)> action);
+    // The treatment the button builder gives a caption in a parent.
+    std::string treatment_for(const Control* parent, const std::string& text, Rect2 box) const;
+
+    // ---- pages -----------------------------------------------------------------------------
+    // Clears the overlay and builds the common frame of a page (shade, glass, backdrop,
+    // title, guide, back button); returns the layer to build into.
+    virtual Control* begin_page(const std::string& id, const std::string& title, const std::string& subtitle = "") = 0;
+    virtual void close_page() = 0;
+    // The campaign room's message line.
+    virtual void say(const std::string& text) = 0;
+    virtual void show_settings() = 0;
+    virtual void dismiss_reward() = 0;
+    // Persists the chapter while it runs, else the campaign.
+    virtual void save_progress() = 0;
+
+    // ---- fit -------------------------------------------------------------------------------
+    virtual void fit() = 0;
+    // Re-pins the layers' children to `content_bounds`.
+    virtual void update_layout() = 0;
+
+    // ---- platform ----------------------------------------------------------------------------
+    // Null in model tests without a window.
+    virtual App* app() const = 0;
+    virtual bool has_display() const = 0;
+    virtual const std::shared_ptr<Font>& ui_font() const = 0;
+    // Pictures and fonts of the game's data, loaded once and shared by path.
+    virtual ResourceCache& resources() = 0;
+    // Viewport (render buffer) size in pixels.
+    virtual Vec2 viewport_size() const = 0;
+};
+
+} // namespace qm
