@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Installs the dependencies, builds and runs every test: the suite, the suite again
-# under AddressSanitizer + UndefinedBehaviorSanitizer, each bench once briefly, and
-# the save-file fuzzer for a minute.
+# Installs the dependencies, checks the layers and the layout, builds and runs every test:
+# the suite, the suite again under AddressSanitizer + UndefinedBehaviorSanitizer, each bench
+# once briefly, and the save-file fuzzer for a minute.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
@@ -13,6 +13,10 @@ build_jobs=$(( mem_kb / (2 * 1024 * 1024) ))
 [ "$build_jobs" -lt 1 ] && build_jobs=1
 [ "$build_jobs" -gt "$jobs" ] && build_jobs=$jobs
 export LP_NUM_THREADS=4 ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy
+
+echo "== layers and layout"
+bash tools/check_layers.sh
+# (the layout check joins once the tree is laid out)
 
 echo "== build"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
