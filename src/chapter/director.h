@@ -1,5 +1,5 @@
-// Director: the door figure's response director. A stand-in that holds the controller's
-// `director` member until the door view and its decision service are built.
+// Director: the door figure's response director. A stand-in: an empty type that fills the
+// controller's `director` member.
 #pragma once
 
 namespace qm {

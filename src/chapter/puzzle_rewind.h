@@ -1,6 +1,5 @@
-// PuzzleRewind: the chapter's undo history and the review log of the texts it has shown.
-// The review log is kept here already; undo snapshots are a stand-in (capture and reset do
-// nothing) until undo and redo are built. Nothing of it is saved.
+// PuzzleRewind: the review log of the texts the chapter has shown. Its undo history is a
+// stand-in that keeps no snapshots: capture and reset do nothing. Nothing of it is saved.
 #pragma once
 
 #include <cstddef>
@@ -21,9 +20,9 @@ public:
         bool operator==(const Reading&) const = default;
     };
 
-    // Takes an undo step of the chapter as shown now (nothing yet).
+    // The undo step of the chapter as shown now: takes none.
     void capture(RainChapter& chapter);
-    // Forgets the undo history (nothing yet).
+    // Forgets the undo history, which holds nothing.
     void reset();
     // Adds a shown text to the review log: blank texts and a repeat of the last entry are
     // skipped, the oldest entry goes beyond READINGS_MAX.

@@ -349,25 +349,52 @@ Control* RainChapter::add_screen(std::unique_ptr<Control> screen)
 
 void RainChapter::show(const std::string& next)
 {
-    // 1. an undo step of what is shown now; the review closes
+    // What is shown now becomes an undo step; the review closes.
     rewind.capture(*this);
     review_active = false;
 
-    // 2. gates
     std::string target = gate(next);
     // A forward move: the door must not take it for a back step.
     if (!stepping_back_)
         back_transition = false;
 
-    // 3. history
-    if (target != view && target != "notes" && view != "notes" && !navigating_back) {
-        if (target == ROOM_VIEW)
-            history.clear();
-        else
-            push_history(view);
-    }
+    record_history(target);
+    switch_view(target);
+    remember_view(target);
+    open_host_page(target);
+    clear_host_layers();
+    if (mount_own_screen(target))
+        return;
 
-    // 4. the view changes; pending work of the old one is dropped
+    mount_painter(target);
+    build_heading(target);
+    build_guide();
+    build_bar(target);
+    build_back_button(target);
+    defer_for_page([this] { host.update_layout(); });
+    long long token = host.page_serial;
+    call_deferred([this, token] { mount_tutorial(token); });
+
+    // What the guide finally says is read; the undo toolbar goes on top.
+    if (Label* g = guide.get())
+        rewind.read_text(view, g->text());
+    mount_rewind();
+}
+
+void RainChapter::record_history(const std::string& target)
+{
+    // The journal and back moves leave the history alone; the room starts it afresh.
+    if (target == view || target == "notes" || view == "notes" || navigating_back)
+        return;
+    if (target == ROOM_VIEW)
+        history.clear();
+    else
+        push_history(view);
+}
+
+void RainChapter::switch_view(const std::string& target)
+{
+    // Pending work of the old view is dropped with it.
     stop();
     view = target;
     report_text.clear();
@@ -377,16 +404,23 @@ void RainChapter::show(const std::string& next)
     stop_button.reset();
     if (target != "notes")
         return_view = target;
+}
 
-    // 5. the view to resume
+void RainChapter::remember_view(const std::string& target)
+{
+    // The journal is never resumed: a save made there resumes the view it was opened from.
     model.view = target == "notes" ? return_view : target;
     model.save();
+}
 
-    // 6. the host page
+void RainChapter::open_host_page(const std::string& target)
+{
     host.page = PAGE_PREFIX + target;
     ++host.page_serial;
+}
 
-    // 7. empty host layers
+void RainChapter::clear_host_layers()
+{
     host.clear(host.overlay);
     host.clear(host.hud);
     host.clear(host.spots);
@@ -400,8 +434,10 @@ void RainChapter::show(const std::string& next)
     art.reset();
     guide_card.reset();
     tutorial.reset();
+}
 
-    // 8. the screens that bring their own interface
+bool RainChapter::mount_own_screen(const std::string& target)
+{
     if (target == "climax" || target == "overload") {
         std::unique_ptr<MemoryClimax> screen;
         if (target == "climax")
@@ -412,17 +448,20 @@ void RainChapter::show(const std::string& next)
         Control* added = add_screen(std::move(screen));
         (target == "climax" ? climax_screen : overload_screen) = added->handle<Control>();
         mount_rewind();
-        return;
+        return true;
     }
     if (target == "intro") {
         auto film = std::make_unique<OpeningSequence>();
         film->chapter = handle<RainChapter>();
         opening = add_screen(std::move(film))->handle<Control>();
-        return;
+        return true;
     }
+    return false;
+}
 
-    // 9. the painter through the pixel presenter, the two screen passes (the frame chrome
-    //    comes with the chapter overlays)
+void RainChapter::mount_painter(const std::string& target)
+{
+    // The painter draws through the pixel presenter; the two screen passes follow it.
     auto painter = std::make_unique<RainArt>();
     painter->mode = target;
     painter->chapter = ChapterFeed{&host, &motion, &phase, &listening, &photo_back, life()};
@@ -432,50 +471,34 @@ void RainChapter::show(const std::string& next)
     host.overlay->add_child(std::move(presenter));
     host.overlay->add<SceneAntialias>(host);
     host.overlay->add<ScenePixel>(host);
+}
 
-    // 10. heading
+void RainChapter::build_heading(const std::string& target)
+{
     bool in_room = target == ROOM_VIEW;
     std::string heading = heading_for(target);
     label(heading, in_room ? 118.0f : 238.0f, 49.0f, 548.0f, 30.0f);
-
-    // 11. breadcrumb
     label(breadcrumb_for(target), in_room ? 119.0f : 238.0f, 94.0f, 590.0f, 16.0f, ChapterDesign::MUTED);
+}
 
-    // 12. guide and feedback
+void RainChapter::build_guide()
+{
     Label* guide_label = label(model.objective(), 874.0f, 48.0f, 316.0f, 17.0f, ChapterDesign::ACCENT);
     guide_label->set_meta("guide_anchor", true);
     guide = guide_label->handle<Label>();
     Label* feedback_label = label("", 874.0f, 93.0f, 316.0f, 18.0f);
     feedback_label->set_meta("guide_anchor", true);
     feedback = feedback_label->handle<Label>();
+}
 
-    // 13. the parcel's drag layer and the gesture layer, and
-    // 14. the view's own builder, come with the views' content.
-
-    // 15. the interaction cues come with the chapter overlays.
-
-    // 16. bottom bar
-    build_bar(target);
-
-    // 17. back
-    if (!in_room) {
-        ActionButton* back_button = button("返回", 109.0f, 62.0f, 98.0f, [this] { back(); });
-        back_button->treatment = "nav";
-        back_button->set_tooltip_text("返回上一层");
-        back_button->set_meta("cursor_caption", std::string("返回上一层"));
-    }
-
-    // 18. the guide card and 19. the first-focus marker come with the chapter overlays.
-
-    // 20. layout and the lesson overlay at the next idle moment
-    defer_for_page([this] { host.update_layout(); });
-    long long token = host.page_serial;
-    call_deferred([this, token] { mount_tutorial(token); });
-
-    // 21. what the guide finally says is read; the undo toolbar goes on top
-    if (Label* g = guide.get())
-        rewind.read_text(view, g->text());
-    mount_rewind();
+void RainChapter::build_back_button(const std::string& target)
+{
+    if (target == ROOM_VIEW)
+        return;
+    ActionButton* back_button = button("返回", 109.0f, 62.0f, 98.0f, [this] { back(); });
+    back_button->treatment = "nav";
+    back_button->set_tooltip_text("返回上一层");
+    back_button->set_meta("cursor_caption", std::string("返回上一层"));
 }
 
 void RainChapter::build_bar(const std::string& name)

@@ -175,7 +175,20 @@ private:
     std::string gate(const std::string& next) const;
     std::string heading_for(const std::string& name) const;
     std::string breadcrumb_for(const std::string& name) const;
+    // The router's steps, in the order show() takes them.
+    void record_history(const std::string& target);
+    void switch_view(const std::string& target);
+    void remember_view(const std::string& target);
+    void open_host_page(const std::string& target);
+    void clear_host_layers();
+    // The climax, overload and intro screens bring their own interface: true when `target`
+    // is one of them and it is mounted.
+    bool mount_own_screen(const std::string& target);
+    void mount_painter(const std::string& target);
+    void build_heading(const std::string& target);
+    void build_guide();
     void build_bar(const std::string& name);
+    void build_back_button(const std::string& target);
     void fit_blocker();
     void end_perform(Action commit, int started_serial);
     bool sound_muted() const;

@@ -1,5 +1,5 @@
-// RewindControls: the chapter's undo toolbar. A stand-in: an empty, pass-through control at
-// the toolbar's mount point, until undo, redo and the review are built.
+// RewindControls: the chapter's undo toolbar. A stand-in: an empty control over the whole
+// design, mounted on top of every view, that every pointer event passes through.
 #pragma once
 
 #include "engine/core/handle.h"

@@ -121,35 +121,54 @@ void Main::build_layers()
 
 void Main::start_up()
 {
-    // 1-2: anchored at the window's corner; the title names the game and its version.
+    // Anchored at the window's corner.
     set_position(Vec2());
+    read_launch_options();
+    build_theme();
+    build_layers();
+    follow_viewport();
+    apply_preferences();
+    // The last capture folder given wins.
+    capture_folder = options.capture_folder;
+    listen_to_input();
+    show_splash();
+}
+
+void Main::read_launch_options()
+{
     std::vector<std::string> errors;
     options = LaunchOptions::parse(Os::user_args(), Os::has_feature("rebuild_preview"), &errors);
     for (const auto& line : errors)
         Log::error(line);
+    // The title names the game and its version.
     if (app_)
         app_->set_title(options.window_title);
-    // 3 and 8: the profile's files (the options already let the walkthrough profile win over
-    // the preview build).
+    // The profile's files (the options already let the walkthrough profile win over the
+    // preview build).
     state->save_path = options.campaign_save;
     preferences->path = options.preferences_file;
-    // 4-5: theme and layers.
-    build_theme();
-    build_layers();
-    // 6: refit on every viewport change, and once now.
+}
+
+void Main::follow_viewport()
+{
+    // Refit on every viewport change, and once now.
     if (tree())
         tree()->viewport_size_changed.connect(*this, [this](Vec2) { fit(); });
     fit();
-    // 7-8: the profile and its files.
+}
+
+void Main::apply_preferences()
+{
+    // The walkthrough profile keeps the defaults, windowed, and leaves the display as the
+    // platform opened it, then applies each fullscreen size it was given. The player's
+    // profile loads its file and applies it; a migrated file is written at once.
     test_mode = options.test_mode;
     if (test_mode) {
         preferences->fullscreen = false;
     } else {
         preferences->load_settings();
     }
-    // 9: apply (the walkthrough profile leaves the display as the platform opened it).
     preferences->apply(!test_mode);
-    // 11: the walkthrough's fullscreen sizes.
     if (test_mode) {
         for (auto size : options.qa_fullscreen) {
             preferences->set_resolution(size);
@@ -157,19 +176,17 @@ void Main::start_up()
             preferences->apply(true);
         }
     }
-    // 12: a migrated file is written at once.
     if (!test_mode && preferences->migrated)
         preferences->save_settings();
-    // 13: the capture folder (the last one given wins).
-    capture_folder = options.capture_folder;
-    if (tree()) {
-        tree()->add_input_hook(*this, 100, [this](const InputEvent& e) { return handle_key(e); });
-        tree()->add_unhandled_key_handler(*this, [this](const InputEvent& e) { return handle_cancel(e); });
-        tree()->system_event.connect(*this, [this](SystemEvent e) { handle_system(e); });
-    }
-    // 14: the splash.
-    show_splash();
-    // 15: the walkthrough runners come with their screens.
+}
+
+void Main::listen_to_input()
+{
+    if (!tree())
+        return;
+    tree()->add_input_hook(*this, 100, [this](const InputEvent& e) { return handle_key(e); });
+    tree()->add_unhandled_key_handler(*this, [this](const InputEvent& e) { return handle_cancel(e); });
+    tree()->system_event.connect(*this, [this](SystemEvent e) { handle_system(e); });
 }
 
 // ---- the door ----------------------------------------------------------------------------

@@ -91,7 +91,7 @@ public:
     // fullscreen, sound unmuted, saved and the page rebuilt.
     void reset_settings();
 
-    // ---- the campaign's room and playback (their pages come with the campaign) ------------
+    // ---- the campaign's room and playback hooks -----------------------------------------------
     void stop_playback();
     void dismiss_reward() override;
     void refresh_room();
@@ -110,8 +110,13 @@ public:
 
 private:
     Task idle_wait();
+    // The start-up order's steps, as start_up() takes them.
+    void read_launch_options();
     void build_theme();
     void build_layers();
+    void follow_viewport();
+    void apply_preferences();
+    void listen_to_input();
     bool handle_key(const InputEvent& event);
     bool handle_cancel(const InputEvent& event);
     void handle_system(SystemEvent event);

@@ -1,6 +1,6 @@
-// Main: the campaign's room and playback hooks the page system calls. The shop's rooms,
-// the bench and the reward toast are built with the campaign screens; until then these
-// keep the page system's order of calls and do what their absence allows.
+// Main: the campaign's room and playback hooks the page system calls. There are no shop
+// rooms, bench or reward toast to drive: stopping playback stops the record, refreshing the
+// room shows its layers, and the reward hooks do nothing.
 #include "host/main.h"
 
 #include "services/sound_system.h"

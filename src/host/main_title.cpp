@@ -208,7 +208,8 @@ void Main::continue_game()
     audio->set_mute(state->muted);
     location = state->last_room;
     close_page();
-    // The keepsake and memory pages take over here once the campaign's pages exist.
+    // An unfinished campaign that can remember, and whose memory has begun or been
+    // returned from, resumes without the resumed remark.
     if (!state->finished && state->can_remember() &&
         (state->has("memory_returned") || state->has("memory_started")))
         return;

@@ -1,5 +1,5 @@
-// Lessons: the table of the chapter's interactive lessons. A stand-in that ignores every
-// lesson event until the lesson table is built; the controller sends them through `teach`.
+// Lessons: where the controller sends the chapter's lesson events (through `teach`). A
+// stand-in: it holds no lessons and ignores every event.
 #pragma once
 
 #include <string>
@@ -10,7 +10,7 @@ class RainChapter;
 
 class Lessons {
 public:
-    // Advances the current lesson on its expected event (nothing yet).
+    // Takes a lesson event; ignored.
     static void event(RainChapter& /*chapter*/, const std::string& /*value*/) {}
 };
 

@@ -1,5 +1,5 @@
-// PuzzleTutorial: the lesson overlay of a chapter view. A stand-in: an empty, pass-through
-// control mounted where the overlay will be, until the lesson overlay is built.
+// PuzzleTutorial: the lesson overlay's place on a chapter view. A stand-in: an empty control
+// over the whole design that every pointer event passes through.
 #pragma once
 
 #include "engine/core/handle.h"

@@ -353,22 +353,19 @@ void RainArt::staff(Rect2 r)
 
 void RainArt::paint_room()
 {
-    // The room picture; the objects on the counter, the rain and the bell come with the
-    // room scene's own drawing.
+    // The room is its one picture; no object, rain or bell is painted over it.
     scene_texture(ROOM, Rect2(Vec2(), DESIGN_SIZE));
 }
 
 void RainArt::paint_memory()
 {
-    // The memory's still scene; the walk, the door and the figure come with the memory
-    // scenes' own drawing.
+    // The memory is one still picture.
     scene_texture(memory_scene, Rect2(Vec2(), DESIGN_SIZE));
 }
 
 void RainArt::paint_backdrop()
 {
-    // Each view's own backdrop comes with that view's drawing; until then the base layer
-    // shows behind its foreground.
+    // No view paints a backdrop of its own: the base layer shows behind its foreground.
 }
 
 void RainArt::draw(Canvas& canvas)

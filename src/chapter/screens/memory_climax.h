@@ -1,5 +1,5 @@
-// MemoryClimax: the screen of the chapter view "climax". A stand-in until the climax screen
-// is built: an empty, pass-through page that the controller mounts with the undo toolbar.
+// MemoryClimax: the screen of the chapter view "climax". A stand-in: an empty page, which
+// the controller mounts with the undo toolbar.
 #pragma once
 
 #include "engine/core/handle.h"
@@ -20,7 +20,7 @@ public:
 
     Handle<RainChapter> chapter; // set before it enters the tree
 
-    // Silences the screen's sound layers (none yet).
+    // Silences the screen's sound layers (it has none).
     virtual void stop_audio() {}
 };
 

@@ -1,6 +1,6 @@
-// OpeningSequence: the screen of the chapter's intro view. A stand-in until the opening film
-// is built: at the first idle moment after it is shown it hands over to the room exactly as
-// the film's finish does (the shot saved as the last, "intro_seen" marked, the room shown).
+// OpeningSequence: the screen of the chapter's intro view. A stand-in for the opening film:
+// at the first idle moment after it is shown it hands over to the room (the shot saved as
+// the last, "intro_seen" marked, the room shown).
 #pragma once
 
 #include "engine/core/handle.h"

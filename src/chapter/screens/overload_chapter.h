@@ -1,5 +1,5 @@
 // OverloadChapter: the screen of the chapter view "overload", built on the climax screen. A
-// stand-in until the overload screen is built.
+// stand-in: the climax screen's empty page under its own name.
 #pragma once
 
 #include "chapter/screens/memory_climax.h"

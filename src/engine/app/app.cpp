@@ -307,45 +307,48 @@ void App::dispatch(FrameClient& client)
 
 // ---- events ------------------------------------------------------------------------------------
 
+Transform2D App::window_to_viewport() const
+{
+    // SDL reports the mouse in window points; on high-DPI screens a point is several
+    // drawable pixels, and the stretch works in drawable pixels.
+    Transform2D t = stretch_transform().inverse();
+    if (window_) {
+        int pw = 0, ph = 0, dw = 0, dh = 0;
+        SDL_GetWindowSize(window_, &pw, &ph);
+        SDL_GL_GetDrawableSize(window_, &dw, &dh);
+        if (pw > 0 && ph > 0 && (pw != dw || ph != dh))
+            t = t * Transform2D::scaling({float(dw) / pw, float(dh) / ph});
+    }
+    return t;
+}
+
+int App::finger_index(long long finger_id, bool down)
+{
+    // A finger keeps its index while it is down; a new one takes the lowest free index.
+    auto it = fingers_.find(finger_id);
+    if (it != fingers_.end())
+        return it->second;
+    if (!down)
+        return -1;
+    int used = 0;
+    while (true) {
+        bool taken = false;
+        for (auto& [k, v] : fingers_)
+            taken |= v == used;
+        if (!taken)
+            break;
+        ++used;
+    }
+    fingers_[finger_id] = used;
+    return used;
+}
+
 void App::poll_events()
 {
     SDL_Event ev;
-    // SDL reports the mouse in window points; on high-DPI screens a point is several
-    // drawable pixels, and the stretch works in drawable pixels.
-    auto window_to_viewport = [&] {
-        Transform2D t = stretch_transform().inverse();
-        if (window_) {
-            int pw = 0, ph = 0, dw = 0, dh = 0;
-            SDL_GetWindowSize(window_, &pw, &ph);
-            SDL_GL_GetDrawableSize(window_, &dw, &dh);
-            if (pw > 0 && ph > 0 && (pw != dw || ph != dh))
-                t = t * Transform2D::scaling({float(dw) / pw, float(dh) / ph});
-        }
-        return t;
-    };
     Transform2D to_viewport = window_to_viewport();
     Transform2D touch_to_viewport = stretch_transform().inverse();
-    auto& fingers = fingers_;
-    auto finger_index = [&](SDL_FingerID id, bool down) {
-        auto it = fingers.find(id);
-        if (it != fingers.end())
-            return it->second;
-        if (!down)
-            return -1;
-        int used = 0;
-        while (true) {
-            bool taken = false;
-            for (auto& [k, v] : fingers)
-                taken |= v == used;
-            if (!taken)
-                break;
-            ++used;
-        }
-        fingers[id] = used;
-        return used;
-    };
     while (SDL_PollEvent(&ev)) {
-        InputEvent e;
         switch (ev.type) {
         case SDL_QUIT:
         case SDL_APP_TERMINATING:
@@ -361,117 +364,155 @@ void App::poll_events()
             push_system(SystemEvent::DisplayChanged);
             break;
         case SDL_WINDOWEVENT:
-            switch (ev.window.event) {
-            case SDL_WINDOWEVENT_FOCUS_GAINED: push_system(SystemEvent::FocusIn); break;
-            case SDL_WINDOWEVENT_FOCUS_LOST: push_system(SystemEvent::FocusOut); break;
-            case SDL_WINDOWEVENT_ENTER: pointer_in_window_ = true; break;
-            case SDL_WINDOWEVENT_LEAVE: pointer_in_window_ = false; break;
-            case SDL_WINDOWEVENT_CLOSE: push_system(SystemEvent::CloseRequest); break;
-            case SDL_WINDOWEVENT_DISPLAY_CHANGED:
-                push_system(SystemEvent::DisplayChanged);
-                push_system(SystemEvent::DpiChanged);
-                update_pacing();
-                break;
-            case SDL_WINDOWEVENT_SIZE_CHANGED: {
-                int w = 0, h = 0;
-                SDL_GL_GetDrawableSize(window_, &w, &h);
-                renderer_->set_window_size(w, h);
-                to_viewport = window_to_viewport();
-                touch_to_viewport = stretch_transform().inverse();
-                break;
-            }
-            default: break;
-            }
+            translate_window_event(ev, to_viewport, touch_to_viewport);
             break;
         case SDL_MOUSEMOTION:
-            if (ev.motion.which == SDL_TOUCH_MOUSEID)
-                break;
-            e.kind = InputKind::MouseMotion;
-            e.position = to_viewport.apply(Vec2(float(ev.motion.x), float(ev.motion.y)));
-            e.relative = to_viewport.apply_vector(Vec2(float(ev.motion.xrel), float(ev.motion.yrel)));
-            e.button_mask = ((ev.motion.state & SDL_BUTTON_LMASK) ? MOUSE_MASK_LEFT : 0) |
-                            ((ev.motion.state & SDL_BUTTON_RMASK) ? MOUSE_MASK_RIGHT : 0) |
-                            ((ev.motion.state & SDL_BUTTON_MMASK) ? MOUSE_MASK_MIDDLE : 0);
-            push_input(e);
+            translate_mouse_motion(ev, to_viewport);
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
-            if (ev.button.which == SDL_TOUCH_MOUSEID || map_button(ev.button.button) == MouseButton::None)
-                break;
-            e.kind = InputKind::MouseButton;
-            e.button = map_button(ev.button.button);
-            e.pressed = ev.type == SDL_MOUSEBUTTONDOWN;
-            e.double_click = ev.button.clicks >= 2;
-            e.position = to_viewport.apply(Vec2(float(ev.button.x), float(ev.button.y)));
-            e.button_mask = e.pressed ? (button_mask_ | mask_of(e.button)) : (button_mask_ & ~mask_of(e.button));
-            push_input(e);
+            translate_mouse_button(ev, to_viewport);
             break;
-        case SDL_MOUSEWHEEL: {
-            if (ev.wheel.which == SDL_TOUCH_MOUSEID)
-                break;
-            Vec2 at = pointer_;
-#if SDL_VERSION_ATLEAST(2, 26, 0)
-            at = to_viewport.apply(Vec2(float(ev.wheel.mouseX), float(ev.wheel.mouseY)));
-#endif
-            int y = ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -ev.wheel.y : ev.wheel.y;
-            int x = ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -ev.wheel.x : ev.wheel.x;
-            auto notch = [&](MouseButton b, int count) {
-                for (int i = 0; i < count; ++i) {
-                    InputEvent w;
-                    w.kind = InputKind::MouseButton;
-                    w.button = b;
-                    w.position = at;
-                    w.button_mask = button_mask_;
-                    w.pressed = true;
-                    push_input(w);
-                    w.pressed = false;
-                    push_input(w);
-                }
-            };
-            notch(y > 0 ? MouseButton::WheelUp : MouseButton::WheelDown, std::abs(y));
-            notch(x > 0 ? MouseButton::WheelRight : MouseButton::WheelLeft, std::abs(x));
+        case SDL_MOUSEWHEEL:
+            translate_wheel(ev, to_viewport);
             break;
-        }
         case SDL_KEYDOWN:
         case SDL_KEYUP:
-            if (ev.key.keysym.sym == SDLK_AC_BACK) {
-                if (ev.type == SDL_KEYDOWN)
-                    push_system(SystemEvent::GoBack);
-                break;
-            }
-            e.kind = InputKind::Key;
-            e.key = map_key(ev.key.keysym.sym);
-            e.pressed = ev.type == SDL_KEYDOWN;
-            e.echo = ev.key.repeat != 0;
-            e.ctrl = (ev.key.keysym.mod & KMOD_CTRL) != 0;
-            e.shift = (ev.key.keysym.mod & KMOD_SHIFT) != 0;
-            e.alt = (ev.key.keysym.mod & KMOD_ALT) != 0;
-            push_input(e);
+            translate_key(ev);
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERUP:
-        case SDL_FINGERMOTION: {
-            bool down = ev.type == SDL_FINGERDOWN;
-            int index = finger_index(ev.tfinger.fingerId, down);
-            if (index < 0)
-                break;
-            Vec2 window_px(ev.tfinger.x * float(renderer_->window_width()),
-                           ev.tfinger.y * float(renderer_->window_height()));
-            e.kind = ev.type == SDL_FINGERMOTION ? InputKind::ScreenDrag : InputKind::ScreenTouch;
-            e.pressed = ev.type != SDL_FINGERUP;
-            e.finger = index;
-            e.position = touch_to_viewport.apply(window_px);
-            e.relative = touch_to_viewport.apply_vector(Vec2(ev.tfinger.dx * float(renderer_->window_width()),
-                                                       ev.tfinger.dy * float(renderer_->window_height())));
-            if (ev.type == SDL_FINGERUP)
-                fingers.erase(ev.tfinger.fingerId);
-            push_input(e);
+        case SDL_FINGERMOTION:
+            translate_finger(ev, touch_to_viewport);
             break;
-        }
         default:
             break;
         }
     }
+}
+
+void App::translate_window_event(const SDL_Event& ev, Transform2D& to_viewport, Transform2D& touch_to_viewport)
+{
+    switch (ev.window.event) {
+    case SDL_WINDOWEVENT_FOCUS_GAINED: push_system(SystemEvent::FocusIn); break;
+    case SDL_WINDOWEVENT_FOCUS_LOST: push_system(SystemEvent::FocusOut); break;
+    case SDL_WINDOWEVENT_ENTER: pointer_in_window_ = true; break;
+    case SDL_WINDOWEVENT_LEAVE: pointer_in_window_ = false; break;
+    case SDL_WINDOWEVENT_CLOSE: push_system(SystemEvent::CloseRequest); break;
+    case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+        push_system(SystemEvent::DisplayChanged);
+        push_system(SystemEvent::DpiChanged);
+        update_pacing();
+        break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED: {
+        // The renderer takes the new drawable size; the events after this one map through
+        // the new stretch.
+        int w = 0, h = 0;
+        SDL_GL_GetDrawableSize(window_, &w, &h);
+        renderer_->set_window_size(w, h);
+        to_viewport = window_to_viewport();
+        touch_to_viewport = stretch_transform().inverse();
+        break;
+    }
+    default: break;
+    }
+}
+
+void App::translate_mouse_motion(const SDL_Event& ev, const Transform2D& to_viewport)
+{
+    if (ev.motion.which == SDL_TOUCH_MOUSEID)
+        return;
+    InputEvent e;
+    e.kind = InputKind::MouseMotion;
+    e.position = to_viewport.apply(Vec2(float(ev.motion.x), float(ev.motion.y)));
+    e.relative = to_viewport.apply_vector(Vec2(float(ev.motion.xrel), float(ev.motion.yrel)));
+    e.button_mask = ((ev.motion.state & SDL_BUTTON_LMASK) ? MOUSE_MASK_LEFT : 0) |
+                    ((ev.motion.state & SDL_BUTTON_RMASK) ? MOUSE_MASK_RIGHT : 0) |
+                    ((ev.motion.state & SDL_BUTTON_MMASK) ? MOUSE_MASK_MIDDLE : 0);
+    push_input(e);
+}
+
+void App::translate_mouse_button(const SDL_Event& ev, const Transform2D& to_viewport)
+{
+    if (ev.button.which == SDL_TOUCH_MOUSEID || map_button(ev.button.button) == MouseButton::None)
+        return;
+    InputEvent e;
+    e.kind = InputKind::MouseButton;
+    e.button = map_button(ev.button.button);
+    e.pressed = ev.type == SDL_MOUSEBUTTONDOWN;
+    e.double_click = ev.button.clicks >= 2;
+    e.position = to_viewport.apply(Vec2(float(ev.button.x), float(ev.button.y)));
+    e.button_mask = e.pressed ? (button_mask_ | mask_of(e.button)) : (button_mask_ & ~mask_of(e.button));
+    push_input(e);
+}
+
+void App::translate_wheel(const SDL_Event& ev, const Transform2D& to_viewport)
+{
+    if (ev.wheel.which == SDL_TOUCH_MOUSEID)
+        return;
+    Vec2 at = pointer_;
+#if SDL_VERSION_ATLEAST(2, 26, 0)
+    at = to_viewport.apply(Vec2(float(ev.wheel.mouseX), float(ev.wheel.mouseY)));
+#else
+    (void)to_viewport;
+#endif
+    int y = ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -ev.wheel.y : ev.wheel.y;
+    int x = ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -ev.wheel.x : ev.wheel.x;
+    // Each notch is a press and a release of a wheel button.
+    auto notch = [&](MouseButton b, int count) {
+        for (int i = 0; i < count; ++i) {
+            InputEvent w;
+            w.kind = InputKind::MouseButton;
+            w.button = b;
+            w.position = at;
+            w.button_mask = button_mask_;
+            w.pressed = true;
+            push_input(w);
+            w.pressed = false;
+            push_input(w);
+        }
+    };
+    notch(y > 0 ? MouseButton::WheelUp : MouseButton::WheelDown, std::abs(y));
+    notch(x > 0 ? MouseButton::WheelRight : MouseButton::WheelLeft, std::abs(x));
+}
+
+void App::translate_key(const SDL_Event& ev)
+{
+    // The platform's back key is a system request, not a key.
+    if (ev.key.keysym.sym == SDLK_AC_BACK) {
+        if (ev.type == SDL_KEYDOWN)
+            push_system(SystemEvent::GoBack);
+        return;
+    }
+    InputEvent e;
+    e.kind = InputKind::Key;
+    e.key = map_key(ev.key.keysym.sym);
+    e.pressed = ev.type == SDL_KEYDOWN;
+    e.echo = ev.key.repeat != 0;
+    e.ctrl = (ev.key.keysym.mod & KMOD_CTRL) != 0;
+    e.shift = (ev.key.keysym.mod & KMOD_SHIFT) != 0;
+    e.alt = (ev.key.keysym.mod & KMOD_ALT) != 0;
+    push_input(e);
+}
+
+void App::translate_finger(const SDL_Event& ev, const Transform2D& touch_to_viewport)
+{
+    bool down = ev.type == SDL_FINGERDOWN;
+    int index = finger_index(ev.tfinger.fingerId, down);
+    if (index < 0)
+        return;
+    // SDL gives finger positions in 0..1 of the window.
+    Vec2 window_px(ev.tfinger.x * float(renderer_->window_width()), ev.tfinger.y * float(renderer_->window_height()));
+    InputEvent e;
+    e.kind = ev.type == SDL_FINGERMOTION ? InputKind::ScreenDrag : InputKind::ScreenTouch;
+    e.pressed = ev.type != SDL_FINGERUP;
+    e.finger = index;
+    e.position = touch_to_viewport.apply(window_px);
+    e.relative = touch_to_viewport.apply_vector(
+        Vec2(ev.tfinger.dx * float(renderer_->window_width()), ev.tfinger.dy * float(renderer_->window_height())));
+    if (ev.type == SDL_FINGERUP)
+        fingers_.erase(ev.tfinger.fingerId);
+    push_input(e);
 }
 
 void App::push_input(const InputEvent& event)

@@ -22,6 +22,7 @@
 #include <vector>
 
 struct SDL_Window;
+union SDL_Event;
 
 namespace qm {
 
@@ -139,7 +140,18 @@ public:
 
 private:
     bool open_window();
+    // Translates the waiting SDL events into queued input and system events.
     void poll_events();
+    // The steps of poll_events(), one SDL event kind each.
+    Transform2D window_to_viewport() const;
+    int finger_index(long long finger_id, bool down);
+    // A resize renews both mappings for the events after it.
+    void translate_window_event(const SDL_Event& ev, Transform2D& to_viewport, Transform2D& touch_to_viewport);
+    void translate_mouse_motion(const SDL_Event& ev, const Transform2D& to_viewport);
+    void translate_mouse_button(const SDL_Event& ev, const Transform2D& to_viewport);
+    void translate_wheel(const SDL_Event& ev, const Transform2D& to_viewport);
+    void translate_key(const SDL_Event& ev);
+    void translate_finger(const SDL_Event& ev, const Transform2D& touch_to_viewport);
     void dispatch(FrameClient& client);
     void present();
     void update_pacing();

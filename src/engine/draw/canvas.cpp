@@ -26,6 +26,76 @@ int circle_segments(float radius_px)
 {
     return std::clamp(static_cast<int>(std::ceil(radius_px * 0.8f)), 12, 256);
 }
+
+// Point i of a hard stroke on the pixel grid. An odd width is centred on pixel centres
+// across the stroke and ends on pixel edges along it: a coordinate goes to a centre where a
+// segment at the point runs mostly across that axis; an even width sits on pixel edges
+// both ways.
+Vec2 snapped_point(const std::vector<Vec2>& in, std::size_t i, bool odd_width, bool closed)
+{
+    Vec2 v = in[i];
+    if (!odd_width)
+        return Vec2(std::floor(v.x + 0.5f), std::floor(v.y + 0.5f));
+    bool centre_x = false, centre_y = false;
+    auto look = [&](Vec2 d) {
+        if (std::fabs(d.y) > std::fabs(d.x))
+            centre_x = true;
+        else if (d.x != 0.0f || d.y != 0.0f)
+            centre_y = true;
+    };
+    std::size_t count = in.size();
+    if (i > 0 || closed)
+        look(v - in[(i + count - 1) % count]);
+    if (i + 1 < count || closed)
+        look(in[(i + 1) % count] - v);
+    return Vec2(centre_x ? std::floor(v.x) + 0.5f : std::floor(v.x + 0.5f),
+                centre_y ? std::floor(v.y) + 0.5f : std::floor(v.y + 0.5f));
+}
+
+// The points a stroke runs through: hard strokes snapped to the grid, then repeated points
+// dropped (they have no direction), and a closed path's last point when it repeats the first.
+std::vector<Vec2> stroke_path(const std::vector<Vec2>& in, bool antialiased, bool odd_width, bool closed)
+{
+    std::vector<Vec2> p;
+    p.reserve(in.size());
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        Vec2 v = antialiased ? in[i] : snapped_point(in, i, odd_width, closed);
+        if (p.empty() || (v - p.back()).length_squared() > 1e-8f)
+            p.push_back(v);
+    }
+    if (closed && p.size() > 2 && (p.front() - p.back()).length_squared() <= 1e-8f)
+        p.pop_back();
+    return p;
+}
+
+// From point i of a stroke's path towards one edge, for a half width of one pixel: the
+// segment's normal at an open end, the miter of the two segments at a join (the next
+// segment's normal where the miter would pass MITER_LIMIT).
+Vec2 join_offset(const std::vector<Vec2>& p, std::size_t i, bool closed)
+{
+    std::size_t n = p.size();
+    auto seg_normal = [&](std::size_t k) {
+        Vec2 d = (p[(k + 1) % n] - p[k]).normalized();
+        return Vec2(-d.y, d.x);
+    };
+    Vec2 normal;
+    float scale = 1.0f;
+    bool has_prev = closed || i > 0, has_next = closed || i + 1 < n;
+    if (has_prev && has_next) {
+        Vec2 n0 = seg_normal((i + n - 1) % n), n1 = seg_normal(i % n);
+        Vec2 m = (n0 + n1).normalized();
+        float d = m.dot(n1);
+        if (m.length_squared() < 1e-6f || d < 1.0f / MITER_LIMIT) {
+            m = n1;
+            d = 1.0f;
+        }
+        normal = m;
+        scale = 1.0f / d;
+    } else {
+        normal = seg_normal(has_next ? i : i - 1);
+    }
+    return normal * scale;
+}
 } // namespace
 
 Canvas::Canvas()
@@ -383,40 +453,7 @@ void Canvas::stroke_pixels(const std::vector<Vec2>& in, Color color, float width
         width_px = std::max(1.0f, std::round(width_px));
         odd_width = static_cast<int>(width_px) % 2 != 0;
     }
-    // An odd width is centred on pixel centres across the stroke and ends on pixel edges
-    // along it: a coordinate goes to a centre where a segment at the point runs mostly
-    // across that axis; an even width sits on pixel edges both ways.
-    auto snapped = [&](std::size_t i) {
-        Vec2 v = in[i];
-        if (antialiased)
-            return v;
-        if (!odd_width)
-            return Vec2(std::floor(v.x + 0.5f), std::floor(v.y + 0.5f));
-        bool centre_x = false, centre_y = false;
-        auto look = [&](Vec2 d) {
-            if (std::fabs(d.y) > std::fabs(d.x))
-                centre_x = true;
-            else if (d.x != 0.0f || d.y != 0.0f)
-                centre_y = true;
-        };
-        std::size_t count = in.size();
-        if (i > 0 || closed)
-            look(v - in[(i + count - 1) % count]);
-        if (i + 1 < count || closed)
-            look(in[(i + 1) % count] - v);
-        return Vec2(centre_x ? std::floor(v.x) + 0.5f : std::floor(v.x + 0.5f),
-                    centre_y ? std::floor(v.y) + 0.5f : std::floor(v.y + 0.5f));
-    };
-    // Drop repeated points: they have no direction.
-    std::vector<Vec2> p;
-    p.reserve(in.size());
-    for (std::size_t i = 0; i < in.size(); ++i) {
-        Vec2 v = snapped(i);
-        if (p.empty() || (v - p.back()).length_squared() > 1e-8f)
-            p.push_back(v);
-    }
-    if (closed && p.size() > 2 && (p.front() - p.back()).length_squared() <= 1e-8f)
-        p.pop_back();
+    std::vector<Vec2> p = stroke_path(in, antialiased, odd_width, closed);
     if (p.size() < 2)
         return;
     std::size_t n = p.size();
@@ -435,31 +472,13 @@ void Canvas::stroke_pixels(const std::vector<Vec2>& in, Color color, float width
     }
     edge_color = antialiased ? 0u : c;
 
-    auto seg_normal = [&](std::size_t i) {
-        Vec2 d = (p[(i + 1) % n] - p[i]).normalized();
-        return Vec2(-d.y, d.x);
-    };
+    // Each point gives two vertices across the stroke (four when antialiased: a fringe that
+    // fades to nothing on either side of the solid core); each segment joins its two points'.
     use_texture(white_ref(), true);
     Vec2 w(Atlas::shared().white_u(), Atlas::shared().white_v());
     std::uint32_t base = static_cast<std::uint32_t>(list_.vertices.size());
     for (std::size_t i = 0; i < n; ++i) {
-        Vec2 normal;
-        float scale = 1.0f;
-        bool has_prev = closed || i > 0, has_next = closed || i + 1 < n;
-        if (has_prev && has_next) {
-            Vec2 n0 = seg_normal((i + n - 1) % n), n1 = seg_normal(i % n);
-            Vec2 m = (n0 + n1).normalized();
-            float d = m.dot(n1);
-            if (m.length_squared() < 1e-6f || d < 1.0f / MITER_LIMIT) {
-                m = n1;
-                d = 1.0f;
-            }
-            normal = m;
-            scale = 1.0f / d;
-        } else {
-            normal = seg_normal(has_next ? i : i - 1);
-        }
-        Vec2 o = normal * scale;
+        Vec2 o = join_offset(p, i, closed);
         if (antialiased) {
             add_pixel_vertex(p[i] + o * fringe, w, edge_color);
             add_pixel_vertex(p[i] + o * core, w, c);

@@ -340,6 +340,68 @@ void GlRenderer::upload(Texture& texture, FrameStats& stats)
         ++stats.atlas_uploads;
 }
 
+// One frame's run through its draw list: the textures of the section targets and screen
+// copies made so far, how many pooled targets of each size are in use, the stack of bound
+// targets (the render buffer at the bottom) and the program in use.
+struct GlRenderer::Frame {
+    struct Bound {
+        unsigned fbo;
+        int width, height;
+    };
+
+    const DrawList& list;
+    FrameStats& stats;
+    std::vector<unsigned> section_textures;
+    std::vector<unsigned> copy_textures;
+    std::map<std::pair<int, int>, std::size_t> target_use, copy_use;
+    std::vector<Bound> stack;
+    unsigned current_program = 0;
+
+    Frame(const DrawList& draw_list, FrameStats& frame_stats, Bound render_buffer)
+        : list(draw_list), stats(frame_stats),
+          section_textures(static_cast<std::size_t>(draw_list.target_count), 0),
+          copy_textures(static_cast<std::size_t>(draw_list.screen_copy_count), 0), stack{render_buffer}
+    {
+    }
+
+    void bind_current() const
+    {
+        const Bound& b = stack.back();
+        glBindFramebuffer(GL_FRAMEBUFFER, b.fbo);
+        glViewport(0, 0, b.width, b.height);
+    }
+
+    void use_program(unsigned p)
+    {
+        if (p != current_program) {
+            glUseProgram(p);
+            current_program = p;
+        }
+    }
+};
+
+namespace {
+
+void apply_clip(const DrawCommand& c)
+{
+    if (c.clipped) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(c.clip.x, c.clip.y, c.clip.w, c.clip.h);
+    } else {
+        glDisable(GL_SCISSOR_TEST);
+    }
+}
+
+// The command's indexed triangles, with whatever program and textures are bound.
+void draw_elements(const DrawCommand& c, FrameStats& stats)
+{
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.index_count), GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(static_cast<std::uintptr_t>(c.first_index) * sizeof(std::uint32_t)));
+    ++stats.gl_draw_calls;
+}
+
+} // namespace
+
 void GlRenderer::render(const DrawList& list, FrameStats& stats)
 {
     for (unsigned name : Texture::take_released_names(owner_))
@@ -351,179 +413,20 @@ void GlRenderer::render(const DrawList& list, FrameStats& stats)
     // Atlas pages first: glyphs rasterised while recording this frame.
     for (int i = 0; i < Atlas::shared().page_count(); ++i)
         upload(*Atlas::shared().page(i), stats);
-
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices.size() * sizeof(Vertex)),
-                 list.vertices.data(), GL_STREAM_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.indices.size() * sizeof(std::uint32_t)),
-                 list.indices.data(), GL_STREAM_DRAW);
+    upload_geometry(list);
 
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDisable(GL_SCISSOR_TEST);
 
-    std::vector<unsigned> section_textures(static_cast<std::size_t>(list.target_count), 0);
-    std::vector<unsigned> copy_textures(static_cast<std::size_t>(list.screen_copy_count), 0);
-    std::map<std::pair<int, int>, std::size_t> target_use, copy_use;
-
-    struct Bound {
-        unsigned fbo;
-        int width, height;
-    };
-    std::vector<Bound> stack{{main_.fbo, render_w_, render_h_}};
-    auto bind_current = [&] {
-        const Bound& b = stack.back();
-        glBindFramebuffer(GL_FRAMEBUFFER, b.fbo);
-        glViewport(0, 0, b.width, b.height);
-    };
-    bind_current();
+    Frame frame(list, stats, {main_.fbo, render_w_, render_h_});
+    frame.bind_current();
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
 
-    unsigned current_program = 0;
-    auto use_program = [&](unsigned p) {
-        if (p != current_program) {
-            glUseProgram(p);
-            current_program = p;
-        }
-    };
-    auto resolve = [&](const TextureRef& ref) -> unsigned {
-        if (ref.target >= 0)
-            return ref.target < static_cast<int>(section_textures.size()) ? section_textures[ref.target] : 0;
-        if (ref.screen_copy >= 0)
-            return ref.screen_copy < static_cast<int>(copy_textures.size()) ? copy_textures[ref.screen_copy] : 0;
-        if (!ref.texture)
-            return 0;
-        Texture& t = const_cast<Texture&>(*ref.texture);
-        upload(t, stats);
-        return t.gpu_name();
-    };
-    auto apply_clip = [&](const DrawCommand& c) {
-        if (c.clipped) {
-            glEnable(GL_SCISSOR_TEST);
-            glScissor(c.clip.x, c.clip.y, c.clip.w, c.clip.h);
-        } else {
-            glDisable(GL_SCISSOR_TEST);
-        }
-    };
+    for (const DrawCommand& c : list.commands)
+        run_command(frame, c);
 
-    for (const DrawCommand& c : list.commands) {
-        const Bound& cur = stack.back();
-        switch (c.kind) {
-        case DrawCommand::Kind::Triangles: {
-            if (c.index_count == 0)
-                break;
-            unsigned name = resolve(c.texture);
-            if (!name)
-                break;
-            use_program(batch_program_);
-            glUniform2f(batch_target_size_, static_cast<float>(cur.width), static_cast<float>(cur.height));
-            bind_texture(0, name, stats);
-            glBindSampler(0, c.filter == TextureFilter::Nearest ? sampler_nearest_ : sampler_linear_);
-            apply_clip(c);
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.index_count), GL_UNSIGNED_INT,
-                           reinterpret_cast<void*>(static_cast<std::uintptr_t>(c.first_index) * sizeof(std::uint32_t)));
-            ++stats.gl_draw_calls;
-            break;
-        }
-        case DrawCommand::Kind::BeginTarget: {
-            auto key = std::make_pair(c.width, c.height);
-            auto& pool = target_pool_[key];
-            std::size_t n = target_use[key]++;
-            if (pool.size() <= n) {
-                pool.emplace_back();
-                make_target(pool.back(), c.width, c.height);
-                ++targets_created_;
-                ++stats.targets_allocated;
-            }
-            Target& t = pool[n];
-            if (c.target >= 0 && c.target < static_cast<int>(section_textures.size()))
-                section_textures[c.target] = t.texture;
-            stack.push_back({t.fbo, t.width, t.height});
-            bind_current();
-            glDisable(GL_SCISSOR_TEST);
-            float a = c.clear.a;
-            glClearColor(c.clear.r * a, c.clear.g * a, c.clear.b * a, a);
-            glClear(GL_COLOR_BUFFER_BIT);
-            break;
-        }
-        case DrawCommand::Kind::EndTarget:
-            if (stack.size() > 1) {
-                stack.pop_back();
-                bind_current();
-            }
-            break;
-        case DrawCommand::Kind::ScreenCopy: {
-            auto key = std::make_pair(cur.width, cur.height);
-            auto& pool = copy_pool_[key];
-            std::size_t n = copy_use[key]++;
-            if (pool.size() <= n) {
-                pool.emplace_back();
-                make_target(pool.back(), cur.width, cur.height);
-                ++targets_created_;
-                ++stats.targets_allocated;
-                bind_current();
-            }
-            Target& t = pool[n];
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, cur.fbo);
-            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, t.fbo);
-            glDisable(GL_SCISSOR_TEST);
-            glBlitFramebuffer(0, 0, cur.width, cur.height, 0, 0, cur.width, cur.height, GL_COLOR_BUFFER_BIT,
-                              GL_NEAREST);
-            bind_current();
-            if (c.screen_copy >= 0 && c.screen_copy < static_cast<int>(copy_textures.size()))
-                copy_textures[c.screen_copy] = t.texture;
-            break;
-        }
-        case DrawCommand::Kind::ShaderPass: {
-            if (c.pass < 0 || c.pass >= static_cast<int>(list.passes.size()))
-                break;
-            const ShaderPassData& pass = list.passes[c.pass];
-            auto it = screens_.find(pass.shader);
-            if (it == screens_.end()) {
-                Log::once("missing-shader-" + pass.shader, LogLevel::Error,
-                          "screen shader " + pass.shader + " is not loaded");
-                break;
-            }
-            const ScreenProgram& sp = it->second;
-            use_program(sp.program);
-            if (sp.u_target_size >= 0)
-                glUniform2f(sp.u_target_size, static_cast<float>(cur.width), static_cast<float>(cur.height));
-            if (sp.u_rect_size >= 0 && c.index_count >= 6) {
-                const Vertex& a = list.vertices[list.indices[c.first_index]];
-                const Vertex& d = list.vertices[list.indices[c.first_index + 2]];
-                glUniform2f(sp.u_rect_size, std::fabs(d.x - a.x), std::fabs(d.y - a.y));
-            }
-            for (const ShaderUniform& u : pass.uniforms) {
-                auto& locs = const_cast<ScreenProgram&>(sp).locations;
-                auto li = locs.find(u.name);
-                if (li == locs.end())
-                    li = locs.emplace(u.name, glGetUniformLocation(sp.program, u.name.c_str())).first;
-                if (li->second < 0)
-                    continue;
-                switch (u.type) {
-                case ShaderUniform::Type::Float: glUniform1f(li->second, u.x); break;
-                case ShaderUniform::Type::Vec2: glUniform2f(li->second, u.x, u.y); break;
-                case ShaderUniform::Type::Int: glUniform1i(li->second, u.i); break;
-                }
-            }
-            unsigned source = resolve(c.texture);
-            unsigned screen = resolve(pass.screen);
-            bind_texture(0, source ? source : Atlas::shared().page(0)->gpu_name(), stats);
-            glBindSampler(0, c.filter == TextureFilter::Nearest ? sampler_nearest_ : sampler_linear_);
-            bind_texture(1, screen ? screen : Atlas::shared().page(0)->gpu_name(), stats);
-            glBindSampler(1, sampler_linear_);
-            glActiveTexture(GL_TEXTURE0);
-            apply_clip(c);
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.index_count), GL_UNSIGNED_INT,
-                           reinterpret_cast<void*>(static_cast<std::uintptr_t>(c.first_index) * sizeof(std::uint32_t)));
-            ++stats.gl_draw_calls;
-            break;
-        }
-        }
-    }
     glDisable(GL_SCISSOR_TEST);
     glBindSampler(0, 0);
     glBindSampler(1, 0);
@@ -531,6 +434,161 @@ void GlRenderer::render(const DrawList& list, FrameStats& stats)
     has_frame_ = true;
     stretch_to(0, window_w_, window_h_);
     ++stats.gl_draw_calls;
+}
+
+void GlRenderer::upload_geometry(const DrawList& list)
+{
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices.size() * sizeof(Vertex)),
+                 list.vertices.data(), GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.indices.size() * sizeof(std::uint32_t)),
+                 list.indices.data(), GL_STREAM_DRAW);
+}
+
+void GlRenderer::run_command(Frame& frame, const DrawCommand& c)
+{
+    switch (c.kind) {
+    case DrawCommand::Kind::Triangles: draw_triangles(frame, c); break;
+    case DrawCommand::Kind::BeginTarget: begin_target(frame, c); break;
+    case DrawCommand::Kind::EndTarget: end_target(frame); break;
+    case DrawCommand::Kind::ScreenCopy: copy_screen(frame, c); break;
+    case DrawCommand::Kind::ShaderPass: draw_shader_pass(frame, c); break;
+    }
+}
+
+unsigned GlRenderer::texture_name(Frame& frame, const TextureRef& ref)
+{
+    if (ref.target >= 0)
+        return ref.target < static_cast<int>(frame.section_textures.size()) ? frame.section_textures[ref.target] : 0;
+    if (ref.screen_copy >= 0)
+        return ref.screen_copy < static_cast<int>(frame.copy_textures.size()) ? frame.copy_textures[ref.screen_copy]
+                                                                               : 0;
+    if (!ref.texture)
+        return 0;
+    Texture& t = const_cast<Texture&>(*ref.texture);
+    upload(t, frame.stats);
+    return t.gpu_name();
+}
+
+void GlRenderer::draw_triangles(Frame& frame, const DrawCommand& c)
+{
+    if (c.index_count == 0)
+        return;
+    unsigned name = texture_name(frame, c.texture);
+    if (!name)
+        return;
+    const Frame::Bound& cur = frame.stack.back();
+    frame.use_program(batch_program_);
+    glUniform2f(batch_target_size_, static_cast<float>(cur.width), static_cast<float>(cur.height));
+    bind_texture(0, name, frame.stats);
+    glBindSampler(0, c.filter == TextureFilter::Nearest ? sampler_nearest_ : sampler_linear_);
+    apply_clip(c);
+    draw_elements(c, frame.stats);
+}
+
+void GlRenderer::begin_target(Frame& frame, const DrawCommand& c)
+{
+    auto key = std::make_pair(c.width, c.height);
+    auto& pool = target_pool_[key];
+    std::size_t n = frame.target_use[key]++;
+    if (pool.size() <= n) {
+        pool.emplace_back();
+        make_target(pool.back(), c.width, c.height);
+        ++targets_created_;
+        ++frame.stats.targets_allocated;
+    }
+    Target& t = pool[n];
+    if (c.target >= 0 && c.target < static_cast<int>(frame.section_textures.size()))
+        frame.section_textures[c.target] = t.texture;
+    frame.stack.push_back({t.fbo, t.width, t.height});
+    frame.bind_current();
+    glDisable(GL_SCISSOR_TEST);
+    float a = c.clear.a;
+    glClearColor(c.clear.r * a, c.clear.g * a, c.clear.b * a, a);
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+
+void GlRenderer::end_target(Frame& frame)
+{
+    if (frame.stack.size() > 1) {
+        frame.stack.pop_back();
+        frame.bind_current();
+    }
+}
+
+void GlRenderer::copy_screen(Frame& frame, const DrawCommand& c)
+{
+    const Frame::Bound& cur = frame.stack.back();
+    auto key = std::make_pair(cur.width, cur.height);
+    auto& pool = copy_pool_[key];
+    std::size_t n = frame.copy_use[key]++;
+    if (pool.size() <= n) {
+        pool.emplace_back();
+        make_target(pool.back(), cur.width, cur.height);
+        ++targets_created_;
+        ++frame.stats.targets_allocated;
+        frame.bind_current();
+    }
+    Target& t = pool[n];
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, cur.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, t.fbo);
+    glDisable(GL_SCISSOR_TEST);
+    glBlitFramebuffer(0, 0, cur.width, cur.height, 0, 0, cur.width, cur.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    frame.bind_current();
+    if (c.screen_copy >= 0 && c.screen_copy < static_cast<int>(frame.copy_textures.size()))
+        frame.copy_textures[c.screen_copy] = t.texture;
+}
+
+void GlRenderer::draw_shader_pass(Frame& frame, const DrawCommand& c)
+{
+    if (c.pass < 0 || c.pass >= static_cast<int>(frame.list.passes.size()))
+        return;
+    const ShaderPassData& pass = frame.list.passes[c.pass];
+    auto it = screens_.find(pass.shader);
+    if (it == screens_.end()) {
+        Log::once("missing-shader-" + pass.shader, LogLevel::Error, "screen shader " + pass.shader + " is not loaded");
+        return;
+    }
+    ScreenProgram& sp = it->second;
+    frame.use_program(sp.program);
+    set_pass_uniforms(frame, sp, pass, c);
+    unsigned source = texture_name(frame, c.texture);
+    unsigned screen = texture_name(frame, pass.screen);
+    bind_texture(0, source ? source : Atlas::shared().page(0)->gpu_name(), frame.stats);
+    glBindSampler(0, c.filter == TextureFilter::Nearest ? sampler_nearest_ : sampler_linear_);
+    bind_texture(1, screen ? screen : Atlas::shared().page(0)->gpu_name(), frame.stats);
+    glBindSampler(1, sampler_linear_);
+    glActiveTexture(GL_TEXTURE0);
+    apply_clip(c);
+    draw_elements(c, frame.stats);
+}
+
+void GlRenderer::set_pass_uniforms(const Frame& frame, ScreenProgram& sp, const ShaderPassData& pass,
+                                   const DrawCommand& c)
+{
+    const Frame::Bound& cur = frame.stack.back();
+    if (sp.u_target_size >= 0)
+        glUniform2f(sp.u_target_size, static_cast<float>(cur.width), static_cast<float>(cur.height));
+    if (sp.u_rect_size >= 0 && c.index_count >= 6) {
+        const Vertex& a = frame.list.vertices[frame.list.indices[c.first_index]];
+        const Vertex& d = frame.list.vertices[frame.list.indices[c.first_index + 2]];
+        glUniform2f(sp.u_rect_size, std::fabs(d.x - a.x), std::fabs(d.y - a.y));
+    }
+    // The pass's own uniforms, their locations looked up once per program.
+    for (const ShaderUniform& u : pass.uniforms) {
+        auto li = sp.locations.find(u.name);
+        if (li == sp.locations.end())
+            li = sp.locations.emplace(u.name, glGetUniformLocation(sp.program, u.name.c_str())).first;
+        if (li->second < 0)
+            continue;
+        switch (u.type) {
+        case ShaderUniform::Type::Float: glUniform1f(li->second, u.x); break;
+        case ShaderUniform::Type::Vec2: glUniform2f(li->second, u.x, u.y); break;
+        case ShaderUniform::Type::Int: glUniform1i(li->second, u.i); break;
+        }
+    }
 }
 
 void GlRenderer::stretch_to(unsigned draw_fbo, int width, int height)

@@ -54,11 +54,24 @@ private:
         std::unordered_map<std::string, int> locations;
     };
 
+    struct Frame;
+
     void make_target(Target& t, int width, int height);
     void free_target(Target& t);
     void allocate_render_buffer();
-    unsigned texture_name(const TextureRef& ref, FrameStats& stats);
     void upload(Texture& texture, FrameStats& stats);
+    // The steps of render(): the frame's vertices and indices go up once, then each command
+    // of the draw list runs in order.
+    void upload_geometry(const DrawList& list);
+    void run_command(Frame& frame, const DrawCommand& c);
+    // The GL name of a texture reference this frame (0 when there is none yet).
+    unsigned texture_name(Frame& frame, const TextureRef& ref);
+    void draw_triangles(Frame& frame, const DrawCommand& c);
+    void begin_target(Frame& frame, const DrawCommand& c);
+    void end_target(Frame& frame);
+    void copy_screen(Frame& frame, const DrawCommand& c);
+    void draw_shader_pass(Frame& frame, const DrawCommand& c);
+    void set_pass_uniforms(const Frame& frame, ScreenProgram& sp, const ShaderPassData& pass, const DrawCommand& c);
     void bind_texture(unsigned unit, unsigned name, FrameStats& stats);
     void stretch_to(unsigned draw_fbo, int width, int height);
 

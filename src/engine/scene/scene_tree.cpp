@@ -53,7 +53,7 @@ bool SceneTree::run_hooks(std::vector<Hook>& hooks, const InputEvent& event)
 void SceneTree::handle_input(const InputEvent& event)
 {
     scheduler_.make_current();
-    // 1. The window-wide watcher: keyboard mode, then everyone who watches every event.
+    // The window-wide watchers: keyboard mode first, then everyone who watches every event.
     if (event.kind == InputKind::Key)
         keyboard_mode_ = true;
     else if (event.is_pointer())
@@ -64,11 +64,11 @@ void SceneTree::handle_input(const InputEvent& event)
         if (w.owner->alive)
             w.fn(event);
 
-    // 2. Raw-input hooks by priority.
+    // The raw-input hooks by priority.
     if (run_hooks(hooks_, event))
         return;
 
-    // 3. The controls.
+    // The controls (for a key, then the focus moves: Tab, Shift+Tab).
     if (event.kind == InputKind::Key) {
         Control* focus = focus_.get();
         if (focus && !(focus->is_inside_tree() && focus->is_visible_in_tree())) {
@@ -80,7 +80,7 @@ void SceneTree::handle_input(const InputEvent& event)
             return;
         if (navigate(event))
             return;
-        // 4. Unhandled keys.
+        // The unhandled-key handlers.
         run_hooks(unhandled_, event);
         return;
     }

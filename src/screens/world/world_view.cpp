@@ -139,6 +139,13 @@ void hanging_lamp(Canvas& canvas, float x)
     canvas.draw_circle(Vec2(x, 155), 7, LAMP_LIGHT);
 }
 
+// A faint ring a cup left on the counter.
+void ring_stain(Canvas& canvas)
+{
+    canvas.draw_circle_outline(Vec2(778, 534), 22, Color::hex("#5a3b24").with_alpha(0.35f), 3.0f, true);
+    canvas.draw_rect(Rect2(760, 560, 40, 4), Color::hex("#5a3b24").with_alpha(0.18f), 2.0f);
+}
+
 } // namespace
 
 WorldView::WorldView()
@@ -287,159 +294,213 @@ void WorldView::paint_memory(Canvas& canvas)
 
 void WorldView::paint_piece(Canvas& canvas, std::string_view piece)
 {
-    const Rect2 visible = content_bounds;
-    if (piece == "title_picture") {
-        canvas.draw_texture(GameData::texture(TITLE_PICTURE), visible);
-    } else if (piece == "memory_picture") {
+    if (piece == "title_picture")
+        canvas.draw_texture(GameData::texture(TITLE_PICTURE), content_bounds);
+    else if (piece == "memory_picture")
         paint_memory(canvas);
-    } else if (piece == "beams") {
-        for (int i = 0; i < BEAM_COUNT; ++i) {
-            float x = beam_x(i, time);
-            std::vector<Vec2> beam = {{x, 0}, {x + 16, 0}, {x + 16 + 34, 720}, {x - 34, 720}};
-            canvas.draw_polygon(beam, LAMP_LIGHT.with_alpha(0.017f));
-        }
-    } else if (piece == "ground") {
-        canvas.draw_rect(visible, scene_id == "archive" ? ARCHIVE_GROUND : GROUND);
-        float upper = desk_top(scene_id);
-        for (float y = 38; y < upper; y += 38)
-            canvas.draw_line(Vec2(visible.left(), y), Vec2(visible.right(), y), Color(1, 1, 1, 0.025f), 1.0f);
-        for (float x = 128; x < 1280; x += 128)
-            canvas.draw_line(Vec2(x, visible.top()), Vec2(x, upper), Color(1, 1, 1, 0.02f), 1.0f);
-    } else if (piece == "window") {
+    else if (piece == "beams")
+        paint_beams(canvas);
+    else if (piece == "ground")
+        paint_ground(canvas);
+    else if (piece == "window")
         paint_window(canvas, window_rect(scene_id));
-    } else if (piece == "shelf") {
-        if (scene_id == "counter")
-            shelf(canvas, Rect2(470, 70, 330, 168), 3);
-        else if (scene_id == "workbench")
-            shelf(canvas, Rect2(860, 96, 330, 130), 2);
-        else
-            shelf(canvas, Rect2(370, 80, 420, 270), 3);
-    } else if (piece == "desk") {
-        float top = desk_top(scene_id);
-        canvas.draw_rect(Rect2(visible.left(), top, visible.w(), visible.bottom() - top), DESK);
-        canvas.draw_rect(Rect2(visible.left(), top, visible.w(), 6), WOOD.lightened(0.12f));
-        for (int i = 0; i < 14; ++i) {
-            float y = top + 16 + static_cast<float>((i * 37) % 260);
-            float x0 = static_cast<float>((i * 173) % 1100) - 40;
-            float len = 160 + static_cast<float>((i * 61) % 240);
-            canvas.draw_line(Vec2(x0, y), Vec2(x0 + len, y + static_cast<float>(i % 3) - 1), Color(0, 0, 0, 0.12f),
-                             1.0f, true);
-        }
-    } else if (piece == "hanging_lamp") {
+    else if (piece == "shelf")
+        paint_shelf(canvas);
+    else if (piece == "desk")
+        paint_desk(canvas);
+    else if (piece == "hanging_lamp")
         hanging_lamp(canvas, scene_id == "workbench" ? 640 : 632);
-    } else if (piece == "ring_stain") {
-        canvas.draw_circle_outline(Vec2(778, 534), 22, Color::hex("#5a3b24").with_alpha(0.35f), 3.0f, true);
-        canvas.draw_rect(Rect2(760, 560, 40, 4), Color::hex("#5a3b24").with_alpha(0.18f), 2.0f);
-    } else if (piece == "lamp_glow") {
-        Vec2 centre = lamp_centre(pointer);
-        for (float r = GLOW_FIRST_RADIUS; r >= GLOW_LAST_RADIUS; r -= GLOW_STEP)
-            canvas.draw_circle(centre, r, LAMP_LIGHT.with_alpha(0.018f));
-    } else if (piece == "vignette") {
-        for (int i = 0; i < 12; ++i) {
-            float inset = static_cast<float>(i) * 6 + 3;
-            canvas.draw_rect_outline(visible.grown(-inset), Color(0, 0, 0, 0.05f * static_cast<float>(12 - i) / 12),
-                                     6.0f);
+    else if (piece == "ring_stain")
+        ring_stain(canvas);
+    else if (piece == "lamp_glow")
+        paint_lamp_glow(canvas);
+    else if (piece == "vignette")
+        paint_vignette(canvas);
+    else
+        paint_object(canvas, piece);
+}
+
+void WorldView::paint_beams(Canvas& canvas)
+{
+    for (int i = 0; i < BEAM_COUNT; ++i) {
+        float x = beam_x(i, time);
+        std::vector<Vec2> beam = {{x, 0}, {x + 16, 0}, {x + 16 + 34, 720}, {x - 34, 720}};
+        canvas.draw_polygon(beam, LAMP_LIGHT.with_alpha(0.017f));
+    }
+}
+
+void WorldView::paint_ground(Canvas& canvas)
+{
+    const Rect2 visible = content_bounds;
+    canvas.draw_rect(visible, scene_id == "archive" ? ARCHIVE_GROUND : GROUND);
+    float upper = desk_top(scene_id);
+    for (float y = 38; y < upper; y += 38)
+        canvas.draw_line(Vec2(visible.left(), y), Vec2(visible.right(), y), Color(1, 1, 1, 0.025f), 1.0f);
+    for (float x = 128; x < 1280; x += 128)
+        canvas.draw_line(Vec2(x, visible.top()), Vec2(x, upper), Color(1, 1, 1, 0.02f), 1.0f);
+}
+
+void WorldView::paint_shelf(Canvas& canvas)
+{
+    if (scene_id == "counter")
+        shelf(canvas, Rect2(470, 70, 330, 168), 3);
+    else if (scene_id == "workbench")
+        shelf(canvas, Rect2(860, 96, 330, 130), 2);
+    else
+        shelf(canvas, Rect2(370, 80, 420, 270), 3);
+}
+
+void WorldView::paint_desk(Canvas& canvas)
+{
+    const Rect2 visible = content_bounds;
+    float top = desk_top(scene_id);
+    canvas.draw_rect(Rect2(visible.left(), top, visible.w(), visible.bottom() - top), DESK);
+    canvas.draw_rect(Rect2(visible.left(), top, visible.w(), 6), WOOD.lightened(0.12f));
+    for (int i = 0; i < 14; ++i) {
+        float y = top + 16 + static_cast<float>((i * 37) % 260);
+        float x0 = static_cast<float>((i * 173) % 1100) - 40;
+        float len = 160 + static_cast<float>((i * 61) % 240);
+        canvas.draw_line(Vec2(x0, y), Vec2(x0 + len, y + static_cast<float>(i % 3) - 1), Color(0, 0, 0, 0.12f), 1.0f,
+                         true);
+    }
+}
+
+void WorldView::paint_lamp_glow(Canvas& canvas)
+{
+    Vec2 centre = lamp_centre(pointer);
+    for (float r = GLOW_FIRST_RADIUS; r >= GLOW_LAST_RADIUS; r -= GLOW_STEP)
+        canvas.draw_circle(centre, r, LAMP_LIGHT.with_alpha(0.018f));
+}
+
+void WorldView::paint_vignette(Canvas& canvas)
+{
+    for (int i = 0; i < 12; ++i) {
+        float inset = static_cast<float>(i) * 6 + 3;
+        canvas.draw_rect_outline(content_bounds.grown(-inset), Color(0, 0, 0, 0.05f * static_cast<float>(12 - i) / 12),
+                                 6.0f);
+    }
+}
+
+void WorldView::paint_object(Canvas& canvas, std::string_view caption)
+{
+    paint_outline(canvas, caption);
+    Rect2 box = SceneGeometry::bounds(SceneGeometry::polygon(caption));
+    // Each room's painter knows only its own objects' captions and leaves the others alone.
+    paint_counter_object(canvas, caption, box);
+    paint_workbench_object(canvas, caption, box);
+    paint_archive_object(canvas, caption, box);
+}
+
+void WorldView::paint_counter_object(Canvas& canvas, std::string_view caption, Rect2 box)
+{
+    if (caption == "无名包裹") {
+        canvas.draw_rect(Rect2(box.left() + 4, box.top() + 14, box.w() - 30, 26), Color::hex("#7d6343"));
+        canvas.draw_line(Vec2(box.left() + 120, box.top() + 10), Vec2(box.left() + 120, box.bottom()),
+                         Color::hex("#c9b38a"), 3.0f, true);
+        canvas.draw_line(Vec2(box.left(), 560), Vec2(box.right() - 22, 560), Color::hex("#c9b38a"), 3.0f, true);
+        record(canvas, Vec2(287, 537), 46, Color::hex("#a8463a"));
+    } else if (caption == "纸条") {
+        writing(canvas, Rect2(box.left() + 24, box.top() + 20, box.w() - 60, box.h() - 40), 3, INK.with_alpha(0.6f));
+    } else if (caption == "柜台委托") {
+        canvas.draw_rect(Rect2(box.right() - 56, box.top() + 14, 36, 20), Color::hex("#a8463a"));
+        writing(canvas, Rect2(box.left() + 22, box.top() + 30, box.w() - 70, box.h() - 40), 5, INK.with_alpha(0.55f));
+    } else if (caption == "柜台木板") {
+        float tile_w = (box.w() - 40) / 3, tile_h = (box.h() - 30) / 2;
+        for (int r = 0; r < 2; ++r)
+            for (int c = 0; c < 3; ++c) {
+                Rect2 tile(box.left() + 10 + static_cast<float>(c) * (tile_w + 10),
+                           box.top() + 10 + static_cast<float>(r) * (tile_h + 10), tile_w, tile_h);
+                canvas.draw_rect(tile, Color::hex("#5b4836"), 3.0f);
+                canvas.draw_rect_outline(tile, WARM_EDGE.with_alpha(0.25f), 1.0f, 3.0f, true);
+            }
+    }
+}
+
+void WorldView::paint_workbench_object(Canvas& canvas, std::string_view caption, Rect2 box)
+{
+    if (caption == "圆片锁扣") {
+        Rect2 plate = box.grown(-22);
+        canvas.draw_rect(plate, Color::hex("#4b5654"), 4.0f);
+        for (int i = 0; i < 3; ++i) {
+            Vec2 c(plate.left() + plate.w() * (0.2f + 0.3f * static_cast<float>(i)), plate.center().y);
+            canvas.draw_circle(c, 34, Color::hex("#283130"));
+            canvas.draw_circle_outline(c, 34, BRASS, 3.0f, true);
+            canvas.draw_line(c, c + Vec2(0, -26), BRASS, 3.0f, true);
         }
-    } else {
-        paint_outline(canvas, piece);
-        Rect2 box = SceneGeometry::bounds(SceneGeometry::polygon(piece));
-        if (piece == "无名包裹") {
-            canvas.draw_rect(Rect2(box.left() + 4, box.top() + 14, box.w() - 30, 26), Color::hex("#7d6343"));
-            canvas.draw_line(Vec2(box.left() + 120, box.top() + 10), Vec2(box.left() + 120, box.bottom()),
-                             Color::hex("#c9b38a"), 3.0f, true);
-            canvas.draw_line(Vec2(box.left(), 560), Vec2(box.right() - 22, 560), Color::hex("#c9b38a"), 3.0f, true);
-            record(canvas, Vec2(287, 537), 46, Color::hex("#a8463a"));
-        } else if (piece == "纸条") {
-            writing(canvas, Rect2(box.left() + 24, box.top() + 20, box.w() - 60, box.h() - 40), 3, INK.with_alpha(0.6f));
-        } else if (piece == "柜台委托") {
-            canvas.draw_rect(Rect2(box.right() - 56, box.top() + 14, 36, 20), Color::hex("#a8463a"));
-            writing(canvas, Rect2(box.left() + 22, box.top() + 30, box.w() - 70, box.h() - 40), 5, INK.with_alpha(0.55f));
-        } else if (piece == "柜台木板") {
-            float tile_w = (box.w() - 40) / 3, tile_h = (box.h() - 30) / 2;
-            for (int r = 0; r < 2; ++r)
-                for (int c = 0; c < 3; ++c) {
-                    Rect2 tile(box.left() + 10 + static_cast<float>(c) * (tile_w + 10),
-                               box.top() + 10 + static_cast<float>(r) * (tile_h + 10), tile_w, tile_h);
-                    canvas.draw_rect(tile, Color::hex("#5b4836"), 3.0f);
-                    canvas.draw_rect_outline(tile, WARM_EDGE.with_alpha(0.25f), 1.0f, 3.0f, true);
-                }
-        } else if (piece == "圆片锁扣") {
-            Rect2 plate = box.grown(-22);
-            canvas.draw_rect(plate, Color::hex("#4b5654"), 4.0f);
-            for (int i = 0; i < 3; ++i) {
-                Vec2 c(plate.left() + plate.w() * (0.2f + 0.3f * static_cast<float>(i)), plate.center().y);
-                canvas.draw_circle(c, 34, Color::hex("#283130"));
-                canvas.draw_circle_outline(c, 34, BRASS, 3.0f, true);
-                canvas.draw_line(c, c + Vec2(0, -26), BRASS, 3.0f, true);
-            }
-        } else if (piece == "唱机") {
-            Vec2 c(640, 520);
-            canvas.draw_circle(c, 90, Color::hex("#1d1a18"));
-            record(canvas, c, 82, Color::hex("#b08a4a"));
-            canvas.draw_circle(Vec2(810, 455), 12, BRASS.darkened(0.2f));
-            canvas.draw_line(Vec2(810, 455), Vec2(790, 560), Color::hex("#c7c2b5"), 4.0f, true);
-            canvas.draw_line(Vec2(790, 560), Vec2(725, 565), Color::hex("#c7c2b5"), 4.0f, true);
-        } else if (piece == "封套残页") {
-            writing(canvas, Rect2(box.left() + 22, box.top() + 24, box.w() - 70, 60), 3, INK.with_alpha(0.55f));
-            // "33 ⅓": the UI font has no glyph for the fraction, so it is set from small digits.
-            if (auto font = GameData::ui_font()) {
-                Vec2 at(box.left() + 28, box.bottom() - 26);
-                canvas.draw_text(*font, 26, at, "33", INK);
-                float x = at.x + font->measure("33", 26) + 8;
-                canvas.draw_text(*font, 14, Vec2(x, at.y - 10), "1", INK);
-                canvas.draw_line(Vec2(x + 3, at.y + 1), Vec2(x + 13, at.y - 19), INK, 1.5f, true);
-                canvas.draw_text(*font, 14, Vec2(x + 10, at.y + 1), "3", INK);
-            }
-        } else if (piece == "唱针盒") {
-            Rect2 inner = box.grown(-20);
-            canvas.draw_rect(inner, Color::hex("#231c17"), 4.0f);
-            for (int i = 0; i < 5; ++i) {
-                float x = inner.left() + 16 + static_cast<float>(i) * (inner.w() - 32) / 4;
-                canvas.draw_rect(Rect2(x - 6, inner.top() + 14, 12, inner.h() - 28), Color::hex("#3a2f26"), 3.0f);
-                canvas.draw_line(Vec2(x, inner.top() + 22), Vec2(x, inner.bottom() - 22), Color::hex("#c7c2b5"), 1.5f, true);
-            }
-        } else if (piece == "后室声控门") {
-            for (int i = 0; i < 9; ++i) {
-                float y = box.top() + 30 + static_cast<float>(i) * 34;
-                canvas.draw_rect(Rect2(box.left() + 16, y, box.w() - 32, 18), Color::hex("#263130"));
-            }
-            canvas.draw_circle(Vec2(box.right() - 26, box.center().y + 20), 9, BRASS);
-            canvas.draw_circle(Vec2(box.center().x, box.top() + 16), 7, door_lamp_color(backroom_open));
-        } else if (piece == "后室升降机") {
-            for (int i = 1; i < 6; ++i) {
-                float x = box.left() + static_cast<float>(i) * box.w() / 6;
-                canvas.draw_line(Vec2(x, box.top() + 8), Vec2(x, box.bottom() - 8), Color::hex("#55605e"), 3.0f, true);
-            }
-            canvas.draw_rect(Rect2(box.left() + 10, box.center().y - 5, box.w() - 20, 10), BRASS);
-        } else if (piece == "旧抽屉") {
-            for (int i = 0; i < 3; ++i) {
-                Rect2 front(box.left() + 22, box.top() + 30 + static_cast<float>(i) * 58, box.w() - 44, 48);
-                canvas.draw_rect(front, Color::hex("#5a4533"), 3.0f);
-                canvas.draw_rect(Rect2(front.center().x - 24, front.center().y - 3, 48, 6), BRASS, 3.0f);
-            }
-        } else if (piece == "账本") {
-            writing(canvas, Rect2(box.left() + 30, box.top() + 10, box.w() - 70, box.h() - 20), 3, INK.with_alpha(0.6f));
-        } else if (piece == "旧地板") {
-            for (int i = 1; i < 4; ++i) {
-                float t = static_cast<float>(i) / 4;
-                canvas.draw_line(Vec2(552 + 198 * t, 542), Vec2(503 + 303 * t, 612), Color(0, 0, 0, 0.35f), 2.0f, true);
-            }
-            canvas.draw_line(Vec2(528, 577), Vec2(778, 577), Color(0, 0, 0, 0.3f), 2.0f, true);
-        } else if (piece == "音乐盒") {
-            canvas.draw_rect(Rect2(box.left() + 20, box.top() + 6, box.w() - 40, 26), Color::hex("#6b4b33"), 3.0f);
-            canvas.draw_rect(Rect2(box.left() + 26, box.top() + 46, box.w() - 52, box.h() - 58), Color::hex("#4a3424"), 3.0f);
-            canvas.draw_circle(Vec2(box.center().x, box.top() + 70), 16, BRASS);
-        } else if (piece == "旧照片") {
-            std::vector<Vec2> outline = SceneGeometry::polygon(piece);
-            Vec2 centre = box.center();
-            std::vector<Vec2> inner;
-            for (const Vec2& p : outline)
-                inner.push_back(centre + (p - centre) * 0.8f);
-            const Vec2 uvs[] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-            const Color tint[] = {MEMORY_TINT};
-            canvas.draw_polygon(inner, tint, uvs, GameData::texture(MEMORY_PICTURE));
+    } else if (caption == "唱机") {
+        Vec2 c(640, 520);
+        canvas.draw_circle(c, 90, Color::hex("#1d1a18"));
+        record(canvas, c, 82, Color::hex("#b08a4a"));
+        canvas.draw_circle(Vec2(810, 455), 12, BRASS.darkened(0.2f));
+        canvas.draw_line(Vec2(810, 455), Vec2(790, 560), Color::hex("#c7c2b5"), 4.0f, true);
+        canvas.draw_line(Vec2(790, 560), Vec2(725, 565), Color::hex("#c7c2b5"), 4.0f, true);
+    } else if (caption == "封套残页") {
+        writing(canvas, Rect2(box.left() + 22, box.top() + 24, box.w() - 70, 60), 3, INK.with_alpha(0.55f));
+        // "33 ⅓": the UI font has no glyph for the fraction, so it is set from small digits.
+        if (auto font = GameData::ui_font()) {
+            Vec2 at(box.left() + 28, box.bottom() - 26);
+            canvas.draw_text(*font, 26, at, "33", INK);
+            float x = at.x + font->measure("33", 26) + 8;
+            canvas.draw_text(*font, 14, Vec2(x, at.y - 10), "1", INK);
+            canvas.draw_line(Vec2(x + 3, at.y + 1), Vec2(x + 13, at.y - 19), INK, 1.5f, true);
+            canvas.draw_text(*font, 14, Vec2(x + 10, at.y + 1), "3", INK);
+        }
+    } else if (caption == "唱针盒") {
+        Rect2 inner = box.grown(-20);
+        canvas.draw_rect(inner, Color::hex("#231c17"), 4.0f);
+        for (int i = 0; i < 5; ++i) {
+            float x = inner.left() + 16 + static_cast<float>(i) * (inner.w() - 32) / 4;
+            canvas.draw_rect(Rect2(x - 6, inner.top() + 14, 12, inner.h() - 28), Color::hex("#3a2f26"), 3.0f);
+            canvas.draw_line(Vec2(x, inner.top() + 22), Vec2(x, inner.bottom() - 22), Color::hex("#c7c2b5"), 1.5f,
+                             true);
         }
     }
 }
 
+void WorldView::paint_archive_object(Canvas& canvas, std::string_view caption, Rect2 box)
+{
+    if (caption == "后室声控门") {
+        for (int i = 0; i < 9; ++i) {
+            float y = box.top() + 30 + static_cast<float>(i) * 34;
+            canvas.draw_rect(Rect2(box.left() + 16, y, box.w() - 32, 18), Color::hex("#263130"));
+        }
+        canvas.draw_circle(Vec2(box.right() - 26, box.center().y + 20), 9, BRASS);
+        canvas.draw_circle(Vec2(box.center().x, box.top() + 16), 7, door_lamp_color(backroom_open));
+    } else if (caption == "后室升降机") {
+        for (int i = 1; i < 6; ++i) {
+            float x = box.left() + static_cast<float>(i) * box.w() / 6;
+            canvas.draw_line(Vec2(x, box.top() + 8), Vec2(x, box.bottom() - 8), Color::hex("#55605e"), 3.0f, true);
+        }
+        canvas.draw_rect(Rect2(box.left() + 10, box.center().y - 5, box.w() - 20, 10), BRASS);
+    } else if (caption == "旧抽屉") {
+        for (int i = 0; i < 3; ++i) {
+            Rect2 front(box.left() + 22, box.top() + 30 + static_cast<float>(i) * 58, box.w() - 44, 48);
+            canvas.draw_rect(front, Color::hex("#5a4533"), 3.0f);
+            canvas.draw_rect(Rect2(front.center().x - 24, front.center().y - 3, 48, 6), BRASS, 3.0f);
+        }
+    } else if (caption == "账本") {
+        writing(canvas, Rect2(box.left() + 30, box.top() + 10, box.w() - 70, box.h() - 20), 3, INK.with_alpha(0.6f));
+    } else if (caption == "旧地板") {
+        for (int i = 1; i < 4; ++i) {
+            float t = static_cast<float>(i) / 4;
+            canvas.draw_line(Vec2(552 + 198 * t, 542), Vec2(503 + 303 * t, 612), Color(0, 0, 0, 0.35f), 2.0f, true);
+        }
+        canvas.draw_line(Vec2(528, 577), Vec2(778, 577), Color(0, 0, 0, 0.3f), 2.0f, true);
+    } else if (caption == "音乐盒") {
+        canvas.draw_rect(Rect2(box.left() + 20, box.top() + 6, box.w() - 40, 26), Color::hex("#6b4b33"), 3.0f);
+        canvas.draw_rect(Rect2(box.left() + 26, box.top() + 46, box.w() - 52, box.h() - 58), Color::hex("#4a3424"),
+                         3.0f);
+        canvas.draw_circle(Vec2(box.center().x, box.top() + 70), 16, BRASS);
+    } else if (caption == "旧照片") {
+        // The memory picture, tinted, inside the photo's outline.
+        std::vector<Vec2> outline = SceneGeometry::polygon(caption);
+        Vec2 centre = box.center();
+        std::vector<Vec2> inner;
+        for (const Vec2& p : outline)
+            inner.push_back(centre + (p - centre) * 0.8f);
+        const Vec2 uvs[] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        const Color tint[] = {MEMORY_TINT};
+        canvas.draw_polygon(inner, tint, uvs, GameData::texture(MEMORY_PICTURE));
+    }
+}
 } // namespace qm

@@ -59,9 +59,21 @@ public:
     void draw(Canvas& canvas) override;
 
 private:
+    // One of pieces(): each has its painter below; any other name is a room object's caption.
     void paint_piece(Canvas& canvas, std::string_view piece);
+    void paint_beams(Canvas& canvas);
+    void paint_ground(Canvas& canvas);
     void paint_window(Canvas& canvas, Rect2 glass);
+    void paint_shelf(Canvas& canvas);
+    void paint_desk(Canvas& canvas);
+    void paint_lamp_glow(Canvas& canvas);
+    void paint_vignette(Canvas& canvas);
     void paint_memory(Canvas& canvas);
+    // A room object: its outline, then the details of whichever room it belongs to.
+    void paint_object(Canvas& canvas, std::string_view caption);
+    void paint_counter_object(Canvas& canvas, std::string_view caption, Rect2 box);
+    void paint_workbench_object(Canvas& canvas, std::string_view caption, Rect2 box);
+    void paint_archive_object(Canvas& canvas, std::string_view caption, Rect2 box);
 };
 
 } // namespace qm
