@@ -39,6 +39,7 @@ FNR == 1 {
     sub(/^src\//, "", path)
     room = path
     sub(/\/.*/, "", room)
+    if (room == "main.cpp") room = "run" # the entry point belongs to the start-up path
     own = rank(room)
     if (own < 0) fail("a folder the layers do not name (" room ")")
 }
