@@ -369,8 +369,17 @@ void RainChapter::show(const std::string& next)
     mount_painter(target);
     build_heading(target);
     build_guide();
+    long long serial_now = host.page_serial;
+    mount_input_layers(target);
+    build_view(target);
+    // A builder that showed another view instead (a redirect) has built that one whole.
+    if (host.page_serial != serial_now)
+        return;
+    mount_cues(target);
     build_bar(target);
     build_back_button(target);
+    mount_guide_card(target);
+    mount_first_focus(target);
     defer_for_page([this] { host.update_layout(); });
     long long token = host.page_serial;
     call_deferred([this, token] { mount_tutorial(token); });

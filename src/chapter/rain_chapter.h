@@ -189,6 +189,15 @@ private:
     void build_guide();
     void build_bar(const std::string& name);
     void build_back_button(const std::string& target);
+    // The parts of a painted view that come from its own puzzle, each view's in a source
+    // file of its own (rain_chapter_views.cpp dispatches by view): the input layers under
+    // the view's controls (the parcel's pull, the gesture layer), the view's own builder,
+    // the interaction cues, the guide card and the first-focus marker.
+    void mount_input_layers(const std::string& target);
+    void build_view(const std::string& target);
+    void mount_cues(const std::string& target);
+    void mount_guide_card(const std::string& target);
+    void mount_first_focus(const std::string& target);
     void fit_blocker();
     void end_perform(Action commit, int started_serial);
     bool sound_muted() const;
