@@ -432,11 +432,6 @@ bool StateModel::save_game(std::string_view path) const
     SafeFile::Result result = SafeFile::write(target, save_text());
     if (!result.ok) {
         Log::error("campaign save failed: " + result.error);
-        // A temporary file left by a failed write holds nothing the next save needs.
-        std::filesystem::path temp = target;
-        temp += SafeFile::Options{}.temp_suffix;
-        std::error_code ignored;
-        std::filesystem::remove(temp, ignored);
         return false;
     }
     return true;
