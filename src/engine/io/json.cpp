@@ -1,7 +1,9 @@
-// Strict JSON helpers.
+// Strict JSON readers.
 #include "engine/io/json.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace qm::json {
 namespace {
@@ -75,6 +77,14 @@ std::optional<double> number(const Json& value)
     return v;
 }
 
+std::optional<double> number_in(const Json& value, double lo, double hi)
+{
+    auto v = number(value);
+    if (!v || *v < lo || *v > hi)
+        return std::nullopt;
+    return v;
+}
+
 std::optional<double> whole_number(const Json& value)
 {
     if (value.is_number_integer() || value.is_number_unsigned())
@@ -115,6 +125,54 @@ std::optional<int> int_in(const Json& value, int lo, int hi)
 
 bool is_whole(const Json& value) { return whole_number(value).has_value(); }
 
+std::optional<double> clamped_number(const Json& value, double lo, double hi)
+{
+    auto v = number(value);
+    if (!v)
+        return std::nullopt;
+    return std::clamp(*v, lo, hi);
+}
+
+std::optional<int> clamped_int(const Json& value, int lo, int hi)
+{
+    auto v = number(value);
+    if (!v)
+        return std::nullopt;
+    return static_cast<int>(std::clamp(std::trunc(*v), static_cast<double>(lo), static_cast<double>(hi)));
+}
+
+bool is_text_within(const Json& value, std::size_t max_code_points)
+{
+    return value.is_string() && utf8_fits(value.get_ref<const std::string&>(), max_code_points);
+}
+
+bool unique_ids(const Json& value, int lo, int hi, std::optional<int> blank)
+{
+    if (!value.is_array())
+        return false;
+    // Small ranges (every one the saves use) are marked off in a word, without allocating.
+    const bool small = lo <= hi && static_cast<std::int64_t>(hi) - lo < 64;
+    std::uint64_t seen = 0;
+    std::vector<int> ids;
+    for (const Json& element : value) {
+        auto id = int_in(element, lo, hi);
+        if (!id)
+            return false;
+        if (*id == blank)
+            continue;
+        if (small) {
+            const std::uint64_t bit = std::uint64_t{1} << (*id - lo);
+            if (seen & bit)
+                return false;
+            seen |= bit;
+        } else {
+            ids.push_back(*id);
+        }
+    }
+    std::sort(ids.begin(), ids.end());
+    return std::adjacent_find(ids.begin(), ids.end()) == ids.end();
+}
+
 const Json* member(const Json& object, std::string_view key)
 {
     if (!object.is_object())
@@ -151,6 +209,70 @@ std::optional<int> get_int(const Json& object, std::string_view key, int lo, int
     return v ? int_in(*v, lo, hi) : std::nullopt;
 }
 
+bool read_bool(const Json& object, std::string_view key, bool& out)
+{
+    auto v = get_bool(object, key);
+    if (!v)
+        return false;
+    out = *v;
+    return true;
+}
+
+bool read_int(const Json& object, std::string_view key, int lo, int hi, int& out)
+{
+    auto v = get_int(object, key, lo, hi);
+    if (!v)
+        return false;
+    out = *v;
+    return true;
+}
+
+bool read_optional_bool(const Json& object, std::string_view key, bool& out)
+{
+    return !member(object, key) || read_bool(object, key, out);
+}
+
+bool read_optional_string(const Json& object, std::string_view key, std::string& out)
+{
+    const Json* v = member(object, key);
+    if (!v)
+        return true;
+    if (!v->is_string())
+        return false;
+    out = v->get<std::string>();
+    return true;
+}
+
+bool read_optional_clamped(const Json& object, std::string_view key, int lo, int hi, int& out)
+{
+    const Json* v = member(object, key);
+    if (!v)
+        return true;
+    auto read = clamped_int(*v, lo, hi);
+    if (!read)
+        return false;
+    out = *read;
+    return true;
+}
+
+bool read_optional_clamped(const Json& object, std::string_view key, double lo, double hi, double& out)
+{
+    const Json* v = member(object, key);
+    if (!v)
+        return true;
+    auto read = clamped_number(*v, lo, hi);
+    if (!read)
+        return false;
+    out = *read;
+    return true;
+}
+
+bool optional_int_in(const Json& object, std::string_view key, int lo, int hi)
+{
+    const Json* v = member(object, key);
+    return !v || int_in(*v, lo, hi).has_value();
+}
+
 std::size_t utf8_length(std::string_view text)
 {
     std::size_t count = 0;
@@ -159,6 +281,12 @@ std::size_t utf8_length(std::string_view text)
         i += len ? len : 1;
     }
     return count;
+}
+
+bool utf8_fits(std::string_view text, std::size_t max_code_points)
+{
+    // No text has more code points than bytes: only long ones need counting.
+    return text.size() <= max_code_points || utf8_length(text) <= max_code_points;
 }
 
 std::string utf8_truncate(std::string_view text, std::size_t max_code_points)

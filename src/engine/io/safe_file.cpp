@@ -84,22 +84,30 @@ SafeFile::Result write_synced(const std::filesystem::path& path, std::string_vie
     return ok;
 }
 
-} // namespace
-
-SafeFile::Result SafeFile::write(const std::filesystem::path& target, std::string_view bytes, const Options& options)
+// Removes a temporary file of a write that did not finish. unlink, not remove: a folder
+// that happens to carry the name is not ours to delete.
+void discard(const std::filesystem::path& temp)
 {
-    std::filesystem::path temp = target;
-    temp += options.temp_suffix;
+    int saved = errno;
+    ::unlink(temp.c_str());
+    errno = saved;
+}
+
+// The steps of SafeFile::write, stopping at the first that fails.
+SafeFile::Result write_steps(const std::filesystem::path& target, const std::filesystem::path& temp,
+                             std::string_view bytes, const SafeFile::Options& options)
+{
+    using Step = SafeFile::Step;
 
     if (!proceed(Step::WriteTemp))
         return cut(target);
-    Result r = write_synced(temp, bytes, Step::SyncTemp, true);
+    SafeFile::Result r = write_synced(temp, bytes, Step::SyncTemp, true);
     if (!r.ok)
         return r;
 
     if (!options.backup.empty()) {
         std::string previous;
-        if (read(target, previous) && (!options.backup_if || options.backup_if(previous))) {
+        if (SafeFile::read(target, previous) && (!options.backup_if || options.backup_if(previous))) {
             std::filesystem::path backup_temp = options.backup;
             backup_temp += options.temp_suffix;
             if (!proceed(Step::BackupWrite))
@@ -130,9 +138,28 @@ SafeFile::Result SafeFile::write(const std::filesystem::path& target, std::strin
     if (rc != 0)
         return failure(folder, "fsync folder");
 
-    Result ok;
+    SafeFile::Result ok;
     ok.ok = true;
     return ok;
+}
+
+} // namespace
+
+SafeFile::Result SafeFile::write(const std::filesystem::path& target, std::string_view bytes, const Options& options)
+{
+    std::filesystem::path temp = target;
+    temp += options.temp_suffix;
+    Result r = write_steps(target, temp, bytes, options);
+    if (!r.ok) {
+        // Whatever a failed write left in its temporary files, the next write starts over.
+        discard(temp);
+        if (!options.backup.empty()) {
+            std::filesystem::path backup_temp = options.backup;
+            backup_temp += options.temp_suffix;
+            discard(backup_temp);
+        }
+    }
+    return r;
 }
 
 void SafeFile::set_cut_hook(std::function<bool(Step)> hook) { cut_hook() = std::move(hook); }

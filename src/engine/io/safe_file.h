@@ -2,7 +2,9 @@
 // old file or the new one, never a torn mix: write a temporary file beside the target and
 // fsync it; optionally copy the previous file to a backup (through its own temporary file)
 // when a predicate says the previous file is good; rename over the target; fsync the folder.
-// Each step is a seam where a test can cut the write off, as a crash would.
+// A step that fails ends the write and removes its temporary files, so a failed save leaves
+// the target and the backup as they were and nothing beside them. Each step is a seam where
+// a test can make the write fail.
 #pragma once
 
 #include <filesystem>
@@ -37,15 +39,18 @@ public:
         std::string error; // one line naming the file and the step that failed
     };
 
-    // Writes `bytes` to `target` through the steps above. Creates no folders.
+    // Writes `bytes` to `target` through the steps above. Creates no folders. On failure the
+    // temporary files (target + temp_suffix, backup + temp_suffix) are gone; a folder that
+    // carries one of those names is left alone.
     static Result write(const std::filesystem::path& target, std::string_view bytes, const Options& options);
     static Result write(const std::filesystem::path& target, std::string_view bytes)
     {
         return write(target, bytes, Options{});
     }
 
-    // Test seam: called before each step; returning false stops the write there, leaving
-    // whatever the earlier steps left on disk (like a crash). Reset with an empty function.
+    // Test seam: called before each step; returning false makes that step fail, as a full
+    // disk would: the target and the backup stay as the earlier steps left them and the
+    // temporary files are removed. Reset with an empty function.
     static void set_cut_hook(std::function<bool(Step)> hook);
 
     // Reads a whole file; false when it cannot be opened or is larger than max_bytes.

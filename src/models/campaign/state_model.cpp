@@ -20,55 +20,6 @@ constexpr std::array<std::string_view, 3> ROOMS = {"counter", "workbench", "arch
 
 std::string puzzle_flag(int index) { return "puzzle_" + std::to_string(index); }
 
-// A number field of the save: absent gives the default, a non-number refuses the file.
-// The value is truncated and clamped while still a double, so 1e300 is harmless.
-bool read_whole(const Json& file, std::string_view key, double lo, double hi, int& out)
-{
-    const Json* value = json::member(file, key);
-    if (!value)
-        return true;
-    auto number = json::number(*value);
-    if (!number)
-        return false;
-    out = static_cast<int>(std::clamp(std::trunc(*number), lo, hi));
-    return true;
-}
-
-bool read_bool(const Json& file, std::string_view key, bool& out)
-{
-    const Json* value = json::member(file, key);
-    if (!value)
-        return true;
-    if (!value->is_boolean())
-        return false;
-    out = value->get<bool>();
-    return true;
-}
-
-// A text field of a record: absent leaves it empty, any other type refuses the file.
-bool read_text(const Json& record, std::string_view key, std::string& out)
-{
-    const Json* value = json::member(record, key);
-    if (!value)
-        return true;
-    if (!value->is_string())
-        return false;
-    out = value->get<std::string>();
-    return true;
-}
-
-bool read_seconds(const Json& record, std::string_view key, double& out)
-{
-    const Json* value = json::member(record, key);
-    if (!value)
-        return true;
-    auto number = json::number(*value);
-    if (!number)
-        return false;
-    out = std::clamp(*number, 0.0, StateModel::PASSAGE_S);
-    return true;
-}
-
 double sane_seconds(double seconds)
 {
     return std::isfinite(seconds) ? std::clamp(seconds, 0.0, StateModel::PASSAGE_S) : 0.0;
@@ -368,7 +319,9 @@ bool StateModel::load_text(std::string_view text)
     StateModel next;
     next.save_path = save_path;
 
-    if (!read_whole(file, "day", 1, 2, next.day))
+    // Numbers are lenient: absent keeps the default, any number is truncated and clamped
+    // (1e300 is harmless), and only a value that is no number refuses the file.
+    if (!json::read_optional_clamped(file, "day", 1, 2, next.day))
         return false;
     if (const Json* value = json::member(file, "flags")) {
         if (!value->is_object())
@@ -392,26 +345,22 @@ bool StateModel::load_text(std::string_view text)
         }
     }
     int rpm_read = next.rpm;
-    if (!read_whole(file, "rpm", -1e9, 1e9, rpm_read))
+    if (!json::read_optional_clamped(file, "rpm", -1000000000, 1000000000, rpm_read))
         return false;
     next.rpm = rpm_read == 33 ? 33 : 45;
-    if (!read_whole(file, "needle", 0, 1, next.needle))
-        return false;
-    if (!read_whole(file, "offset", -2, 2, next.offset))
-        return false;
-    if (!read_bool(file, "environment", next.environment))
-        return false;
-    if (!read_whole(file, "hints_used", 0, HINTS_USED_CAP, next.hints_used))
-        return false;
-    if (!read_bool(file, "muted", next.muted))
+    if (!json::read_optional_clamped(file, "needle", 0, 1, next.needle) ||
+        !json::read_optional_clamped(file, "offset", -2, 2, next.offset) ||
+        !json::read_optional_bool(file, "environment", next.environment) ||
+        !json::read_optional_clamped(file, "hints_used", 0, HINTS_USED_CAP, next.hints_used) ||
+        !json::read_optional_bool(file, "muted", next.muted))
         return false;
     bool stored_finished = false;
-    if (!read_bool(file, "finished", stored_finished))
+    if (!json::read_optional_bool(file, "finished", stored_finished))
         return false;
+    // An unknown room, or a room that is no text, resumes at the counter.
     if (const Json* value = json::member(file, "room")) {
-        std::string room = value->is_string() ? value->get<std::string>() : json::dump(*value);
-        bool known = std::find(ROOMS.begin(), ROOMS.end(), room) != ROOMS.end();
-        next.last_room = known ? room : "counter";
+        auto room = json::one_of(*value, ROOMS);
+        next.last_room = room ? std::string(ROOMS[*room]) : "counter";
     }
     if (const Json* value = json::member(file, "observations")) {
         if (!value->is_object())
@@ -420,8 +369,9 @@ bool StateModel::load_text(std::string_view text)
             if (!record.is_object())
                 return false;
             Observation observation;
-            if (!read_text(record, "title", observation.title) || !read_text(record, "body", observation.body) ||
-                !read_text(record, "replay", observation.replay))
+            if (!json::read_optional_string(record, "title", observation.title) ||
+                !json::read_optional_string(record, "body", observation.body) ||
+                !json::read_optional_string(record, "replay", observation.replay))
                 return false;
             next.observations.set(id, std::move(observation));
         }
@@ -433,8 +383,8 @@ bool StateModel::load_text(std::string_view text)
             if (!record.is_object())
                 return false;
             Audition audition;
-            if (!read_seconds(record, "seconds", audition.seconds) ||
-                !read_seconds(record, "position", audition.position))
+            if (!json::read_optional_clamped(record, "seconds", 0.0, PASSAGE_S, audition.seconds) ||
+                !json::read_optional_clamped(record, "position", 0.0, PASSAGE_S, audition.position))
                 return false;
             next.auditions.set(key, audition);
         }
@@ -482,11 +432,6 @@ bool StateModel::save_game(std::string_view path) const
     SafeFile::Result result = SafeFile::write(target, save_text());
     if (!result.ok) {
         Log::error("campaign save failed: " + result.error);
-        // A temporary file left by a failed write holds nothing the next save needs.
-        std::filesystem::path temp = target;
-        temp += SafeFile::Options{}.temp_suffix;
-        std::error_code ignored;
-        std::filesystem::remove(temp, ignored);
         return false;
     }
     return true;

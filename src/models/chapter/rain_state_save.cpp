@@ -13,227 +13,237 @@
 namespace qm {
 namespace {
 
-bool whole_between(const Json* v, std::int64_t lo, std::int64_t hi)
-{
-    return v && json::whole_in(*v, lo, hi).has_value();
-}
+using json::member;
 
-// An absent key passes; a present one must be a whole number in range.
-bool optional_whole(const Json& d, std::string_view key, std::int64_t lo, std::int64_t hi)
-{
-    const Json* v = json::member(d, key);
-    return !v || whole_between(v, lo, hi);
-}
-
-template <std::size_t N>
-bool one_of(const Json* v, const std::array<const char*, N>& names)
-{
-    if (!v || !v->is_string())
-        return false;
-    const std::string& s = v->get_ref<const std::string&>();
-    return std::any_of(names.begin(), names.end(), [&](const char* n) { return s == n; });
-}
-
-bool bool_array(const Json* v, std::size_t size)
-{
-    if (!v || !v->is_array() || v->size() != size)
-        return false;
-    return std::all_of(v->begin(), v->end(), [](const Json& e) { return e.is_boolean(); });
-}
-
-bool whole_array(const Json* v)
-{
-    if (!v || !v->is_array())
-        return false;
-    return std::all_of(v->begin(), v->end(), [](const Json& e) { return json::is_whole(e); });
-}
-
-bool all_between(const Json& array, std::int64_t lo, std::int64_t hi)
-{
-    return std::all_of(array.begin(), array.end(), [&](const Json& e) { return whole_between(&e, lo, hi); });
-}
-
-bool text_fits(const std::string& text, std::size_t max_code_points)
-{
-    // No text has more code points than bytes: only long ones need counting.
-    return text.size() <= max_code_points || json::utf8_length(text) <= max_code_points;
-}
-
-bool text_within(const Json& v, std::size_t max_code_points)
-{
-    return v.is_string() && text_fits(v.get_ref<const std::string&>(), max_code_points);
-}
+constexpr std::array<const char*, 2> EVENT_KINDS = {"action", "hint"};
 
 // The fields added by version 2, each with its check; a version-1 file uses such a key only
 // when it passes the same check.
 struct V2Field {
     const char* key;
     bool required;
-    bool (*check)(const Json*);
+    bool (*check)(const Json&);
 };
 
 const std::array<V2Field, 9> V2_FIELDS{{
-    {"parcel_step", true, [](const Json* v) { return whole_between(v, 0, 3); }},
-    {"record_offset", true, [](const Json* v) { return whole_between(v, 0, 3); }},
-    {"npc_trust", true, [](const Json* v) { return whole_between(v, 0, RainState::NPC_LEVEL_MAX); }},
-    {"npc_pressure", true, [](const Json* v) { return whole_between(v, 0, RainState::NPC_LEVEL_MAX); }},
-    {"npc_turns", true, [](const Json* v) { return whole_between(v, 0, RainState::NPC_TURNS_MAX); }},
-    {"book_flips", true, [](const Json* v) { return bool_array(v, 5); }},
-    {"clean_seams", false, [](const Json* v) { return bool_array(v, 6); }},
-    {"npc_last", true, [](const Json* v) { return one_of(v, RainState::NPC_RESPONSES); }},
+    {"parcel_step", true, [](const Json& v) { return json::int_in(v, 0, 3).has_value(); }},
+    {"record_offset", true, [](const Json& v) { return json::int_in(v, 0, 3).has_value(); }},
+    {"npc_trust", true, [](const Json& v) { return json::int_in(v, 0, RainState::NPC_LEVEL_MAX).has_value(); }},
+    {"npc_pressure", true, [](const Json& v) { return json::int_in(v, 0, RainState::NPC_LEVEL_MAX).has_value(); }},
+    {"npc_turns", true, [](const Json& v) { return json::int_in(v, 0, RainState::NPC_TURNS_MAX).has_value(); }},
+    {"book_flips", true, [](const Json& v) { return json::bool_array<5>(v).has_value(); }},
+    {"clean_seams", false, [](const Json& v) { return json::bool_array<6>(v).has_value(); }},
+    {"npc_last", true, [](const Json& v) { return json::one_of(v, RainState::NPC_RESPONSES).has_value(); }},
     {"npc_history", true,
-     [](const Json* v) {
-         if (!v || !v->is_array() || v->size() > RainState::NPC_HISTORY_MAX)
-             return false;
-         return std::all_of(v->begin(), v->end(), [](const Json& e) { return one_of(&e, RainState::NPC_ACTIONS); });
+     [](const Json& v) {
+         return v.size() <= RainState::NPC_HISTORY_MAX && json::array_of(v, [](const Json& e) {
+                    return json::one_of(e, RainState::NPC_ACTIONS).has_value();
+                });
      }},
 }};
-
-bool v2_field_ok(const Json& d, std::string_view key)
-{
-    for (const V2Field& f : V2_FIELDS)
-        if (key == f.key)
-            return f.check(json::member(d, key));
-    return false;
-}
 
 // A version-2 key of the file when it passes its check, else nullptr (derive instead).
 const Json* checked_v2(const Json& d, std::string_view key)
 {
-    const Json* v = json::member(d, key);
-    return v && v2_field_ok(d, key) ? v : nullptr;
+    const Json* v = member(d, key);
+    if (!v)
+        return nullptr;
+    for (const V2Field& f : V2_FIELDS)
+        if (key == f.key)
+            return f.check(*v) ? v : nullptr;
+    return nullptr;
 }
 
 int as_int(const Json& v) { return static_cast<int>(*json::whole_number(v)); }
 
-} // namespace
+// The rules of a valid save, in the order they are checked. Each answers the name of what
+// the save breaks, or nothing when it passes; a rule may rely on the ones before it.
+using Rule = std::string_view (*)(const Json& d);
 
-std::string_view RainState::rejection(const Json& d)
+std::string_view late_chapter_rule(const Json& d)
 {
-    using json::member;
-    // 1
-    if (!d.is_object())
-        return "not an object";
-    // 2
     if (const Json* c = member(d, "climax"); c && !Climax::valid(*c))
         return "climax";
     if (const Json* o = member(d, "overload"); o && !Overload::valid(*o))
         return "overload";
-    // 3
-    if (!optional_whole(d, "opening_beat", 0, 4))
+    return {};
+}
+
+std::string_view opening_beat_rule(const Json& d)
+{
+    if (!json::optional_int_in(d, "opening_beat", 0, 4))
         return "opening_beat";
-    // 4
-    if (const Json* t = member(d, "tutorials")) {
-        if (!t->is_object() || t->size() > TUTORIALS_MAX)
+    return {};
+}
+
+std::string_view tutorials_rule(const Json& d)
+{
+    const Json* t = member(d, "tutorials");
+    if (!t)
+        return {};
+    if (!t->is_object() || t->size() > RainState::TUTORIALS_MAX)
+        return "tutorials";
+    for (auto it = t->begin(); it != t->end(); ++it)
+        if (!json::utf8_fits(it.key(), RainState::TUTORIAL_KEY_MAX) ||
+            !json::int_in(it.value(), 0, RainState::TUTORIAL_STEP_MAX))
             return "tutorials";
-        for (auto it = t->begin(); it != t->end(); ++it)
-            if (!text_fits(it.key(), TUTORIAL_KEY_MAX) || !whole_between(&it.value(), 0, TUTORIAL_STEP_MAX))
-                return "tutorials";
-    }
-    // 5
+    return {};
+}
+
+std::string_view version_rule(const Json& d)
+{
     const Json* version = member(d, "version");
-    if (!version || !whole_between(version, 1, 2))
+    if (!version || !json::int_in(*version, 1, 2))
         return "version";
-    const bool v2 = json::whole_number(*version) == 2.0;
-    // 6
+    return {};
+}
+
+std::string_view flags_and_notes_rule(const Json& d)
+{
     const Json* flags = member(d, "flags");
     const Json* notes = member(d, "notes");
     if (!flags || !flags->is_object() || !notes || !notes->is_object())
         return "flags and notes";
-    // 7
-    if (const Json* log = member(d, "event_log")) {
-        if (!log->is_array() || log->size() > EVENT_LOG_MAX)
+    return {};
+}
+
+std::string_view event_log_rule(const Json& d)
+{
+    const Json* log = member(d, "event_log");
+    if (!log)
+        return {};
+    if (!log->is_array() || log->size() > RainState::EVENT_LOG_MAX)
+        return "event_log";
+    for (const Json& e : *log) {
+        if (!e.is_object())
             return "event_log";
-        for (const Json& e : *log) {
-            if (!e.is_object())
-                return "event_log";
-            const Json* v = member(e, "view");
-            const Json* t = member(e, "text");
-            const Json* k = member(e, "kind");
-            if (!v || !t || !k || !text_within(*v, EVENT_VIEW_MAX) || !text_within(*t, EVENT_TEXT_MAX) || !k->is_string())
-                return "event_log";
-            const std::string& kind = k->get_ref<const std::string&>();
-            if (kind != "action" && kind != "hint")
-                return "event_log";
-        }
+        const Json* v = member(e, "view");
+        const Json* t = member(e, "text");
+        const Json* k = member(e, "kind");
+        if (!v || !t || !k || !json::is_text_within(*v, RainState::EVENT_VIEW_MAX) ||
+            !json::is_text_within(*t, RainState::EVENT_TEXT_MAX) || !json::one_of(*k, EVENT_KINDS))
+            return "event_log";
     }
-    // 8
-    for (const Json& f : *flags)
-        if (!f.is_boolean())
-            return "flag values";
-    for (const Json& n : *notes)
-        if (!n.is_string())
-            return "note values";
-    // 9
+    return {};
+}
+
+std::string_view flag_and_note_values_rule(const Json& d)
+{
+    if (!json::object_of(*member(d, "flags"), [](const Json& f) { return f.is_boolean(); }))
+        return "flag values";
+    if (!json::object_of(*member(d, "notes"), [](const Json& n) { return n.is_string(); }))
+        return "note values";
+    return {};
+}
+
+std::string_view puzzle_lists_rule(const Json& d)
+{
     const Json* knock = member(d, "knock");
     const Json* books = member(d, "books");
     const Json* pieces = member(d, "pieces");
     const Json* rotations = member(d, "rotations");
-    if (!whole_array(knock) || !whole_array(books) || !whole_array(pieces) || !whole_array(rotations) ||
-        knock->size() > KNOCK_MAX || books->size() != 5 || pieces->size() != 6 || rotations->size() != 6)
+    for (const Json* list : {knock, books, pieces, rotations})
+        if (!list || !json::array_of(*list, json::is_whole))
+            return "puzzle lists";
+    if (knock->size() > RainState::KNOCK_MAX || books->size() != 5 || pieces->size() != 6 || rotations->size() != 6)
         return "puzzle lists";
-    // 10
-    {
-        std::array<bool, 5> seen{};
-        for (const Json& b : *books) {
-            auto id = json::int_in(b, 0, 4);
-            if (!id || seen[static_cast<std::size_t>(*id)])
-                return "books";
-            seen[static_cast<std::size_t>(*id)] = true;
-        }
-    }
-    // 11
-    if (!all_between(*knock, 0, 5))
+    return {};
+}
+
+// Every book once on the shelf; knocks are box faces; each placed piece in one place only.
+std::string_view puzzle_values_rule(const Json& d)
+{
+    if (!json::unique_ids(*member(d, "books"), 0, 4))
+        return "books";
+    auto face = [](const Json& k) { return json::int_in(k, 0, 5).has_value(); };
+    if (!json::array_of(*member(d, "knock"), face))
         return "knock";
-    // 12
-    if (!all_between(*rotations, 0, 2))
+    auto rotation = [](const Json& r) { return json::int_in(r, 0, 2).has_value(); };
+    if (!json::array_of(*member(d, "rotations"), rotation))
         return "rotations";
-    {
-        std::array<bool, 6> placed{};
-        for (const Json& p : *pieces) {
-            auto id = json::int_in(p, -1, 5);
-            if (!id)
-                return "pieces";
-            if (*id < 0)
-                continue;
-            if (placed[static_cast<std::size_t>(*id)])
-                return "pieces";
-            placed[static_cast<std::size_t>(*id)] = true;
-        }
-    }
-    // 13
+    if (!json::unique_ids(*member(d, "pieces"), -1, 5, -1))
+        return "pieces";
+    return {};
+}
+
+std::string_view numbers_rule(const Json& d)
+{
     const Json* route = member(d, "route_step");
     const Json* speed = member(d, "speed");
     const Json* hint = member(d, "hint_level");
     if (!route || !speed || !hint || !json::number(*route) || !json::number(*speed) || !json::number(*hint))
         return "numbers";
-    if (!whole_between(route, 0, 3))
+    if (!json::int_in(*route, 0, 3))
         return "route_step";
-    if (double s = *json::number(*speed); s < 0.0 || s > SPEED_MAX)
+    if (!json::number_in(*speed, 0.0, RainState::SPEED_MAX))
         return "speed";
-    if (double h = *json::number(*hint); h < 0.0 || h > 3.0)
+    if (!json::number_in(*hint, 0.0, 3.0))
         return "hint_level";
-    // 14
-    const Json* assist = member(d, "assist");
-    const Json* muted = member(d, "muted");
-    if (!assist || !assist->is_boolean() || !muted || !muted->is_boolean())
+    return {};
+}
+
+std::string_view switches_rule(const Json& d)
+{
+    if (!json::get_bool(d, "assist") || !json::get_bool(d, "muted"))
         return "assist and muted";
-    // 15
-    if (!one_of(member(d, "view"), VIEWS))
+    return {};
+}
+
+std::string_view view_rule(const Json& d)
+{
+    if (!json::get_one_of(d, "view", RainState::VIEWS))
         return "view";
-    // 16
-    if (!optional_whole(d, "prologue_step", 0, 3))
+    return {};
+}
+
+std::string_view prologue_step_rule(const Json& d)
+{
+    if (!json::optional_int_in(d, "prologue_step", 0, 3))
         return "prologue_step";
-    // 17
-    if (v2) {
-        for (const V2Field& f : V2_FIELDS) {
-            const Json* v = member(d, f.key);
-            if (!v && !f.required)
-                continue;
-            if (!f.check(v))
-                return f.key;
-        }
+    return {};
+}
+
+// A version-1 file may hold any of the later fields or none: only version 2 requires them.
+std::string_view version_2_fields_rule(const Json& d)
+{
+    if (json::whole_number(*member(d, "version")) != 2.0)
+        return {};
+    for (const V2Field& f : V2_FIELDS) {
+        const Json* v = member(d, f.key);
+        if (!v && !f.required)
+            continue;
+        if (!v || !f.check(*v))
+            return f.key;
     }
+    return {};
+}
+
+constexpr Rule RULES[] = {
+    late_chapter_rule,
+    opening_beat_rule,
+    tutorials_rule,
+    version_rule,
+    flags_and_notes_rule,
+    event_log_rule,
+    flag_and_note_values_rule,
+    puzzle_lists_rule,
+    puzzle_values_rule,
+    numbers_rule,
+    switches_rule,
+    view_rule,
+    prologue_step_rule,
+    version_2_fields_rule,
+};
+
+} // namespace
+
+std::string_view RainState::rejection(const Json& d)
+{
+    if (!d.is_object())
+        return "not an object";
+    for (Rule rule : RULES)
+        if (std::string_view broken = rule(d); !broken.empty())
+            return broken;
     return {};
 }
 
@@ -426,12 +436,10 @@ void RainState::fill(const Json& d, bool parsed_text)
         next.parcel_step = as_int(*v);
     else
         next.parcel_step = next.has("parcel") ? 3 : 0;
-    if (const Json* v = checked_v2(d, "book_flips")) {
-        for (std::size_t i = 0; i < next.book_flips.size(); ++i)
-            next.book_flips[i] = (*v)[i].get<bool>();
-    } else if (next.has("shelf")) {
+    if (const Json* v = checked_v2(d, "book_flips"))
+        next.book_flips = *json::bool_array<5>(*v);
+    else if (next.has("shelf"))
         next.book_flips = {true, false, false, true, false};
-    }
     if (const Json* v = checked_v2(d, "record_offset"))
         next.record_offset = as_int(*v);
     else
@@ -447,12 +455,10 @@ void RainState::fill(const Json& d, bool parsed_text)
     if (const Json* v = checked_v2(d, "npc_history"))
         for (const Json& h : *v)
             next.npc_history.push_back(h.get<std::string>());
-    if (const Json* v = checked_v2(d, "clean_seams")) {
-        for (std::size_t i = 0; i < next.clean_seams.size(); ++i)
-            next.clean_seams[i] = (*v)[i].get<bool>();
-    } else if (next.has("loosened")) {
+    if (const Json* v = checked_v2(d, "clean_seams"))
+        next.clean_seams = *json::bool_array<6>(*v);
+    else if (next.has("loosened"))
         next.clean_seams.fill(true);
-    }
 
     if (const Json* c = member(d, "climax"))
         next.climax.restore(*c);

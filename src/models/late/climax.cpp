@@ -25,43 +25,7 @@ int wrap_add(int a, int b, int m)
     return r < 0 ? r + m : r;
 }
 
-int stage_index(std::string_view stage)
-{
-    for (std::size_t i = 0; i < Climax::STAGES.size(); ++i)
-        if (Climax::STAGES[i] == stage)
-            return static_cast<int>(i);
-    return -1;
-}
-
 enum Stage { COLLECT, ALIGN, OVERLOAD, HEARTBEAT, REVEAL, CHOOSE, RESOLVED };
-
-// Reads an array of exactly n whole numbers in [lo, hi].
-template <std::size_t N>
-bool read_ints(const Json* value, int lo, int hi, std::array<int, N>& out)
-{
-    if (!value || !value->is_array() || value->size() != N)
-        return false;
-    for (std::size_t i = 0; i < N; ++i) {
-        auto v = json::int_in((*value)[i], lo, hi);
-        if (!v)
-            return false;
-        out[i] = *v;
-    }
-    return true;
-}
-
-template <std::size_t N>
-bool read_bools(const Json* value, std::array<bool, N>& out)
-{
-    if (!value || !value->is_array() || value->size() != N)
-        return false;
-    for (std::size_t i = 0; i < N; ++i) {
-        if (!(*value)[i].is_boolean())
-            return false;
-        out[i] = (*value)[i].get<bool>();
-    }
-    return true;
-}
 
 // Everything a valid saved form holds, read once by valid and by restore.
 struct Saved {
@@ -77,54 +41,45 @@ struct Saved {
 // The checks of a saved form, in their order; false at the first that fails.
 bool read_saved(const Json& d, Saved& s)
 {
-    // 1. an object with a known stage
-    if (!d.is_object())
+    // An object with a known stage.
+    auto stage = json::get_one_of(d, "stage", Climax::STAGES);
+    if (!stage)
         return false;
-    const Json* stage = json::member(d, "stage");
-    if (!stage || !stage->is_string())
+    s.stage = static_cast<int>(*stage);
+    // Slots and shifts.
+    if (!json::read_ints(d, "slots", -1, Climax::RECORDINGS - 1, s.slots) ||
+        !json::read_ints(d, "shifts", 0, Climax::CYCLE_TICKS - 1, s.shifts))
         return false;
-    s.stage = stage_index(stage->get_ref<const std::string&>());
-    if (s.stage < 0)
-        return false;
-    // 2. slots and shifts
-    if (!read_ints(json::member(d, "slots"), -1, Climax::RECORDINGS - 1, s.slots))
-        return false;
-    if (!read_ints(json::member(d, "shifts"), 0, Climax::CYCLE_TICKS - 1, s.shifts))
-        return false;
-    // 3. no recording in two slots
+    // No recording in two slots.
     for (int a = 0; a < Climax::SLOTS; ++a)
         for (int b = a + 1; b < Climax::SLOTS; ++b)
             if (s.slots[a] >= 0 && s.slots[a] == s.slots[b])
                 return false;
-    // 4. heard
-    if (!read_bools(json::member(d, "heard"), s.heard))
+    if (!json::read_bools(d, "heard", s.heard))
         return false;
-    // 5. named, or heard standing in for saves older than it; never named unheard
-    const Json* named = json::member(d, "named");
-    if (named) {
-        if (!read_bools(named, s.named))
+    // Named, or heard standing in for saves older than it; never named unheard.
+    if (const Json* named = json::member(d, "named")) {
+        auto read = json::bool_array<Climax::RECORDINGS>(*named);
+        if (!read)
             return false;
+        s.named = *read;
     } else {
         s.named = s.heard;
     }
     for (int i = 0; i < Climax::RECORDINGS; ++i)
         if (s.named[i] && !s.heard[i])
             return false;
-    // 6. placed recordings are named
+    // Placed recordings are named.
     for (int slot : s.slots)
         if (slot >= 0 && !s.named[slot])
             return false;
-    // 7. taps and choice
-    auto taps = json::get_int(d, "taps", 0, Climax::TAPS_NEEDED);
-    auto choice = json::get_int(d, "choice", -1, Climax::MEMORY_COUNT - 1);
-    if (!taps || !choice)
+    if (!json::read_int(d, "taps", 0, Climax::TAPS_NEEDED, s.taps) ||
+        !json::read_int(d, "choice", -1, Climax::MEMORY_COUNT - 1, s.choice))
         return false;
-    s.taps = *taps;
-    s.choice = *choice;
-    // 8. track 0 is the fixed reference
+    // Track 0 is the fixed reference.
     if (s.shifts[0] != 0)
         return false;
-    // 9. after "collect" the photos hold the right recordings, all heard
+    // After "collect" the photos hold the right recordings, all heard.
     if (s.stage > COLLECT) {
         if (s.slots != Climax::ORDER)
             return false;
@@ -132,17 +87,17 @@ bool read_saved(const Json& d, Saved& s)
             if (!s.heard[id])
                 return false;
     }
-    // 10. from the swell on the tracks are aligned
+    // From the swell on the tracks are aligned.
     if (s.stage >= OVERLOAD && s.shifts != ALIGNED)
         return false;
-    // 11. taps by stage
+    // Taps by stage.
     if (s.stage >= REVEAL && s.taps != Climax::TAPS_NEEDED)
         return false;
     if (s.stage <= OVERLOAD && s.taps != 0)
         return false;
     if (s.stage == HEARTBEAT && s.taps > Climax::TAPS_NEEDED - 1)
         return false;
-    // 12. a choice exactly when resolved
+    // A choice exactly when resolved.
     if ((s.stage == RESOLVED) != (s.choice != -1))
         return false;
     return true;

@@ -32,28 +32,6 @@ int wrap_add(int a, int b, int m)
     return r < 0 ? r + m : r;
 }
 
-int stage_index(std::string_view stage)
-{
-    for (std::size_t i = 0; i < Overload::STAGES.size(); ++i)
-        if (Overload::STAGES[i] == stage)
-            return static_cast<int>(i);
-    return -1;
-}
-
-template <std::size_t N>
-bool read_ints(const Json* value, int lo, int hi, std::array<int, N>& out)
-{
-    if (!value || !value->is_array() || value->size() != N)
-        return false;
-    for (std::size_t i = 0; i < N; ++i) {
-        auto v = json::int_in((*value)[i], lo, hi);
-        if (!v)
-            return false;
-        out[i] = *v;
-    }
-    return true;
-}
-
 // Everything a valid saved form holds, read once by valid and by restore.
 struct Saved {
     int stage = 0;
@@ -62,24 +40,6 @@ struct Saved {
     std::array<int, Overload::RINGS> rings{};
     std::array<int, Overload::SOURCES> routes{};
 };
-
-bool read_int(const Json& d, std::string_view key, int lo, int hi, int& out)
-{
-    auto v = json::get_int(d, key, lo, hi);
-    if (!v)
-        return false;
-    out = *v;
-    return true;
-}
-
-bool read_bool(const Json& d, std::string_view key, bool& out)
-{
-    auto v = json::get_bool(d, key);
-    if (!v)
-        return false;
-    out = *v;
-    return true;
-}
 
 // Whether the fields can stand together in the stage: everything the earlier stages
 // finish is finished, nothing of the later ones has begun, and the stage can still be left.
@@ -127,31 +87,26 @@ bool fits_stage(const Saved& s)
 
 bool read_saved(const Json& d, Saved& s)
 {
-    // 1. an object with a known stage
-    if (!d.is_object())
+    // An object with a known stage.
+    auto stage = json::get_one_of(d, "stage", Overload::STAGES);
+    if (!stage)
         return false;
-    const Json* stage = json::member(d, "stage");
-    if (!stage || !stage->is_string())
+    s.stage = static_cast<int>(*stage);
+    // Counters.
+    if (!json::read_int(d, "beat", 0, Overload::AWAKENING_BEATS - 1, s.beat) ||
+        !json::read_int(d, "knot", 0, Overload::ROPES, s.knot) ||
+        !json::read_int(d, "taps", 0, Overload::TAPS_NEEDED, s.taps) ||
+        !json::read_int(d, "pressed_beats", 0, Overload::BEATS_NEEDED, s.pressed_beats) ||
+        !json::read_int(d, "seal_step", 0, Overload::SEAL_STEPS, s.seal_step))
         return false;
-    s.stage = stage_index(stage->get_ref<const std::string&>());
-    if (s.stage < 0)
+    // Switches.
+    if (!json::read_bool(d, "photo_seen", s.photo_seen) || !json::read_bool(d, "needle_taken", s.needle_taken) ||
+        !json::read_bool(d, "tried_stop", s.tried_stop))
         return false;
-    // 2. counters
-    if (!read_int(d, "beat", 0, Overload::AWAKENING_BEATS - 1, s.beat) ||
-        !read_int(d, "knot", 0, Overload::ROPES, s.knot) ||
-        !read_int(d, "taps", 0, Overload::TAPS_NEEDED, s.taps) ||
-        !read_int(d, "pressed_beats", 0, Overload::BEATS_NEEDED, s.pressed_beats) ||
-        !read_int(d, "seal_step", 0, Overload::SEAL_STEPS, s.seal_step))
+    // Rings and routes.
+    if (!json::read_ints(d, "rings", 0, Overload::RING_STEPS - 1, s.rings) ||
+        !json::read_ints(d, "routes", 0, Overload::SETTINGS - 1, s.routes))
         return false;
-    // 3. switches
-    if (!read_bool(d, "photo_seen", s.photo_seen) || !read_bool(d, "needle_taken", s.needle_taken) ||
-        !read_bool(d, "tried_stop", s.tried_stop))
-        return false;
-    // 4. rings and routes
-    if (!read_ints(json::member(d, "rings"), 0, Overload::RING_STEPS - 1, s.rings) ||
-        !read_ints(json::member(d, "routes"), 0, Overload::SETTINGS - 1, s.routes))
-        return false;
-    // 5. the fields agree with the stage
     return fits_stage(s);
 }
 

@@ -1,4 +1,5 @@
-// SafeFile cut off at each step leaves the old file, and its backup, whole.
+// SafeFile cut off at each step leaves the old file, and its backup, whole; a failed write
+// leaves no temporary file behind.
 #include "engine/io/safe_file.h"
 
 #include <gtest/gtest.h>
@@ -73,6 +74,64 @@ TEST_F(SafeFileTest, CutAtEveryStepLeavesOldFileWhole)
         std::string b = slurp(backup);
         EXPECT_TRUE(b == "old" || b == "current") << static_cast<int>(step) << " backup " << b;
     }
+}
+
+TEST_F(SafeFileTest, FailedStepLeavesNoTemporaryFile)
+{
+    const fs::path temp = folder / "save.json.tmp";
+    const fs::path backup_temp = folder / "save.json.bak.tmp";
+    const SafeFile::Step steps[] = {SafeFile::Step::WriteTemp,    SafeFile::Step::SyncTemp,
+                                    SafeFile::Step::BackupWrite,  SafeFile::Step::BackupRename,
+                                    SafeFile::Step::Rename,       SafeFile::Step::SyncFolder};
+    for (SafeFile::Step step : steps) {
+        SafeFile::set_cut_hook({});
+        SafeFile::Options options;
+        options.backup = backup;
+        ASSERT_TRUE(SafeFile::write(target, "old", options).ok);
+        ASSERT_TRUE(SafeFile::write(target, "current", options).ok);
+        SafeFile::set_cut_hook([step](SafeFile::Step s) { return s != step; });
+        EXPECT_FALSE(SafeFile::write(target, "new", options).ok) << static_cast<int>(step);
+        SafeFile::set_cut_hook({});
+        EXPECT_FALSE(fs::exists(temp)) << static_cast<int>(step);
+        EXPECT_FALSE(fs::exists(backup_temp)) << static_cast<int>(step);
+        // The next write goes through.
+        ASSERT_TRUE(SafeFile::write(target, "after", options).ok) << static_cast<int>(step);
+        EXPECT_EQ(slurp(target), "after");
+    }
+}
+
+// Renaming a file over a folder fails: the real error, not a cut.
+TEST_F(SafeFileTest, FailedRenameLeavesNoTemporaryFile)
+{
+    const fs::path taken = folder / "taken";
+    fs::create_directories(taken / "inside");
+
+    auto over_target = SafeFile::write(taken, "new");
+    EXPECT_FALSE(over_target.ok);
+    EXPECT_NE(over_target.error.find("rename"), std::string::npos) << over_target.error;
+    EXPECT_FALSE(fs::exists(folder / "taken.tmp"));
+
+    ASSERT_TRUE(SafeFile::write(target, "previous").ok);
+    SafeFile::Options options;
+    options.backup = taken;
+    auto over_backup = SafeFile::write(target, "new", options);
+    EXPECT_FALSE(over_backup.ok);
+    EXPECT_NE(over_backup.error.find("rename"), std::string::npos) << over_backup.error;
+    EXPECT_FALSE(fs::exists(folder / "save.json.tmp"));
+    EXPECT_FALSE(fs::exists(folder / "taken.tmp"));
+    EXPECT_EQ(slurp(target), "previous");
+
+    EXPECT_TRUE(fs::is_directory(taken / "inside"));
+}
+
+// A folder that happens to carry the temporary file's name is not the write's to remove.
+TEST_F(SafeFileTest, FolderNamedLikeTheTemporaryFileIsLeftAlone)
+{
+    fs::create_directories(folder / "save.json.tmp" / "inside");
+    auto r = SafeFile::write(target, "new");
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(fs::is_directory(folder / "save.json.tmp" / "inside"));
+    EXPECT_FALSE(fs::exists(target));
 }
 
 TEST_F(SafeFileTest, FailsClearlyWhenFolderIsMissing)
