@@ -30,8 +30,8 @@ void put(std::string& out, std::uint32_t v, int bytes)
 
 // The bench's own temporary folder, removed when the program ends.
 struct Scratch {
-    std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("qm-audio-bench-" + std::to_string(getpid()));
+    std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                   ("qm-audio-bench-" + std::to_string(getpid()));
     Scratch() { std::filesystem::create_directories(folder); }
     ~Scratch()
     {

@@ -56,9 +56,9 @@ private:
 RainState full_model(std::size_t chars)
 {
     RainState m;
-    const char* const story[] = {"lifted", "parcel", "letter", "ledger", "photo_back", "photo_hand", "melody",
-                                 "box", "score", "shelf", "second", "loosened", "repaired", "low", "high",
-                                 "joined", "route_heard", "door", "memory_exchange", "returned", "tag"};
+    const char* const story[] = {"lifted", "parcel", "letter",      "ledger", "photo_back",      "photo_hand", "melody",
+                                 "box",    "score",  "shelf",       "second", "loosened",        "repaired",   "low",
+                                 "high",   "joined", "route_heard", "door",   "memory_exchange", "returned",   "tag"};
     for (const char* id : story) {
         m.flags[id] = true;
         m.notes[id] = "雨夜里记下的一行线索，和门边的风铃有关。";

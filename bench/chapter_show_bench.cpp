@@ -54,9 +54,9 @@ struct Rig {
     }
 };
 
-const std::vector<std::string> VIEWS = {"room",   "parcel", "box",    "cabinet", "shelf",  "repair", "player",
-                                        "memory", "bell",   "file",   "ending",  "photo",  "letter", "ledger",
-                                        "notes",  "climax", "overload"};
+const std::vector<std::string> VIEWS = {"room",   "parcel", "box",   "cabinet", "shelf",   "repair",
+                                        "player", "memory", "bell",  "file",    "ending",  "photo",
+                                        "letter", "ledger", "notes", "climax",  "overload"};
 
 // One show and the frame that follows it (idle work, frees), through every view in turn.
 void BM_ChapterShow(benchmark::State& state)

@@ -48,7 +48,9 @@ void BM_TraceOpaquePixels(benchmark::State& state)
         for (int x = 0; x < w; ++x) {
             float dx = static_cast<float>(x - 128), dy = static_cast<float>(y - 128);
             float d = std::sqrt(dx * dx + dy * dy);
-            alpha[static_cast<std::size_t>(y * w + x)] = (d < 100 && d > 40) || (x > 10 && x < 30 && y > 10 && y < 60) ? 1.0f : 0.0f;
+            alpha[static_cast<std::size_t>(y * w + x)] = (d < 100 && d > 40) || (x > 10 && x < 30 && y > 10 && y < 60)
+                                                             ? 1.0f
+                                                             : 0.0f;
         }
     for (auto _ : state)
         benchmark::DoNotOptimize(qm::PixelOutline::trace(w, h, alpha, 1.0f));

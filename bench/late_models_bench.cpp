@@ -42,8 +42,7 @@ BENCHMARK(BM_OverloadData);
 // setting where every source circles back.
 void BM_OverloadAnalyse(benchmark::State& state)
 {
-    const std::array<int, 6> routes =
-        state.range(0) ? std::array<int, 6>{0, 1, 1, 1, 1, 1} : std::array<int, 6>{};
+    const std::array<int, 6> routes = state.range(0) ? std::array<int, 6>{0, 1, 1, 1, 1, 1} : std::array<int, 6>{};
     for (auto _ : state) {
         auto result = qm::Overload::analyse(routes);
         benchmark::DoNotOptimize(result);

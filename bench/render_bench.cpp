@@ -36,8 +36,8 @@ void main()
 }
 )";
 
-const char* LINES[] = {"柜台下多了一个湿漉漉的包裹", "雨还在下，灯还亮着。", "唱片行的门铃响了一声",
-                       "把唱片放回封套里吧", "接通 2 / 3，可左右拖动", "那段旋律像是从很远处来"};
+const char* LINES[] = {"柜台下多了一个湿漉漉的包裹", "雨还在下，灯还亮着。",   "唱片行的门铃响了一声",
+                       "把唱片放回封套里吧",         "接通 2 / 3，可左右拖动", "那段旋律像是从很远处来"};
 
 struct Scene {
     std::shared_ptr<Font> font = Font::load(std::string(QM_BENCH_DATA_DIR) + "/assets/fonts/NotoSansCJKsc-Bold.otf");

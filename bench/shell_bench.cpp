@@ -71,7 +71,8 @@ BENCHMARK(BM_TransitionPass)
     ->Args({1280, 720, 2})
     ->Args({1280, 720, 3})
     ->Args({1920, 1080, 2})
-    ->Unit(benchmark::kMicrosecond)->UseRealTime();
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
 
 // The same frame without the pass: the render buffer's clear, the stretch to the window and
 // the wait, to read the pass's own cost as the difference.

@@ -16,7 +16,7 @@ export LP_NUM_THREADS=4 ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy
 
 echo "== layers and layout"
 bash tools/check_layers.sh
-# (the layout check joins once the tree is laid out)
+bash tools/check_format.sh
 
 echo "== build"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo

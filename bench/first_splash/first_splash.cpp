@@ -72,8 +72,8 @@ int main(int argc, char** argv)
     run.app().renderer().finish();
     double frame_ms = ms_since(t);
     double total_ms = ms_since(start);
-    std::printf("FIRST_SPLASH_FRAME page=%s total_ms=%.1f app_ms=%.1f host_ms=%.1f frame_ms=%.1f\n",
-                host.page.c_str(), total_ms, app_ms, host_ms, frame_ms);
+    std::printf("FIRST_SPLASH_FRAME page=%s total_ms=%.1f app_ms=%.1f host_ms=%.1f frame_ms=%.1f\n", host.page.c_str(),
+                total_ms, app_ms, host_ms, frame_ms);
 
     if (breakdown) {
         qm::ResourceCache cold(qm::DataRoot::folder());
@@ -88,8 +88,9 @@ int main(int argc, char** argv)
         std::printf("  App (window, context, renderer, shaders, atlas):  %.1f ms\n", app_ms);
         std::printf("  host start-up (theme, layers, font, splash): %.1f ms\n", host_ms);
         std::printf("    of which the UI font (cold cache): %.1f ms\n", font_ms);
-        std::printf("    the two logos decoded (cold cache, %dx%d and %dx%d; during the splash, not before it): %.1f ms\n", studio->width(),
-                    studio->height(), game->width(), game->height(), logos_ms);
+        std::printf(
+            "    the two logos decoded (cold cache, %dx%d and %dx%d; during the splash, not before it): %.1f ms\n",
+            studio->width(), studio->height(), game->width(), game->height(), logos_ms);
         t = Clock::now();
         run.frame(1.0 / 60);
         run.app().renderer().finish();

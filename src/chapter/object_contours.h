@@ -14,8 +14,7 @@ public:
     // The glow outlines of `caption` on `view` for the hotspot: adds none.
     static void attach(ObjectHit& /*hit*/, const std::string& /*view*/, const std::string& /*caption*/,
                        const RainState& /*model*/)
-    {
-    }
+    {}
 };
 
 } // namespace qm

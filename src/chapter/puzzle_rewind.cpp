@@ -14,9 +14,8 @@ void PuzzleRewind::read_text(const std::string& source, const std::string& value
 {
     if (restoring)
         return;
-    bool blank = std::all_of(value.begin(), value.end(), [](char c) {
-        return std::isspace(static_cast<unsigned char>(c)) != 0;
-    });
+    bool blank = std::all_of(value.begin(), value.end(),
+                             [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; });
     if (blank)
         return;
     Reading entry{source, value};
@@ -24,7 +23,8 @@ void PuzzleRewind::read_text(const std::string& source, const std::string& value
         return;
     readings.push_back(std::move(entry));
     if (readings.size() > READINGS_MAX)
-        readings.erase(readings.begin(), readings.begin() + static_cast<std::ptrdiff_t>(readings.size() - READINGS_MAX));
+        readings.erase(readings.begin(),
+                       readings.begin() + static_cast<std::ptrdiff_t>(readings.size() - READINGS_MAX));
 }
 
 } // namespace qm

@@ -61,11 +61,24 @@ std::string replace_all(std::string text, std::string_view from, std::string_vie
 } // namespace
 
 const std::array<std::pair<const char*, const char*>, 18> RainChapter::TITLES = {{
-    {"intro", "雨停以前"},   {"room", "唱片店"},     {"parcel", "无名包裹"}, {"box", "木盒"},
-    {"cabinet", "旧柜"},     {"shelf", "书架"},      {"repair", "修复台"},   {"player", "唱机"},
-    {"climax", "记忆拼接"},  {"memory", "记忆"},     {"bell", "风铃"},       {"file", "归档"},
-    {"ending", "归档"},      {"photo", "旧照片"},    {"letter", "纸条"},     {"ledger", "寄存单"},
-    {"notes", "调查记录"},   {"overload", "过载"},
+    {"intro", "雨停以前"},
+    {"room", "唱片店"},
+    {"parcel", "无名包裹"},
+    {"box", "木盒"},
+    {"cabinet", "旧柜"},
+    {"shelf", "书架"},
+    {"repair", "修复台"},
+    {"player", "唱机"},
+    {"climax", "记忆拼接"},
+    {"memory", "记忆"},
+    {"bell", "风铃"},
+    {"file", "归档"},
+    {"ending", "归档"},
+    {"photo", "旧照片"},
+    {"letter", "纸条"},
+    {"ledger", "寄存单"},
+    {"notes", "调查记录"},
+    {"overload", "过载"},
 }};
 
 std::string RainChapter::title_of(std::string_view name)
@@ -525,8 +538,8 @@ void RainChapter::build_bar(const std::string& name)
         button("想一想", 366.0f, BAR_Y, BAR_BUTTON_WIDTH, [this] { show("notes"); });
 
     bool hints = host.preferences->interaction_hints;
-    ActionButton* hints_button =
-        button(hints ? "隐藏提示" : "显示提示", 658.0f, BAR_Y, BAR_BUTTON_WIDTH, [this] { toggle_hints(); });
+    ActionButton* hints_button = button(hints ? "隐藏提示" : "显示提示", 658.0f, BAR_Y, BAR_BUTTON_WIDTH,
+                                        [this] { toggle_hints(); });
     hints_button->treatment = "nav";
     hints_button->set_tooltip_text("切换物件提示，电脑可按 Tab");
     hint_button = hints_button->handle<ActionButton>();

@@ -37,13 +37,13 @@ class RainChapter : public Object {
 public:
     using Action = std::function<void()>;
 
-    static constexpr std::size_t HISTORY_MAX = 12;       // views
-    static constexpr double PERFORM_S = 0.75;            // default transition length, seconds
-    static constexpr double REDUCED_MOTION_S = 0.12;     // every transition under reduced motion
-    static constexpr float BUTTON_HEIGHT = 48.0f;        // design units
+    static constexpr std::size_t HISTORY_MAX = 12;   // views
+    static constexpr double PERFORM_S = 0.75;        // default transition length, seconds
+    static constexpr double REDUCED_MOTION_S = 0.12; // every transition under reduced motion
+    static constexpr float BUTTON_HEIGHT = 48.0f;    // design units
     static constexpr float BUTTON_FONT_SIZE = 20.0f;
-    static constexpr float LABEL_LINE_SPACING = 7.0f;    // design units
-    static constexpr float BAR_Y = 641.0f;               // the bottom bar
+    static constexpr float LABEL_LINE_SPACING = 7.0f; // design units
+    static constexpr float BAR_Y = 641.0f;            // the bottom bar
     static constexpr float BAR_BUTTON_WIDTH = 258.0f;
     static constexpr const char* LOAD_FAILED = "存档未能读取，原文件仍保留。";
 
@@ -75,9 +75,9 @@ public:
 
     // ---- lock and motion -------------------------------------------------------------------
     bool busy = false;
-    std::string motion;  // kind of the running transition, empty at rest
-    double phase = 1.0;  // 0..1 while a transition runs, 1 at rest
-    int serial = 0;      // bumped by stop: late timers and answers compare it
+    std::string motion; // kind of the running transition, empty at rest
+    double phase = 1.0; // 0..1 while a transition runs, 1 at rest
+    int serial = 0;     // bumped by stop: late timers and answers compare it
 
     // ---- feedback ----------------------------------------------------------------------------
     std::string report_text;
@@ -120,8 +120,8 @@ public:
     bool tag_previous_back = false;
     bool step_controls = false;
     bool cleaning = false;
-    std::array<std::array<double, 2>, 6> clean_trace{{{180.0, 0.0}, {180.0, 0.0}, {180.0, 0.0},
-                                                       {180.0, 0.0}, {180.0, 0.0}, {180.0, 0.0}}};
+    std::array<std::array<double, 2>, 6> clean_trace{
+        {{180.0, 0.0}, {180.0, 0.0}, {180.0, 0.0}, {180.0, 0.0}, {180.0, 0.0}, {180.0, 0.0}}};
     int trial_seam = -1;
     int inspected_seam = 0;
     double parcel_pull = 0.0;

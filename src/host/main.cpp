@@ -363,7 +363,8 @@ bool Main::handle_cancel(const InputEvent& e)
     if (page == "title" && close_balloon && close_balloon())
         return true;
     if (page == "settings" && display_settings)
-        if (auto* settings = dynamic_cast<SettingsBlock*>(display_settings.get()); settings && settings->close_dropdown())
+        if (auto* settings = dynamic_cast<SettingsBlock*>(display_settings.get());
+            settings && settings->close_dropdown())
             return true;
     if (rain_active && rain && page.rfind("rain_", 0) == 0 && page != "rain_room") {
         dispatch([this] { rain->back(); });
@@ -389,7 +390,8 @@ void Main::handle_system(SystemEvent e)
         if (rain_active && rain && rain->busy)
             return;
         if (page == "settings" && display_settings)
-            if (auto* settings = dynamic_cast<SettingsBlock*>(display_settings.get()); settings && settings->close_dropdown())
+            if (auto* settings = dynamic_cast<SettingsBlock*>(display_settings.get());
+                settings && settings->close_dropdown())
                 return;
         if (page == "splash" || installing_core || filing_record || (carry && carry->busy))
             return;

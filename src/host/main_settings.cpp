@@ -77,7 +77,8 @@ void Main::show_settings()
     };
     const float xs[] = {108, 376, 644, 912};
     for (int i = 0; i < 4; ++i) {
-        ActionButton* b = button(page_root, footer[i].caption, Rect2(xs[i], FOOTER_Y, FOOTER_W, FOOTER_H), footer[i].action);
+        ActionButton* b = button(page_root, footer[i].caption, Rect2(xs[i], FOOTER_Y, FOOTER_W, FOOTER_H),
+                                 footer[i].action);
         b->set_meta("settings_footer", true);
     }
     update_layout();

@@ -86,8 +86,8 @@ void Main::show_splash()
         curtain->set_mouse_filter(MouseFilter::Stop);
         ColorRect* c = add_child(std::move(curtain));
         Tween& fade = c->create_tween();
-        fade.tween_method<float>(*c, [c](float a) { c->set_modulate(Color(1, 1, 1, a)); }, 1.0f, 0.0f,
-                                 CURTAIN_FADE_S);
+        fade.tween_method<float>(
+            *c, [c](float a) { c->set_modulate(Color(1, 1, 1, a)); }, 1.0f, 0.0f, CURTAIN_FADE_S);
         fade.tween_callback(*c, [c] { c->queue_free(); });
     });
 }
@@ -160,14 +160,9 @@ void Main::menu_chosen(int index)
             new_game();
         break;
     }
-    case 1:
-        continue_game();
-        break;
-    case 2:
-        show_settings();
-        break;
-    default:
-        break;
+    case 1: continue_game(); break;
+    case 2: show_settings(); break;
+    default: break;
     }
 }
 
@@ -210,8 +205,7 @@ void Main::continue_game()
     close_page();
     // An unfinished campaign that can remember, and whose memory has begun or been
     // returned from, resumes without the resumed remark.
-    if (!state->finished && state->can_remember() &&
-        (state->has("memory_returned") || state->has("memory_started")))
+    if (!state->finished && state->can_remember() && (state->has("memory_returned") || state->has("memory_started")))
         return;
     say(CAMPAIGN_RESUMED_REMARK);
 }

@@ -10,8 +10,8 @@
 namespace qm {
 
 struct PixelCaption {
-    Vec2 at;           // left end of the baseline, design units
-    std::string value; // one line
+    Vec2 at;            // left end of the baseline, design units
+    std::string value;  // one line
     int font_size = 20; // design units
     Color color;
 };

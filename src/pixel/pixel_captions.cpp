@@ -9,7 +9,7 @@
 namespace qm {
 namespace {
 
-constexpr float LABEL_PAD_W = 8.0f;         // design units added to the text's width
+constexpr float LABEL_PAD_W = 8.0f; // design units added to the text's width
 constexpr float LABEL_HEIGHT_PER_SIZE = 1.5f;
 
 } // namespace
@@ -50,9 +50,6 @@ void PixelCaptions::layout()
     }
 }
 
-void PixelCaptions::draw(Canvas&)
-{
-    layout();
-}
+void PixelCaptions::draw(Canvas&) { layout(); }
 
 } // namespace qm

@@ -74,9 +74,6 @@ void PixelScene::update()
     picture_->set_size(Vec2(static_cast<float>(width), static_cast<float>(height)) * ART_PIXEL_UNITS);
 }
 
-void PixelScene::process(double)
-{
-    update();
-}
+void PixelScene::process(double) { update(); }
 
 } // namespace qm

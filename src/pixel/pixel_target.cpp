@@ -11,12 +11,9 @@ namespace {
 TextureFilter filter_of(const Control& c, TextureFilter inherited)
 {
     switch (c.filter_mode()) {
-    case FilterMode::Nearest:
-        return TextureFilter::Nearest;
-    case FilterMode::Linear:
-        return TextureFilter::Linear;
-    case FilterMode::Inherit:
-        break;
+    case FilterMode::Nearest: return TextureFilter::Nearest;
+    case FilterMode::Linear: return TextureFilter::Linear;
+    case FilterMode::Inherit: break;
     }
     return inherited;
 }
@@ -63,10 +60,7 @@ void PixelTarget::set_target_size(int width, int height)
     set_size(Vec2(static_cast<float>(width_), static_cast<float>(height_)));
 }
 
-void PixelTarget::process(double)
-{
-    texture_ = TextureRef{};
-}
+void PixelTarget::process(double) { texture_ = TextureRef{}; }
 
 void PixelTarget::draw(Canvas& canvas)
 {

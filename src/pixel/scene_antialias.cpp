@@ -40,10 +40,7 @@ void SceneAntialias::notification(Notification what)
         update();
 }
 
-void SceneAntialias::process(double)
-{
-    update();
-}
+void SceneAntialias::process(double) { update(); }
 
 void SceneAntialias::draw(Canvas& canvas)
 {

@@ -43,10 +43,7 @@ void ScenePixel::notification(Notification what)
         update();
 }
 
-void ScenePixel::process(double)
-{
-    update();
-}
+void ScenePixel::process(double) { update(); }
 
 void ScenePixel::draw(Canvas& canvas)
 {

@@ -27,8 +27,7 @@ Splash::Splash()
           auto image = Image::load_png(DataRoot::path(path));
           return image ? Texture::from_image(*image) : Texture::empty();
       })
-{
-}
+{}
 
 Splash::Splash(LogoLoader loader) : Splash(nullptr, nullptr)
 {

@@ -15,10 +15,10 @@ class Texture;
 
 class Splash : public Control {
 public:
-    static constexpr double DURATION_S = 4.0;     // `finished` is sent at this elapsed time
-    static constexpr double LOGO_S = 2.0;         // each logo's share of the splash
-    static constexpr double FADE_S = 0.4;         // fade in and fade out of each logo
-    static constexpr float LOGO_FRACTION = 0.7f;  // a logo fits 70 % of the width and height
+    static constexpr double DURATION_S = 4.0;    // `finished` is sent at this elapsed time
+    static constexpr double LOGO_S = 2.0;        // each logo's share of the splash
+    static constexpr double FADE_S = 0.4;        // fade in and fade out of each logo
+    static constexpr float LOGO_FRACTION = 0.7f; // a logo fits 70 % of the width and height
     // The first step after the first drawn frame counts at most this long, so a slow
     // start-up does not eat the first fade.
     static constexpr double FIRST_STEP_MAX_S = 1.0 / 30.0;
@@ -61,8 +61,8 @@ private:
     LogoLoader loader_;
     bool loaded_[2] = {false, false};
     std::shared_ptr<Texture> logos_[2];
-    bool drawn_ = false;      // a frame has been drawn
-    bool first_step_ = true;  // the next step is the first after it
+    bool drawn_ = false;     // a frame has been drawn
+    bool first_step_ = true; // the next step is the first after it
 };
 
 } // namespace qm

@@ -9,8 +9,8 @@ namespace qm {
 const std::vector<std::string>& LaunchOptions::WALKTHROUGH_OPTIONS()
 {
     static const std::vector<std::string> options = {
-        "--campaign-qa", "--ui-qa",       "--feedback-qa", "--display-qa", "--fullscreen-qa",     "--slots-qa",
-        "--sharpness-qa", "--story-qa",   "--rain-qa",     "--playtest-fix-qa", "--climax-qa", "--overload-qa",
+        "--campaign-qa",  "--ui-qa",    "--feedback-qa", "--display-qa",      "--fullscreen-qa", "--slots-qa",
+        "--sharpness-qa", "--story-qa", "--rain-qa",     "--playtest-fix-qa", "--climax-qa",     "--overload-qa",
     };
     return options;
 }
@@ -41,8 +41,9 @@ LaunchOptions LaunchOptions::parse(const std::vector<std::string>& args, bool pr
     o.args = args;
     o.preview_build = preview_build;
     const auto& walks = WALKTHROUGH_OPTIONS();
-    o.test_mode = std::any_of(args.begin(), args.end(),
-                              [&](const std::string& a) { return std::find(walks.begin(), walks.end(), a) != walks.end(); });
+    o.test_mode = std::any_of(args.begin(), args.end(), [&](const std::string& a) {
+        return std::find(walks.begin(), walks.end(), a) != walks.end();
+    });
 
     o.window_title = title(preview_build);
     if (preview_build) {

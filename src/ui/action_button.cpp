@@ -17,9 +17,9 @@ ActionButton::ActionButton()
     set_focus_mode(FocusMode::All);
     for (const char* state : {"normal", "hover", "pressed", "focus", "disabled"})
         set_style_override(state, StyleBox::make_empty());
-    for (const char* colour : {"font_color", "font_hover_color", "font_pressed_color", "font_focus_color",
-                               "font_disabled_color", "font_hover_pressed_color", "font_outline_color",
-                               "icon_normal_color"})
+    for (const char* colour :
+         {"font_color", "font_hover_color", "font_pressed_color", "font_focus_color", "font_disabled_color",
+          "font_hover_pressed_color", "font_outline_color", "icon_normal_color"})
         set_color_override(colour, colors::TRANSPARENT);
     set_meta("cursor_kind", std::string("select"));
 }

@@ -26,7 +26,7 @@ public:
 
     bool busy = false;
     float progress = 0;
-    Vec2 origin;          // fraction of the viewport
+    Vec2 origin; // fraction of the viewport
     float viewport_aspect = 1;
     int transition_kind = 0;
     bool reduced = false;

@@ -88,8 +88,10 @@ void Choice::draw(Canvas& canvas)
     float mid = size().y / 2;
     if (kind == "dropdown") {
         float cx = size().x - TRIANGLE_INSET;
-        std::array<Vec2, 3> tri = opened ? std::array<Vec2, 3>{Vec2(cx - 6, mid + 3), Vec2(cx + 6, mid + 3), Vec2(cx, mid - 4)}
-                                         : std::array<Vec2, 3>{Vec2(cx - 6, mid - 3), Vec2(cx + 6, mid - 3), Vec2(cx, mid + 4)};
+        std::array<Vec2, 3> tri = opened ? std::array<Vec2, 3>{Vec2(cx - 6, mid + 3), Vec2(cx + 6, mid + 3),
+                                                               Vec2(cx, mid - 4)}
+                                         : std::array<Vec2, 3>{Vec2(cx - 6, mid - 3), Vec2(cx + 6, mid - 3),
+                                                               Vec2(cx, mid + 4)};
         canvas.draw_polygon(tri, ink);
     } else if (kind == "item" && active) {
         float cx = size().x - CHECK_INSET;

@@ -11,10 +11,10 @@ namespace qm {
 
 class Choice : public Button {
 public:
-    static constexpr float CAPTION_SIZE = 20.0f;      // design units
-    static constexpr float CAPTION_INSET = 24.0f;     // from the left edge, dropdowns and items
-    static constexpr float TRIANGLE_INSET = 27.0f;    // triangle centre from the right edge
-    static constexpr float CHECK_INSET = 30.0f;       // check mark centre from the right edge
+    static constexpr float CAPTION_SIZE = 20.0f;   // design units
+    static constexpr float CAPTION_INSET = 24.0f;  // from the left edge, dropdowns and items
+    static constexpr float TRIANGLE_INSET = 27.0f; // triangle centre from the right edge
+    static constexpr float CHECK_INSET = 30.0f;    // check mark centre from the right edge
     static constexpr float HOVER_LIGHTEN = 0.06f;
     static constexpr float DISABLED_PLATE_ALPHA = 0.2f;
 

@@ -17,9 +17,9 @@
 namespace qm {
 namespace {
 
-constexpr std::array<const char*, 8> TEXT_CAPTIONS = {"返回", "返回店内", "静音", "开启声音",
+constexpr std::array<const char*, 8> TEXT_CAPTIONS = {"返回", "返回店内", "静音",     "开启声音",
                                                       "提示", "收起提示", "重置机关", "回到门口"};
-constexpr std::array<const char*, 8> PRIMARY_CAPTIONS = {"带回店内", "记录片段", "尝试关联", "次日开店",
+constexpr std::array<const char*, 8> PRIMARY_CAPTIONS = {"带回店内", "记录片段", "尝试关联",     "次日开店",
                                                          "继续想起", "回到雨夜", "沿着旋律想起", "拆开包裹"};
 
 template <std::size_t N>

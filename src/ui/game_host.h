@@ -62,7 +62,7 @@ public:
     bool started = false;
     bool rain_active = false;
     bool test_mode = false;
-    Rect2 content_bounds{0, 0, 1280, 720};    // design units: the visible (and safe) area
+    Rect2 content_bounds{0, 0, 1280, 720};     // design units: the visible (and safe) area
     Rect2 safe_viewport_rect{0, 0, 1280, 720}; // viewport pixels
     // The mechanism lab while it is open (a control that is also a LabPointerSource).
     Handle<Control> puzzle_lab;

@@ -85,16 +85,10 @@ void ObjectHit::watch(const InputEvent& event)
         touch_until_msec = now_msec() + TOUCH_WINDOW_MSEC;
         keyboard_focus = false;
         break;
-    case InputKind::ScreenDrag:
-        keyboard_focus = false;
-        break;
-    case InputKind::Key:
-        keyboard_focus = true;
-        break;
+    case InputKind::ScreenDrag: keyboard_focus = false; break;
+    case InputKind::Key: keyboard_focus = true; break;
     case InputKind::MouseButton:
-    case InputKind::MouseMotion:
-        keyboard_focus = false;
-        break;
+    case InputKind::MouseMotion: keyboard_focus = false; break;
     }
 }
 
@@ -105,8 +99,9 @@ void ObjectHit::notification(Notification what)
         // It draws itself: no theme boxes and no caption, whatever its text says.
         for (const char* state : {"normal", "hover", "pressed", "focus", "disabled"})
             set_style_override(state, StyleBox::make_empty());
-        for (const char* colour : {"font_color", "font_hover_color", "font_pressed_color", "font_hover_pressed_color",
-                                   "font_focus_color", "font_disabled_color", "font_outline_color", "font_shadow_color"})
+        for (const char* colour :
+             {"font_color", "font_hover_color", "font_pressed_color", "font_hover_pressed_color", "font_focus_color",
+              "font_disabled_color", "font_outline_color", "font_shadow_color"})
             set_color_override(colour, colors::TRANSPARENT);
         set_pointer_shape(PointerShape::PointingHand);
         set_meta("cursor_kind", kind);
@@ -117,20 +112,11 @@ void ObjectHit::notification(Notification what)
     }
 }
 
-bool ObjectHit::reduced_motion() const
-{
-    return preferences && preferences->reduced_motion;
-}
+bool ObjectHit::reduced_motion() const { return preferences && preferences->reduced_motion; }
 
-bool ObjectHit::hints_on() const
-{
-    return preferences && preferences->interaction_hints;
-}
+bool ObjectHit::hints_on() const { return preferences && preferences->interaction_hints; }
 
-bool ObjectHit::on_phone() const
-{
-    return preferences && preferences->is_mobile();
-}
+bool ObjectHit::on_phone() const { return preferences && preferences->is_mobile(); }
 
 bool ObjectHit::is_lit() const
 {

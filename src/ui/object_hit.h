@@ -16,17 +16,17 @@ class Preferences;
 
 class ObjectHit : public Button {
 public:
-    static constexpr float TOUCH_SLACK = 18.0f;              // design units beyond the outline
-    static constexpr std::int64_t TOUCH_WINDOW_MSEC = 1200;   // slack after a touch event
-    static constexpr double EASE_RATE = 13.0;                 // per second, highlight easing
-    static constexpr float GLOW_WIDTH = 1.5f;                 // design units
+    static constexpr float TOUCH_SLACK = 18.0f;             // design units beyond the outline
+    static constexpr std::int64_t TOUCH_WINDOW_MSEC = 1200; // slack after a touch event
+    static constexpr double EASE_RATE = 13.0;               // per second, highlight easing
+    static constexpr float GLOW_WIDTH = 1.5f;               // design units
     static constexpr float BUBBLE_FONT_SIZE = 20.0f;
 
     ObjectHit();
     ~ObjectHit() override;
 
     // ---- what a creator sets before adding it to a layer ------------------------------------
-    std::vector<Vec2> outline;                     // hit polygon, local
+    std::vector<Vec2> outline;                      // hit polygon, local
     std::vector<std::vector<Vec2>> visual_contours; // closed glow contours, local
     std::string caption;
     std::string kind = "inspect";
@@ -36,8 +36,8 @@ public:
     std::string hint_caption;
 
     // ---- state ----------------------------------------------------------------------------
-    float amount = 0.0f;             // eased highlight 0..1
-    double hint_time = 0.0;          // seconds, the marker's pulse
+    float amount = 0.0f;    // eased highlight 0..1
+    double hint_time = 0.0; // seconds, the marker's pulse
     std::int64_t touch_until_msec = 0;
     bool keyboard_focus = false;
 

@@ -11,9 +11,9 @@ public:
     static constexpr Vec2 DESIGN{1280, 720};
 
     struct Frame {
-        float scale = 1;  // design units to pixels
-        Vec2 origin;      // pixel position of the canvas's top-left corner
-        Rect2 bounds;     // the visible area in design units
+        float scale = 1; // design units to pixels
+        Vec2 origin;     // pixel position of the canvas's top-left corner
+        Rect2 bounds;    // the visible area in design units
     };
 
     // `screen` is the size in pixels, `safe` the usable area in pixels.

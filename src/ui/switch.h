@@ -10,7 +10,7 @@ namespace qm {
 
 class Switch : public Button {
 public:
-    static constexpr float CAPTION_X = 16.0f;       // design units
+    static constexpr float CAPTION_X = 16.0f; // design units
     static constexpr float CAPTION_SIZE = 19.0f;
     static constexpr float TRACK_W = 38.0f;
     static constexpr float TRACK_H = 20.0f;

@@ -93,9 +93,13 @@ TEST_F(ChapterDoor, TimedTransitionChangesTheViewAfterTheDoorAndLocksInput)
     open_chapter();
     int presses = 0;
     ActionButton* elsewhere = rain().button("别处", 900, 400, 200, [&] { ++presses; });
-    ObjectHit* parcel = rain().rect_hot("拿起湿纸包裹", Rect2(430, 470, 160, 90), [this] {
-        rain().perform("lift", [this] { rain().show("parcel"); }, 1.05);
-    }, "take");
+    ObjectHit* parcel = rain().rect_hot(
+        "拿起湿纸包裹", Rect2(430, 470, 160, 90),
+        [this] {
+            rain().perform(
+                "lift", [this] { rain().show("parcel"); }, 1.05);
+        },
+        "take");
     click(parcel);
     EXPECT_TRUE(rain().busy);
     EXPECT_FALSE(host->carry->busy) << "the page had not changed when the door returned";

@@ -28,9 +28,9 @@ namespace {
 
 constexpr double STEP_S = 1.0 / 60.0;
 
-const std::vector<std::string> EVERY_VIEW = {"intro", "room",   "parcel", "box",    "cabinet", "shelf",
+const std::vector<std::string> EVERY_VIEW = {"intro",  "room",   "parcel", "box",   "cabinet", "shelf",
                                              "repair", "player", "memory", "bell",  "file",    "ending",
-                                             "photo", "letter", "ledger", "notes", "climax",  "overload"};
+                                             "photo",  "letter", "ledger", "notes", "climax",  "overload"};
 
 std::string read_file(const std::filesystem::path& path)
 {
@@ -263,8 +263,8 @@ TEST_F(Chapter, HistoryBackStepsAndTheJournal)
 TEST_F(Chapter, HistoryKeepsTheLastTwelveAndRoomClearsIt)
 {
     fresh_room();
-    const std::vector<std::string> walk = {"parcel", "box",    "cabinet", "shelf", "repair", "player", "memory",
-                                           "bell",   "photo",  "letter",  "ledger", "box",   "shelf",  "photo"};
+    const std::vector<std::string> walk = {"parcel", "box",   "cabinet", "shelf",  "repair", "player", "memory",
+                                           "bell",   "photo", "letter",  "ledger", "box",    "shelf",  "photo"};
     for (const std::string& v : walk)
         rain().show(v);
     std::vector<std::string> expected = {"room"};
@@ -288,10 +288,8 @@ TEST_F(Chapter, OpeningASourceFromTheJournalRemembersWhereItWasOpened)
         bool tag_back;
     };
     const std::vector<Row> rows = {
-        {"melody", "player", 1, false, "", false},
-        {"joined", "player", 2, false, "", false},
-        {"photo_back", "photo", 0, true, "back", false},
-        {"photo_window", "photo", 0, false, "window", false},
+        {"melody", "player", 1, false, "", false},       {"joined", "player", 2, false, "", false},
+        {"photo_back", "photo", 0, true, "back", false}, {"photo_window", "photo", 0, false, "window", false},
         {"next_hint", "ledger", 0, false, "", true},
     };
     for (const Row& row : rows) {
@@ -320,13 +318,20 @@ TEST_F(Chapter, PerformLocksInputAndCommitsOnce)
     ActionButton* back_button = button_with("返回");
     ASSERT_NE(back_button, nullptr);
     int commits = 0;
-    rain().perform("lift", [&] { ++commits; rain().show("photo"); }, 1.05);
+    rain().perform(
+        "lift",
+        [&] {
+            ++commits;
+            rain().show("photo");
+        },
+        1.05);
     EXPECT_TRUE(rain().busy);
     EXPECT_EQ(rain().motion, "lift");
     EXPECT_DOUBLE_EQ(rain().phase, 0.0);
     ASSERT_NE(rain().blocker(), nullptr);
 
-    rain().perform("unwrap", [&] { commits += 100; }, 0.9); // dropped, not queued
+    rain().perform(
+        "unwrap", [&] { commits += 100; }, 0.9); // dropped, not queued
     EXPECT_EQ(rain().motion, "lift");
 
     seconds(0.5);
@@ -362,7 +367,8 @@ TEST_F(Chapter, PerformLastsItsDurationOrTheReducedMotionTime)
         fresh_room();
         host->preferences->reduced_motion = row.reduced;
         bool done = false;
-        rain().perform("step", [&] { done = true; }, row.duration);
+        rain().perform(
+            "step", [&] { done = true; }, row.duration);
         int frames_run = 0;
         while (!done && frames_run < 600) {
             frames(1);
@@ -377,7 +383,8 @@ TEST_F(Chapter, BlockerCoversTheVisibleAreaAndFollowsTheWindow)
 {
     fresh_room();
     host->content_bounds = Rect2(-200, 0, 1680, 720); // a wide window
-    rain().perform("lift", [] {}, 1.05);
+    rain().perform(
+        "lift", [] {}, 1.05);
     ASSERT_NE(rain().blocker(), nullptr);
     EXPECT_EQ(rain().blocker()->rect(), host->content_bounds);
     host->content_bounds = Rect2(0, -90, 1280, 900); // the window changes mid-transition
@@ -391,7 +398,13 @@ TEST_F(Chapter, StopDuringPerformDropsTheCommit)
     fresh_room();
     rain().show("parcel");
     bool committed = false;
-    rain().perform("lift", [&] { committed = true; rain().show("photo"); }, 1.05);
+    rain().perform(
+        "lift",
+        [&] {
+            committed = true;
+            rain().show("photo");
+        },
+        1.05);
     seconds(0.3);
     rain().persist(); // a pause or close request
     rain().stop();
@@ -406,7 +419,8 @@ TEST_F(Chapter, ReplacingTheControllerMidTransitionRunsNothing)
 {
     fresh_room();
     bool committed = false;
-    rain().perform("lift", [&] { committed = true; }, 1.05);
+    rain().perform(
+        "lift", [&] { committed = true; }, 1.05);
     Handle<Control> blocker = rain().blocker()->handle<Control>();
     ASSERT_TRUE(rain().art);
     Handle<Control> painter = rain().art;
@@ -457,10 +471,10 @@ TEST_F(Chapter, TrackActionLogsPuzzleCaptionsOnly)
         bool logged;
     };
     const std::vector<Row> rows = {
-        {"parcel", "剪开绳结", true},  {"box", "拿起湿纸包裹", true}, {"parcel", "返回", false},
-        {"shelf", "返回柜台", false},  {"room", "柜台", false},       {"box", "想一想", false},
-        {"shelf", "回到刚才", false},  {"box", "选项设置", false},   {"box", "显示提示", false},
-        {"box", "隐藏提示", false},    {"box", "敲这块木片", false}, {"notes", "剪开绳结", false},
+        {"parcel", "剪开绳结", true}, {"box", "拿起湿纸包裹", true}, {"parcel", "返回", false},
+        {"shelf", "返回柜台", false}, {"room", "柜台", false},       {"box", "想一想", false},
+        {"shelf", "回到刚才", false}, {"box", "选项设置", false},    {"box", "显示提示", false},
+        {"box", "隐藏提示", false},   {"box", "敲这块木片", false},  {"notes", "剪开绳结", false},
     };
     fresh_room();
     for (const Row& row : rows) {
@@ -495,7 +509,8 @@ TEST_F(Chapter, PressesAreLoggedOnceUnderTheirViewAndHeldBackWhileBusy)
     EXPECT_EQ(rain().model.event_log.back().text, "剪开绳结");
 
     std::size_t logged = rain().model.event_log.size();
-    spot = rain().hot("拿起湿纸包裹", {{300, 300}, {400, 300}, {400, 380}, {300, 380}}, [&] { ++ran; }, "take");
+    spot = rain().hot(
+        "拿起湿纸包裹", {{300, 300}, {400, 300}, {400, 380}, {300, 380}}, [&] { ++ran; }, "take");
     EXPECT_EQ(spot->hint_caption, "查看包裹");
     EXPECT_EQ(spot->kind, "take");
     EXPECT_TRUE(spot->discoverable);
@@ -630,7 +645,8 @@ TEST_F(Chapter, SoundAssistSavesShowsTheViewAgainAndSays)
     };
     fresh_room();
     rain().show("player");
-    for (const Row& row : {Row{true, "声音会同时显示成可比较的文字，仍需要自己对照线索"}, Row{false, "声音辅助已关闭"}}) {
+    for (const Row& row :
+         {Row{true, "声音会同时显示成可比较的文字，仍需要自己对照线索"}, Row{false, "声音辅助已关闭"}}) {
         SCOPED_TRACE(row.on);
         long long serial = host->page_serial;
         rain().toggle_assist(row.on);

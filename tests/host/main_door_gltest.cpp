@@ -20,8 +20,8 @@ struct DoorCase {
     const char* after_page;
     const char* after_location; // "" keeps it
     bool back_step;
-    int kind;        // -2: no transition
-    double seconds;  // how long the layer stays busy
+    int kind;       // -2: no transition
+    double seconds; // how long the layer stays busy
 };
 
 TEST_F(DoorTest, TransitionKindTable)
@@ -50,12 +50,14 @@ TEST_F(DoorTest, TransitionKindTable)
         host->rain = std::make_unique<RainChapter>(*host);
         host->rain->back_transition = c.back_step;
         bool ran = false;
-        host->dispatch([&] {
-            ran = true;
-            host->page = c.after_page;
-            if (*c.after_location)
-                host->location = c.after_location;
-        }, Vec2(320, 180));
+        host->dispatch(
+            [&] {
+                ran = true;
+                host->page = c.after_page;
+                if (*c.after_location)
+                    host->location = c.after_location;
+            },
+            Vec2(320, 180));
         EXPECT_TRUE(ran);
         if (c.kind == -2) {
             EXPECT_FALSE(host->carry->busy);

@@ -56,8 +56,8 @@ struct PinRow {
     Rect2 base;
     bool button;
     bool guide_anchor;
-    Vec2 wide;  // position at the 2560×1080 bounds
-    Vec2 tall;  // position at the 1024×768 bounds
+    Vec2 wide; // position at the 2560×1080 bounds
+    Vec2 tall; // position at the 1024×768 bounds
 };
 
 TEST_F(FitTest, PinningTable)
@@ -71,7 +71,12 @@ TEST_F(FitTest, PinningTable)
         {"top centre", {500, 20, 200, 40}, false, false, {500, 20}, {500, -100}},
         {"guide anchor low", {755, 300, 425, 40}, false, true, {755 + ex / 2, 300}, {755, 180}},
         {"bottom label left", {40, 670, 200, 40}, false, false, {40 - ex / 2, 670}, {40, 790}},
-        {"bottom button slides", {880, 670, 160, 40}, true, false, {880 + ex * (960.0f / 1280 - 0.5f), 670}, {880, 790}},
+        {"bottom button slides",
+         {880, 670, 160, 40},
+         true,
+         false,
+         {880 + ex * (960.0f / 1280 - 0.5f), 670},
+         {880, 790}},
         {"middle stays", {40, 300, 200, 40}, false, false, {40, 300}, {40, 300}},
         {"full-width band", {0, 680, 1280, 40}, false, false, {-ex / 2, 680}, {0, 800}},
     };

@@ -28,10 +28,11 @@ TEST_F(PagesTest, TreatmentTable)
         const char* treatment;
     };
     const Row rows[] = {
-        {true, "返回", 100, "nav"},         {true, "返回", 474, "nav"},       {true, "拆开包裹", 475, "glass"},
-        {false, "返回", 100, "text"},       {false, "回到门口", 900, "text"}, {false, "收起提示", 0, "text"},
-        {false, "拆开包裹", 0, "primary"},  {false, "沿着旋律想起", 0, "primary"},
-        {false, "继续游戏", 0, "glass"},    {false, "返回 ", 0, "glass"},
+        {true, "返回", 100, "nav"},        {true, "返回", 474, "nav"},
+        {true, "拆开包裹", 475, "glass"},  {false, "返回", 100, "text"},
+        {false, "回到门口", 900, "text"},  {false, "收起提示", 0, "text"},
+        {false, "拆开包裹", 0, "primary"}, {false, "沿着旋律想起", 0, "primary"},
+        {false, "继续游戏", 0, "glass"},   {false, "返回 ", 0, "glass"},
     };
     for (const auto& r : rows) {
         Control* parent = r.in_hud ? host->hud : host->overlay;

@@ -21,8 +21,8 @@ namespace qm {
 namespace {
 
 using testing_support::HostFixture;
-using testing_support::Rgb;
 using testing_support::near;
+using testing_support::Rgb;
 
 class SettingsFrames : public HostFixture {
 protected:

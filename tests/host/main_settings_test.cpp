@@ -146,8 +146,8 @@ TEST_F(SettingsTest, DesktopRowsShowTheCurrentValues)
         Preferences::Size size;
         const char* caption;
     };
-    const Row rows[] = {{true, {1920, 1080}, "1920×1080"}, {false, {1024, 768}, "1024×768"},
-                        {false, {2712, 1220}, "2712×1220"}};
+    const Row rows[] = {
+        {true, {1920, 1080}, "1920×1080"}, {false, {1024, 768}, "1024×768"}, {false, {2712, 1220}, "2712×1220"}};
     for (const Row& r : rows) {
         host->preferences->fullscreen = r.fullscreen;
         host->preferences->set_resolution(r.size);
@@ -459,7 +459,8 @@ TEST_F(SettingsTest, RelayoutWidensRowsMovesControlsAndDropsTheFooter)
         Vec2 viewport;
         Rect2 bounds;
     };
-    const Row rows[] = {{{2560, 1080}, {-213.333f, 0, 1706.667f, 720}}, {{1024, 768}, {0, -120, 1280, 960}},
+    const Row rows[] = {{{2560, 1080}, {-213.333f, 0, 1706.667f, 720}},
+                        {{1024, 768}, {0, -120, 1280, 960}},
                         {{1280, 720}, {0, 0, 1280, 720}}};
     for (const Row& r : rows) {
         app->set_window_size(static_cast<int>(r.viewport.x), static_cast<int>(r.viewport.y));

@@ -70,7 +70,10 @@ void write_valid_campaign(const std::string& name)
 
 class MainTitleTest : public HostFixture {
 protected:
-    void open_host(bool walkthrough) { open(walkthrough ? std::vector<std::string>{"--ui-qa"} : std::vector<std::string>{}, true); }
+    void open_host(bool walkthrough)
+    {
+        open(walkthrough ? std::vector<std::string>{"--ui-qa"} : std::vector<std::string>{}, true);
+    }
     VinylMenu* title_menu() { return dynamic_cast<VinylMenu*>(host->menu.get()); }
 };
 
@@ -162,12 +165,9 @@ TEST_F(MainTitleTest, NewGameAsksFirstWheneverAnySaveOrBackupExists)
         bool asks;
     };
     const Case cases[] = {
-        {0, false},
-        {CHAPTER, true},
-        {CAMPAIGN, true},
-        {CHAPTER_BAK, true},  // only a backup left: still the player's progress
-        {CAMPAIGN_BAK, true},
-        {CHAPTER_BAK | CAMPAIGN_BAK, true},
+        {0, false},           {CHAPTER, true},
+        {CAMPAIGN, true},     {CHAPTER_BAK, true}, // only a backup left: still the player's progress
+        {CAMPAIGN_BAK, true}, {CHAPTER_BAK | CAMPAIGN_BAK, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "files " << c.files);

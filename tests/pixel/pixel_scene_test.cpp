@@ -67,7 +67,7 @@ TEST_F(PixelSceneTest, TargetIsHalfTheVisibleAreaAndTheHolderShowsDesignPointsIn
     const BoundsCase cases[] = {
         {Rect2(0, 0, 1280, 720), 640, 360},
         {Rect2(-213.33f, 0, 1706.67f, 720), 854, 360},  // 2560×1080
-        {Rect2(0, -120, 1280, 960), 640, 480},         // 4:3
+        {Rect2(0, -120, 1280, 960), 640, 480},          // 4:3
         {Rect2(-0.5f, -0.25f, 1281, 720.5f), 641, 361}, // fractions round up
         {Rect2(-47.6f, 0, 1375.2f, 720), 688, 360},     // 687.6 pixels wide
     };

@@ -15,10 +15,7 @@
 namespace qm {
 namespace {
 
-std::shared_ptr<Texture> tiny_logo()
-{
-    return Texture::from_pixels(2, 1, std::vector<std::uint8_t>(8, 255));
-}
+std::shared_ptr<Texture> tiny_logo() { return Texture::from_pixels(2, 1, std::vector<std::uint8_t>(8, 255)); }
 
 struct OpacityCase {
     double at_s;
@@ -29,9 +26,9 @@ struct OpacityCase {
 TEST(Splash, LogoAndOpacityFollowTheTwoFades)
 {
     const OpacityCase cases[] = {
-        {0.0, 0, 0.0f},     {0.2, 0, 0.5f},   {0.4, 0, 1.0f},      {0.55, 0, 1.0f},   {1.0, 0, 1.0f},
-        {1.6, 0, 1.0f},     {1.8, 0, 0.5f},   {1.99, 0, 0.0f},     {2.0, 1, 0.0f},    {2.2, 1, 0.5f},
-        {2.25, 1, 0.68359375f}, {3.0, 1, 1.0f}, {3.9, 1, 0.15625f}, {4.0, 1, 0.0f},    {4.2, 1, 0.0f},
+        {0.0, 0, 0.0f},         {0.2, 0, 0.5f}, {0.4, 0, 1.0f},     {0.55, 0, 1.0f}, {1.0, 0, 1.0f},
+        {1.6, 0, 1.0f},         {1.8, 0, 0.5f}, {1.99, 0, 0.0f},    {2.0, 1, 0.0f},  {2.2, 1, 0.5f},
+        {2.25, 1, 0.68359375f}, {3.0, 1, 1.0f}, {3.9, 1, 0.15625f}, {4.0, 1, 0.0f},  {4.2, 1, 0.0f},
     };
     for (const OpacityCase& c : cases) {
         SCOPED_TRACE(c.at_s);
@@ -47,9 +44,9 @@ TEST(Splash, LogoFitsSeventyPercentOfTheAreaAndIsCentred)
         Rect2 expected;
     };
     const Case cases[] = {
-        {Vec2(1000, 500), Rect2(192, 136, 896, 448)},  // the width limits
-        {Vec2(500, 1000), Rect2(514, 108, 252, 504)},  // the height limits
-        {Vec2(64, 36), Rect2(192, 108, 896, 504)},     // a small logo grows
+        {Vec2(1000, 500), Rect2(192, 136, 896, 448)}, // the width limits
+        {Vec2(500, 1000), Rect2(514, 108, 252, 504)}, // the height limits
+        {Vec2(64, 36), Rect2(192, 108, 896, 504)},    // a small logo grows
     };
     for (const Case& c : cases) {
         Rect2 got = Splash::logo_rect(c.logo, Rect2(0, 0, 1280, 720));
@@ -85,8 +82,8 @@ TEST(Splash, TimeStartsAtTheFirstDrawnFrameAndTheFirstStepIsClamped)
     SplashRun run(std::make_unique<Splash>(tiny_logo(), tiny_logo()));
     run.tree.advance(2.0); // start-up work before anything was drawn
     EXPECT_EQ(run.splash->elapsed, 0.0);
-    run.frame(0.0);        // the first drawn frame
-    run.frame(1.5);        // a slow first step counts as one short frame
+    run.frame(0.0); // the first drawn frame
+    run.frame(1.5); // a slow first step counts as one short frame
     EXPECT_NEAR(run.splash->elapsed, Splash::FIRST_STEP_MAX_S, 1e-9);
     run.frame(0.5);
     EXPECT_NEAR(run.splash->elapsed, Splash::FIRST_STEP_MAX_S + 0.5, 1e-9);
@@ -132,9 +129,9 @@ TEST(Splash, DrawsBlackThenTheVisibleLogoAndOnlyBlackAfterTheEnd)
         int expected_calls; // the black fill, plus the logo when it shows
     };
     const Case cases[] = {
-        {1.0, true, 2},  {1.0, false, 1}, // a missing logo is skipped
-        {2.0, true, 1},                   // fully faded between the logos
-        {3.0, true, 2},  {4.5, true, 1},
+        {1.0, true, 2}, {1.0, false, 1}, // a missing logo is skipped
+        {2.0, true, 1},                  // fully faded between the logos
+        {3.0, true, 2}, {4.5, true, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.at_s);

@@ -19,12 +19,20 @@ TEST(LaunchOptions, ProfileAndFileTable)
 {
     const ProfileCase cases[] = {
         {{}, false, false, "chapter_demo.json", "preferences.cfg", "砚灯纪 Quillmarrow v0.7.2"},
-        {{}, true, false, "rebuild_preview_campaign.json", "rebuild_preview_preferences.cfg",
+        {{},
+         true,
+         false,
+         "rebuild_preview_campaign.json",
+         "rebuild_preview_preferences.cfg",
          "砚灯纪 Quillmarrow v0.7.2 主线重构预览"},
         {{"--rain-qa"}, false, true, "qa_campaign.json", "qa_preferences.cfg", "砚灯纪 Quillmarrow v0.7.2"},
         {{"--rain-qa"}, true, true, "qa_campaign.json", "qa_preferences.cfg", "砚灯纪 Quillmarrow v0.7.2 主线重构预览"},
         // Options that are not among the twelve walkthroughs keep the normal profile.
-        {{"--release-smoke", "--touch", "--climax-preview"}, false, false, "chapter_demo.json", "preferences.cfg",
+        {{"--release-smoke", "--touch", "--climax-preview"},
+         false,
+         false,
+         "chapter_demo.json",
+         "preferences.cfg",
          "砚灯纪 Quillmarrow v0.7.2"},
     };
     for (const auto& c : cases) {
@@ -49,9 +57,9 @@ TEST(LaunchOptions, LastCaptureFolderWins)
 TEST(LaunchOptions, QaFullscreenSizesAreCheckedAndBadOnesReported)
 {
     std::vector<std::string> errors;
-    auto o = LaunchOptions::parse({"--display-qa", "--qa-fullscreen=2560x1440", "--qa-fullscreen=2560x", "--qa-fullscreen=ax2",
-                                   "--qa-fullscreen=2560X1440", "--qa-fullscreen=100x100", "--qa-fullscreen=1e3x720",
-                                   "--qa-fullscreen=-960x540", "--qa-fullscreen=1920x1080"},
+    auto o = LaunchOptions::parse({"--display-qa", "--qa-fullscreen=2560x1440", "--qa-fullscreen=2560x",
+                                   "--qa-fullscreen=ax2", "--qa-fullscreen=2560X1440", "--qa-fullscreen=100x100",
+                                   "--qa-fullscreen=1e3x720", "--qa-fullscreen=-960x540", "--qa-fullscreen=1920x1080"},
                                   false, &errors);
     ASSERT_EQ(o.qa_fullscreen.size(), 2u);
     EXPECT_EQ(o.qa_fullscreen[0], (std::pair<int, int>{2560, 1440}));

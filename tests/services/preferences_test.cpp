@@ -74,9 +74,8 @@ TEST_F(PreferencesTest, UnreadableFilesFallBackLikeAMissingOne)
 {
     const std::string junk[] = {
         std::string("\x00\x01\x02garbage", 10),
-        "[display]\nresolution=3\nresol",     // truncated mid-line
-        "[display\n",
-        "[display]\n" + std::string(2u << 20, '#'), // over 1 MiB
+        "[display]\nresolution=3\nresol",                         // truncated mid-line
+        "[display\n", "[display]\n" + std::string(2u << 20, '#'), // over 1 MiB
     };
     for (const auto& text : junk) {
         write_file(text);
@@ -142,11 +141,17 @@ TEST_F(PreferencesTest, SingleBadValuesAreClampedOrDefaulted)
         {"antialiasing=\"high\"", [](const Preferences& p) { EXPECT_EQ(p.antialiasing, 2); }},
         {"fullscreen=1", [](const Preferences& p) { EXPECT_TRUE(p.fullscreen); }},
         {"resolution=99\nresolution_size=800x600",
-         [](const Preferences& p) { EXPECT_EQ(p.resolution_size, (Preferences::Size{2400, 1080})); }},
+         [](const Preferences& p) {
+             EXPECT_EQ(p.resolution_size, (Preferences::Size{2400, 1080}));
+         }},
         {"resolution=-5\nresolution_size=1.5",
-         [](const Preferences& p) { EXPECT_EQ(p.resolution_size, (Preferences::Size{960, 540})); }},
+         [](const Preferences& p) {
+             EXPECT_EQ(p.resolution_size, (Preferences::Size{960, 540}));
+         }},
         {"resolution_size=8000x1000",
-         [](const Preferences& p) { EXPECT_EQ(p.resolution_size, (Preferences::Size{1280, 720})); }},
+         [](const Preferences& p) {
+             EXPECT_EQ(p.resolution_size, (Preferences::Size{1280, 720}));
+         }},
     };
     for (const auto& c : cases) {
         // The section of each key: volume lives in [audio], the rest in [display].
@@ -264,7 +269,7 @@ TEST_F(PreferencesTest, SafeRectTable)
         {true, 100, Rect2(0, 0, 2400, 1080), 132, 132},
         {true, 100, Rect2(240, 0, 2160, 1080), 192, 132}, // a 10 % cut-out is limited to 8 %
         {true, 50, Rect2(0, 0, 2400, 1080), 66, 66},
-        {true, 100, Rect2(0, 0, 0, 0), 132, 132},          // no detected area: the whole screen
+        {true, 100, Rect2(0, 0, 0, 0), 132, 132}, // no detected area: the whole screen
     };
     for (const auto& c : cases) {
         prefs.mobile_override = c.mobile;

@@ -37,8 +37,7 @@ protected:
 
     // Opens the app at width × height (window and render buffer), starts the host with
     // `args` as the command line and runs one frame.
-    void open(std::vector<std::string> args = {"--ui-qa"}, bool headless = false, int width = 1280,
-              int height = 720)
+    void open(std::vector<std::string> args = {"--ui-qa"}, bool headless = false, int width = 1280, int height = 720)
     {
         start_host(std::move(args), headless, width, height);
         step();

@@ -150,8 +150,7 @@ TEST(ObjectHit, HitRulesAsATableOfPoints)
         ObjectHit* hit = s.hot(row.outline);
         Vec2 far{1000, 600};
         switch (row.before) {
-        case Before::Nothing:
-            break;
+        case Before::Nothing: break;
         case Before::TouchRecently:
             s.send(touch_at(far, true));
             s.send(touch_at(far, false));
@@ -242,8 +241,8 @@ TEST(ObjectHit, CenterPointStandsInsideTheObject)
 {
     const std::vector<Vec2> ell = {{0, 0}, {60, 0}, {60, 10}, {10, 10}, {10, 60}, {0, 60}};
     // The same L with a repeated point, a flat midpoint and the first point closing it.
-    const std::vector<Vec2> ell_noisy = {{0, 0}, {30, 0}, {60, 0}, {60, 10}, {60, 10}, {10, 10},
-                                         {10, 35}, {10, 60}, {0, 60}, {0, 0}};
+    const std::vector<Vec2> ell_noisy = {{0, 0},   {30, 0},  {60, 0},  {60, 10}, {60, 10},
+                                         {10, 10}, {10, 35}, {10, 60}, {0, 60},  {0, 0}};
     const std::vector<Vec2> you = {{0, 0}, {10, 0}, {10, 50}, {40, 50}, {40, 0}, {50, 0}, {50, 60}, {0, 60}};
     struct Row {
         const char* what;

@@ -41,7 +41,8 @@ void twine(PixelCanvas& c, int cx, int cy)
     c.ellipse(cx + 3.0f, cy + 4.0f, 22, 22, scale(NIGHT0, 1.0f));
     c.ellipse(static_cast<float>(cx), static_cast<float>(cy), 22, 22, hex(0xb59a6a));
     for (int r = 20; r > 8; r -= 3)
-        c.ellipse_ring(static_cast<float>(cx), static_cast<float>(cy), static_cast<float>(r), static_cast<float>(r), hex(0x8d7448));
+        c.ellipse_ring(static_cast<float>(cx), static_cast<float>(cy), static_cast<float>(r), static_cast<float>(r),
+                       hex(0x8d7448));
     c.ellipse(static_cast<float>(cx), static_cast<float>(cy), 8, 8, WOOD3);
     c.ellipse(static_cast<float>(cx), static_cast<float>(cy), 3, 3, WOOD0);
     // the loose end wandering off
@@ -121,7 +122,8 @@ PixelCanvas paint_bench()
     for (int i = 0; i < 90; ++i) {
         int x = static_cast<int>(hash(i, 611) % W), y = static_cast<int>(hash(i, 612) % H);
         if (i % 3 == 0)
-            c.line_blend(x, y, x + 4 + static_cast<int>(hash(i, 613) % 8), y + static_cast<int>(hash(i, 614) % 3), WOOD0, 0.6f);
+            c.line_blend(x, y, x + 4 + static_cast<int>(hash(i, 613) % 8), y + static_cast<int>(hash(i, 614) % 3),
+                         WOOD0, 0.6f);
         else
             c.blend(x, y, i % 2 ? WOOD6 : WOOD0, 0.5f);
     }

@@ -60,7 +60,7 @@ PixelCanvas paint_door_body()
     c.rect(30, 26, 7, 6, SKIN_DK);
     c.ellipse(33.5f, 18, 7.5f, 9.5f, SKIN);
     c.ellipse(31.5f, 18.5f, 5, 8, hex(0x5a3b2f)); // the cheek away from the light
-    c.vline(40, 12, 24, hex(0xe0a46c)); // the lit cheek and jaw
+    c.vline(40, 12, 24, hex(0xe0a46c));           // the lit cheek and jaw
     c.vline(39, 11, 25, hex(0xb27650));
     c.hline(35, 38, 26, hex(0xb27650));
     c.hline(31, 34, 16, hex(0x3a2620)); // brows

@@ -37,10 +37,7 @@ void put32(std::vector<unsigned char>& out, std::uint32_t v)
     put16(out, v >> 16);
 }
 
-void put_tag(std::vector<unsigned char>& out, const char* tag)
-{
-    out.insert(out.end(), tag, tag + 4);
-}
+void put_tag(std::vector<unsigned char>& out, const char* tag) { out.insert(out.end(), tag, tag + 4); }
 
 } // namespace
 
@@ -50,8 +47,8 @@ bool write_png(const std::string& path, const PixelCanvas& canvas)
         std::fprintf(stderr, "assetgen: refusing to write an empty picture %s\n", path.c_str());
         return false;
     }
-    if (!make_parent(path) ||
-        stbi_write_png(path.c_str(), canvas.width(), canvas.height(), 4, canvas.pixels().data(), canvas.width() * 4) == 0) {
+    if (!make_parent(path) || stbi_write_png(path.c_str(), canvas.width(), canvas.height(), 4, canvas.pixels().data(),
+                                             canvas.width() * 4) == 0) {
         std::fprintf(stderr, "assetgen: cannot write %s\n", path.c_str());
         return false;
     }

@@ -56,10 +56,7 @@ GlyphWriter::~GlyphWriter()
         FT_Done_FreeType(impl_->lib);
 }
 
-bool GlyphWriter::ok() const
-{
-    return impl_->face != nullptr;
-}
+bool GlyphWriter::ok() const { return impl_->face != nullptr; }
 
 float GlyphWriter::measure(const std::string& utf8, int px, float tracking) const
 {
@@ -79,7 +76,8 @@ float GlyphWriter::measure(const std::string& utf8, int px, float tracking) cons
     return width;
 }
 
-bool GlyphWriter::draw(PixelCanvas& canvas, const std::string& utf8, float x, float baseline, int px, Rgba colour, float tracking) const
+bool GlyphWriter::draw(PixelCanvas& canvas, const std::string& utf8, float x, float baseline, int px, Rgba colour,
+                       float tracking) const
 {
     if (!ok())
         return false;
@@ -89,7 +87,8 @@ bool GlyphWriter::draw(PixelCanvas& canvas, const std::string& utf8, float x, fl
     for (char32_t cp : decode_utf8(utf8)) {
         FT_UInt index = FT_Get_Char_Index(face, cp);
         if (index == 0) {
-            std::fprintf(stderr, "assetgen: the font %s has no glyph for U+%04X\n", impl_->path.c_str(), static_cast<unsigned>(cp));
+            std::fprintf(stderr, "assetgen: the font %s has no glyph for U+%04X\n", impl_->path.c_str(),
+                         static_cast<unsigned>(cp));
             return false;
         }
         if (FT_Load_Glyph(face, index, FT_LOAD_NO_HINTING | FT_LOAD_RENDER) != 0)
@@ -108,7 +107,8 @@ bool GlyphWriter::draw(PixelCanvas& canvas, const std::string& utf8, float x, fl
     return true;
 }
 
-bool GlyphWriter::draw_centred(PixelCanvas& canvas, const std::string& utf8, float cx, float baseline, int px, Rgba colour, float tracking) const
+bool GlyphWriter::draw_centred(PixelCanvas& canvas, const std::string& utf8, float cx, float baseline, int px,
+                               Rgba colour, float tracking) const
 {
     float w = measure(utf8, px, tracking);
     if (w < 0) {

@@ -21,9 +21,11 @@ public:
     // or -1 when a character has no glyph in the font.
     float measure(const std::string& utf8, int px, float tracking = 0) const;
     // Draws with the baseline's left end at (x, baseline); false when a glyph is missing.
-    bool draw(PixelCanvas& canvas, const std::string& utf8, float x, float baseline, int px, Rgba colour, float tracking = 0) const;
+    bool draw(PixelCanvas& canvas, const std::string& utf8, float x, float baseline, int px, Rgba colour,
+              float tracking = 0) const;
     // Draws centred on cx.
-    bool draw_centred(PixelCanvas& canvas, const std::string& utf8, float cx, float baseline, int px, Rgba colour, float tracking = 0) const;
+    bool draw_centred(PixelCanvas& canvas, const std::string& utf8, float cx, float baseline, int px, Rgba colour,
+                      float tracking = 0) const;
 
 private:
     struct Impl;

@@ -34,7 +34,8 @@ void sky_and_houses(PixelCanvas& c)
     for (const auto& h : houses) {
         Rgba body = (h[3] % 2) ? hex(0x0c171a) : hex(0x0f1c20);
         c.rect(h[0], h[1], h[2], 230 - h[1], body);
-        c.poly({{h[0] - 6.0f, h[1] + 0.0f}, {h[0] + h[2] / 2.0f, h[1] - 24.0f}, {h[0] + h[2] + 6.0f, h[1] + 0.0f}}, hex(0x0a1316));
+        c.poly({{h[0] - 6.0f, h[1] + 0.0f}, {h[0] + h[2] / 2.0f, h[1] - 24.0f}, {h[0] + h[2] + 6.0f, h[1] + 0.0f}},
+               hex(0x0a1316));
         c.line(h[0] - 6, h[1], h[0] + h[2] / 2, h[1] - 24, hex(0x2a4446));
         c.line(h[0] + h[2] / 2, h[1] - 24, h[0] + h[2] + 6, h[1], hex(0x1d3336));
         int chimney = h[0] + h[2] / 2 + 14;
@@ -163,7 +164,9 @@ void doorway(PixelCanvas& c)
     c.vline(DOOR_R, DOOR_T, SILL_T, AMBER3); // the lit inner edge of the right jamb
     c.rect(345, DOOR_T, 3, 3, BRASS1);
     // the door leaf, swung out to the left; its free edge stands at x 283..290
-    c.poly({{DOOR_L - 10.0f, DOOR_T - 6.0f}, {290, DOOR_T - 2.0f}, {290, SILL_T + 2.0f}, {DOOR_L - 10.0f, SILL_T + 4.0f}}, WOOD3);
+    c.poly(
+        {{DOOR_L - 10.0f, DOOR_T - 6.0f}, {290, DOOR_T - 2.0f}, {290, SILL_T + 2.0f}, {DOOR_L - 10.0f, SILL_T + 4.0f}},
+        WOOD3);
     kit::grain(c, DOOR_L - 8, DOOR_T, 28, SILL_T - DOOR_T, WOOD2, 331, true);
     c.rect(DOOR_L - 4, DOOR_T + 8, 14, 44, hex(0x3b3020));
     c.rect(DOOR_L - 3, DOOR_T + 9, 12, 42, hex(0x6a4a24)); // the pane catches the light inside
@@ -240,7 +243,8 @@ void ground(PixelCanvas& c)
                     c.set(x, y, hex(0x2b4446));
             }
         for (int k = 0; k < 3; ++k) // rings where drops land
-            c.ellipse_ring(px - pr / 2 + static_cast<float>(hash(k, p[0]) % static_cast<unsigned>(p[2])), py, 3.0f, 1.0f, hex(0x4f7370));
+            c.ellipse_ring(px - pr / 2 + static_cast<float>(hash(k, p[0]) % static_cast<unsigned>(p[2])), py, 3.0f,
+                           1.0f, hex(0x4f7370));
     }
 }
 

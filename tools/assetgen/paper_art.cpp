@@ -19,7 +19,8 @@ float stain_depth(const Stain& s, int x, int y, unsigned index)
 {
     float dx = x - s.x, dy = (y - s.y) * 1.25f;
     float a = std::atan2(dy, dx);
-    float wobble = 1.0f + 0.1f * std::sin(a * 3 + index) + 0.06f * std::sin(a * 5 + 2 * index) + 0.04f * std::sin(a * 11 + index);
+    float wobble = 1.0f + 0.1f * std::sin(a * 3 + index) + 0.06f * std::sin(a * 5 + 2 * index) +
+                   0.04f * std::sin(a * 11 + index);
     return std::sqrt(dx * dx + dy * dy) / (s.r * wobble);
 }
 
@@ -29,7 +30,8 @@ PixelCanvas paint_parcel_paper()
 {
     const int W = 365, H = 164;
     PixelCanvas c(W, H);
-    const Rgba KRAFT = hex(0xa9885c), KRAFT_LT = hex(0xbb9a6c), KRAFT_DK = hex(0x8f7049), WET = hex(0x7b5e3d), TIDE = hex(0x654b30);
+    const Rgba KRAFT = hex(0xa9885c), KRAFT_LT = hex(0xbb9a6c), KRAFT_DK = hex(0x8f7049), WET = hex(0x7b5e3d),
+               TIDE = hex(0x654b30);
     const Stain stains[] = {{300, 40, 34}, {58, 120, 28}, {190, 150, 40}, {120, 20, 16}, {340, 140, 22}, {240, 80, 12}};
     for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x) {
@@ -61,7 +63,8 @@ PixelCanvas paint_parcel_paper()
             c.set(x, y, col);
         }
     // creases: a dark fold line with a lit side
-    const int creases[][4] = {{0, 30, 365, 52}, {0, 118, 365, 104}, {92, 0, 110, 164}, {262, 0, 244, 164}, {0, 160, 140, 0}};
+    const int creases[][4] = {
+        {0, 30, 365, 52}, {0, 118, 365, 104}, {92, 0, 110, 164}, {262, 0, 244, 164}, {0, 160, 140, 0}};
     for (const auto& k : creases) {
         c.line_blend(k[0], k[1], k[2], k[3], hex(0x6d5236), 0.55f);
         c.line_blend(k[0], k[1] + 1, k[2], k[3] + 1, KRAFT_LT, 0.5f);

@@ -98,7 +98,7 @@ void scene(PixelCanvas& c)
     c.vline(70, 100, 129, grey(120));
     c.hline(66, 91, 129, grey(120));
     c.poly({{88, 104}, {93, 106}, {95, 118}, {91, 119}}, grey(175)); // an arm reaching ahead
-    c.ellipse(79, 92, 8, 9, grey(64)); // hair, seen from behind
+    c.ellipse(79, 92, 8, 9, grey(64));                               // hair, seen from behind
     c.ellipse(80, 90, 5, 5, grey(84));
     c.rect(76, 99, 7, 3, grey(140));
     c.set(87, 92, grey(150)); // an ear
@@ -126,7 +126,8 @@ void age(PixelCanvas& c)
     for (int i = 0; i < 40; ++i) { // dust and scratches
         int x = static_cast<int>(hash(i, 95) % W), y = static_cast<int>(hash(i, 96) % H);
         if (i % 4 == 0)
-            c.line_blend(x, y, x + static_cast<int>(hash(i, 97) % 9) - 4, y + 8 + static_cast<int>(hash(i, 98) % 14), LIGHT, 0.45f);
+            c.line_blend(x, y, x + static_cast<int>(hash(i, 97) % 9) - 4, y + 8 + static_cast<int>(hash(i, 98) % 14),
+                         LIGHT, 0.45f);
         else
             c.blend(x, y, i % 3 ? LIGHT : DARK, 0.7f);
     }

@@ -8,23 +8,17 @@ namespace assetgen {
 
 namespace {
 
-std::uint8_t clamp8(float v)
-{
-    return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 255.0f) + 0.5f);
-}
+std::uint8_t clamp8(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 255.0f) + 0.5f); }
 
 } // namespace
 
 Rgba mix(Rgba a, Rgba b, float t)
 {
-    return Rgba{clamp8(a.r + (b.r - a.r) * t), clamp8(a.g + (b.g - a.g) * t),
-                clamp8(a.b + (b.b - a.b) * t), clamp8(a.a + (b.a - a.a) * t)};
+    return Rgba{clamp8(a.r + (b.r - a.r) * t), clamp8(a.g + (b.g - a.g) * t), clamp8(a.b + (b.b - a.b) * t),
+                clamp8(a.a + (b.a - a.a) * t)};
 }
 
-Rgba scale(Rgba c, float k)
-{
-    return Rgba{clamp8(c.r * k), clamp8(c.g * k), clamp8(c.b * k), c.a};
-}
+Rgba scale(Rgba c, float k) { return Rgba{clamp8(c.r * k), clamp8(c.g * k), clamp8(c.b * k), c.a}; }
 
 std::uint32_t hash(std::uint32_t a, std::uint32_t b, std::uint32_t c)
 {
@@ -50,8 +44,7 @@ int bayer(int x, int y)
 
 PixelCanvas::PixelCanvas(int width, int height, Rgba fill)
     : width_(width), height_(height), pixels_(static_cast<std::size_t>(width) * height, fill)
-{
-}
+{}
 
 Rgba PixelCanvas::get(int x, int y) const
 {
@@ -141,10 +134,7 @@ void PixelCanvas::vline(int x, int y0, int y1, Rgba c)
         set(x, y, c);
 }
 
-void PixelCanvas::line(int x0, int y0, int x1, int y1, Rgba c)
-{
-    line_blend(x0, y0, x1, y1, c, -1.0f);
-}
+void PixelCanvas::line(int x0, int y0, int x1, int y1, Rgba c) { line_blend(x0, y0, x1, y1, c, -1.0f); }
 
 void PixelCanvas::line_blend(int x0, int y0, int x1, int y1, Rgba c, float opacity)
 {
@@ -180,7 +170,8 @@ void PixelCanvas::span_poly(const std::vector<Pt>& pts, Rgba c, float opacity, b
         bottom = std::max(bottom, p.y);
     }
     std::vector<float> xs;
-    for (int y = std::max(0, static_cast<int>(std::floor(top))); y < std::min(height_, static_cast<int>(std::ceil(bottom))); ++y) {
+    for (int y = std::max(0, static_cast<int>(std::floor(top)));
+         y < std::min(height_, static_cast<int>(std::ceil(bottom))); ++y) {
         float sy = y + 0.5f;
         xs.clear();
         for (std::size_t i = 0; i < pts.size(); ++i) {
@@ -202,10 +193,7 @@ void PixelCanvas::span_poly(const std::vector<Pt>& pts, Rgba c, float opacity, b
     }
 }
 
-void PixelCanvas::poly(const std::vector<Pt>& points, Rgba c)
-{
-    span_poly(points, c, 1.0f, true);
-}
+void PixelCanvas::poly(const std::vector<Pt>& points, Rgba c) { span_poly(points, c, 1.0f, true); }
 
 void PixelCanvas::poly_blend(const std::vector<Pt>& points, Rgba c, float opacity)
 {
@@ -278,7 +266,8 @@ void PixelCanvas::shadow(float cx, float cy, float rx, float ry, float strength)
             float v = (1.0f - d) * BANDS + bayer(x, y) / 16.0f;
             float amount = std::min(1.0f, std::floor(v) / BANDS) * strength;
             Rgba& p = pixels_[static_cast<std::size_t>(y) * width_ + x];
-            p = Rgba{clamp8(p.r * (1.0f - amount)), clamp8(p.g * (1.0f - amount)), clamp8(p.b * (1.0f - amount * 0.85f)), p.a};
+            p = Rgba{clamp8(p.r * (1.0f - amount)), clamp8(p.g * (1.0f - amount)),
+                     clamp8(p.b * (1.0f - amount * 0.85f)), p.a};
         }
 }
 
@@ -309,7 +298,8 @@ void PixelCanvas::outline(Rgba c)
         for (int x = 0; x < width_; ++x) {
             if (get(x, y).a != 0)
                 continue;
-            bool edge = get(x - 1, y).a > 128 || get(x + 1, y).a > 128 || get(x, y - 1).a > 128 || get(x, y + 1).a > 128;
+            bool edge = get(x - 1, y).a > 128 || get(x + 1, y).a > 128 || get(x, y - 1).a > 128 ||
+                        get(x, y + 1).a > 128;
             if (edge)
                 out[static_cast<std::size_t>(y) * width_ + x] = c;
         }

@@ -104,9 +104,14 @@ void entrance_door(PixelCanvas& c)
     c.set(x + w - 12, y + 96, BRASS3);
     c.rect(x + w - 13, y + 104, 5, 2, BRASS2);
     // a doormat in front of it
-    c.poly({{x - 4.0f, FLOOR_Y + 2.0f}, {x + w + 4.0f, FLOOR_Y + 2.0f}, {x + w + 10.0f, FLOOR_Y + 14.0f}, {x - 10.0f, FLOOR_Y + 14.0f}}, hex(0x3b2a22));
+    c.poly({{x - 4.0f, FLOOR_Y + 2.0f},
+            {x + w + 4.0f, FLOOR_Y + 2.0f},
+            {x + w + 10.0f, FLOOR_Y + 14.0f},
+            {x - 10.0f, FLOOR_Y + 14.0f}},
+           hex(0x3b2a22));
     for (int i = 0; i < 40; ++i)
-        c.set(x - 6 + static_cast<int>(hash(i, 61) % (w + 16)), FLOOR_Y + 4 + static_cast<int>(hash(i, 62) % 9), hex(0x4f392b));
+        c.set(x - 6 + static_cast<int>(hash(i, 61) % (w + 16)), FLOOR_Y + 4 + static_cast<int>(hash(i, 62) % 9),
+              hex(0x4f392b));
     c.hline(x - 9, x + w + 9, FLOOR_Y + 14, NIGHT0);
     // the bracket the wind bell hangs from
     c.hline(x + w, x + w + 17, 56, hex(0x0c1214));
@@ -203,7 +208,8 @@ void turntable_console(PixelCanvas& c)
 
     // the turntable deck on top
     const int dx = 70, dy = 200;
-    c.poly({{dx + 4.0f, dy + 0.0f}, {dx + 118.0f, dy + 0.0f}, {dx + 124.0f, dy + 22.0f}, {dx - 2.0f, dy + 22.0f}}, WOOD5);
+    c.poly({{dx + 4.0f, dy + 0.0f}, {dx + 118.0f, dy + 0.0f}, {dx + 124.0f, dy + 22.0f}, {dx - 2.0f, dy + 22.0f}},
+           WOOD5);
     kit::grain(c, dx + 4, dy + 2, 116, 18, WOOD4, 93, false);
     c.hline(dx + 4, dx + 117, dy, WOOD7);
     kit::bevel(c, dx - 2, dy + 22, 126, 6, WOOD3, WOOD6, WOOD1);

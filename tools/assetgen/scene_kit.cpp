@@ -50,7 +50,8 @@ void planks_h(PixelCanvas& c, int x, int y, int w, int h, int board_h, const std
             c.hline(x, x + w - 1, by + 1, mix(base, ramp[n - 1], 0.35f));
         // butt joints, staggered per row
         int step = joint_min + static_cast<int>(hash(seed, row, 9) % static_cast<unsigned>(joint_min * 5 / 6));
-        for (int jx = x + static_cast<int>(hash(seed, row, 7) % static_cast<unsigned>(joint_min)); jx < x + w; jx += step)
+        for (int jx = x + static_cast<int>(hash(seed, row, 7) % static_cast<unsigned>(joint_min)); jx < x + w;
+             jx += step)
             c.vline(jx, by + 1, by + bh - 1, ramp[0]);
     }
 }
@@ -115,7 +116,8 @@ void record_spines(PixelCanvas& c, int x, int base, int w, int h, unsigned seed)
 
 void book_spines(PixelCanvas& c, int x, int base, int w, int h, unsigned seed)
 {
-    static const Rgba COVERS[] = {hex(0x716953), hex(0x755948), hex(0x52685f), hex(0x5c6268), hex(0x827256), RED1, BLUE1};
+    static const Rgba COVERS[] = {hex(0x716953), hex(0x755948), hex(0x52685f), hex(0x5c6268),
+                                  hex(0x827256), RED1,          BLUE1};
     int px = x, i = 0;
     while (px < x + w) {
         unsigned r = hash(seed, i, 5);

@@ -305,10 +305,7 @@ bool campaign_sounds(const std::string& dir)
 
 } // namespace
 
-float dark_knock_time(int knock)
-{
-    return 2.0f + 0.57f * knock;
-}
+float dark_knock_time(int knock) { return 2.0f + 0.57f * knock; }
 
 float light_knock_time(int knock, int speed_step, int offset)
 {

@@ -12,15 +12,9 @@ namespace {
 
 constexpr float PI = 3.14159265358979f;
 
-float noise(unsigned i, unsigned seed)
-{
-    return hashf(i, seed, 0x51) * 2.0f - 1.0f;
-}
+float noise(unsigned i, unsigned seed) { return hashf(i, seed, 0x51) * 2.0f - 1.0f; }
 
-int frames(float seconds)
-{
-    return std::max(1, static_cast<int>(seconds * RATE));
-}
+int frames(float seconds) { return std::max(1, static_cast<int>(seconds * RATE)); }
 
 // One-pole low-pass in place.
 void lowpass(Track& t, float cutoff)
@@ -55,15 +49,9 @@ void resonate(Track& t, float freq, float q)
 
 } // namespace
 
-float note(int semitones_from_c4)
-{
-    return 261.6256f * std::pow(2.0f, semitones_from_c4 / 12.0f);
-}
+float note(int semitones_from_c4) { return 261.6256f * std::pow(2.0f, semitones_from_c4 / 12.0f); }
 
-Track silence(float seconds)
-{
-    return Track(static_cast<std::size_t>(frames(seconds)), 0.0f);
-}
+Track silence(float seconds) { return Track(static_cast<std::size_t>(frames(seconds)), 0.0f); }
 
 void mix(Track& dst, const Track& src, float at, float gain)
 {
@@ -86,7 +74,8 @@ void normalize(Track& t, float peak)
 
 void fade_ends(Track& t, float in_s, float out_s)
 {
-    int fi = std::min(frames(in_s), static_cast<int>(t.size())), fo = std::min(frames(out_s), static_cast<int>(t.size()));
+    int fi = std::min(frames(in_s), static_cast<int>(t.size())),
+        fo = std::min(frames(out_s), static_cast<int>(t.size()));
     for (int i = 0; i < fi; ++i)
         t[i] *= static_cast<float>(i) / fi;
     for (int i = 0; i < fo; ++i)
@@ -128,7 +117,8 @@ Track marimba(float freq, float seconds)
     Track out = silence(seconds);
     for (std::size_t i = 0; i < out.size(); ++i) {
         float t = static_cast<float>(i) / RATE;
-        float v = std::sin(2 * PI * freq * t) * std::exp(-t * 4.5f) + 0.35f * std::sin(2 * PI * freq * 3.93f * t) * std::exp(-t * 18.0f) +
+        float v = std::sin(2 * PI * freq * t) * std::exp(-t * 4.5f) +
+                  0.35f * std::sin(2 * PI * freq * 3.93f * t) * std::exp(-t * 18.0f) +
                   0.12f * std::sin(2 * PI * freq * 9.2f * t) * std::exp(-t * 40.0f);
         out[i] = v * std::min(1.0f, t * 800.0f);
     }
@@ -190,7 +180,8 @@ Track bell(float freq, float seconds, float choke)
     for (std::size_t i = 0; i < out.size(); ++i) {
         float t = static_cast<float>(i) / RATE, v = 0.0f;
         for (int p = 0; p < 5; ++p)
-            v += gains[p] * std::sin(2 * PI * freq * ratios[p] * t + p) * std::exp(-t * decays[p] * (1.0f + choke * 8.0f));
+            v += gains[p] * std::sin(2 * PI * freq * ratios[p] * t + p) *
+                 std::exp(-t * decays[p] * (1.0f + choke * 8.0f));
         out[i] = v * std::min(1.0f, t * 2000.0f);
     }
     normalize(out, 0.8f);

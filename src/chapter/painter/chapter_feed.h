@@ -16,11 +16,11 @@ namespace qm {
 class GameHost;
 
 struct ChapterFeed {
-    const GameHost* host = nullptr;         // the host, whose content_bounds and preferences it reads
-    const std::string* motion = nullptr; // the timed motion's kind, "" at rest
-    const double* phase = nullptr;       // 0 to 1 while it runs, 1 at rest
-    const bool* listening = nullptr;     // a recording is playing
-    const bool* photo_back = nullptr;    // the photo view shows the photo's back
+    const GameHost* host = nullptr;        // the host, whose content_bounds and preferences it reads
+    const std::string* motion = nullptr;   // the timed motion's kind, "" at rest
+    const double* phase = nullptr;         // 0 to 1 while it runs, 1 at rest
+    const bool* listening = nullptr;       // a recording is playing
+    const bool* photo_back = nullptr;      // the photo view shows the photo's back
     std::shared_ptr<const LifeToken> life; // the controller's; none for a feed without an owner
 
     bool is_gone() const { return life && !life->alive; }

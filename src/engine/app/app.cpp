@@ -43,9 +43,12 @@ Key map_key(SDL_Keycode k)
     case SDLK_END: return Key::End;
     case SDLK_PAGEUP: return Key::PageUp;
     case SDLK_PAGEDOWN: return Key::PageDown;
-    case SDLK_LSHIFT: case SDLK_RSHIFT: return Key::Shift;
-    case SDLK_LCTRL: case SDLK_RCTRL: return Key::Ctrl;
-    case SDLK_LALT: case SDLK_RALT: return Key::Alt;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT: return Key::Shift;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL: return Key::Ctrl;
+    case SDLK_LALT:
+    case SDLK_RALT: return Key::Alt;
     default: return Key::Unknown;
     }
 }
@@ -351,42 +354,21 @@ void App::poll_events()
     while (SDL_PollEvent(&ev)) {
         switch (ev.type) {
         case SDL_QUIT:
-        case SDL_APP_TERMINATING:
-            push_system(SystemEvent::CloseRequest);
-            break;
-        case SDL_APP_WILLENTERBACKGROUND:
-            push_system(SystemEvent::Pause);
-            break;
-        case SDL_APP_DIDENTERFOREGROUND:
-            push_system(SystemEvent::Resume);
-            break;
-        case SDL_DISPLAYEVENT:
-            push_system(SystemEvent::DisplayChanged);
-            break;
-        case SDL_WINDOWEVENT:
-            translate_window_event(ev, to_viewport, touch_to_viewport);
-            break;
-        case SDL_MOUSEMOTION:
-            translate_mouse_motion(ev, to_viewport);
-            break;
+        case SDL_APP_TERMINATING: push_system(SystemEvent::CloseRequest); break;
+        case SDL_APP_WILLENTERBACKGROUND: push_system(SystemEvent::Pause); break;
+        case SDL_APP_DIDENTERFOREGROUND: push_system(SystemEvent::Resume); break;
+        case SDL_DISPLAYEVENT: push_system(SystemEvent::DisplayChanged); break;
+        case SDL_WINDOWEVENT: translate_window_event(ev, to_viewport, touch_to_viewport); break;
+        case SDL_MOUSEMOTION: translate_mouse_motion(ev, to_viewport); break;
         case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
-            translate_mouse_button(ev, to_viewport);
-            break;
-        case SDL_MOUSEWHEEL:
-            translate_wheel(ev, to_viewport);
-            break;
+        case SDL_MOUSEBUTTONUP: translate_mouse_button(ev, to_viewport); break;
+        case SDL_MOUSEWHEEL: translate_wheel(ev, to_viewport); break;
         case SDL_KEYDOWN:
-        case SDL_KEYUP:
-            translate_key(ev);
-            break;
+        case SDL_KEYUP: translate_key(ev); break;
         case SDL_FINGERDOWN:
         case SDL_FINGERUP:
-        case SDL_FINGERMOTION:
-            translate_finger(ev, touch_to_viewport);
-            break;
-        default:
-            break;
+        case SDL_FINGERMOTION: translate_finger(ev, touch_to_viewport); break;
+        default: break;
         }
     }
 }
@@ -621,10 +603,7 @@ int App::window_y() const
     return y;
 }
 
-void App::set_render_size(int width, int height)
-{
-    renderer_->set_render_size(width, height);
-}
+void App::set_render_size(int width, int height) { renderer_->set_render_size(width, height); }
 
 void App::set_vsync(bool on)
 {

@@ -33,10 +33,10 @@ struct AppOptions {
     std::optional<int> window_x, window_y; // desktop position; centred when unset
     bool fullscreen = false;               // desktop fullscreen (borderless at screen size)
     bool vsync = true;
-    int fps_cap = 0;                       // 0 = none
+    int fps_cap = 0; // 0 = none
     bool headless = false;
-    bool hidden = false;                   // open the window without showing it (tests)
-    std::string data_dir;                  // empty: "data" beside the executable
+    bool hidden = false;  // open the window without showing it (tests)
+    std::string data_dir; // empty: "data" beside the executable
 };
 
 class App {

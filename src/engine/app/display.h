@@ -6,11 +6,11 @@
 namespace qm {
 
 struct ScreenInfo {
-    Rect2 bounds;          // the screen in desktop pixels
-    Rect2 usable;          // without task bars and docks
+    Rect2 bounds; // the screen in desktop pixels
+    Rect2 usable; // without task bars and docks
     float dpi = 96.0f;
-    float scale = 1.0f;    // content scale (dpi / 96)
-    float refresh_hz = 0;  // 0 when unknown
+    float scale = 1.0f;   // content scale (dpi / 96)
+    float refresh_hz = 0; // 0 when unknown
 };
 
 class Display {

@@ -6,10 +6,7 @@
 
 namespace qm {
 
-void SceneClient::handle_input(const InputEvent& event)
-{
-    tree_.handle_input(event);
-}
+void SceneClient::handle_input(const InputEvent& event) { tree_.handle_input(event); }
 
 bool SceneClient::handle_system(SystemEvent event)
 {
@@ -26,9 +23,6 @@ void SceneClient::advance(double dt)
     tree_.advance(dt);
 }
 
-void SceneClient::draw(Canvas& canvas)
-{
-    tree_.draw(canvas);
-}
+void SceneClient::draw(Canvas& canvas) { tree_.draw(canvas); }
 
 } // namespace qm

@@ -101,8 +101,7 @@ void choose_driver_before_first_call()
 
 LPALCLOOPBACKOPENDEVICESOFT loopback_open()
 {
-    return reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
-        alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+    return reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
 }
 
 LPALCISRENDERFORMATSUPPORTEDSOFT loopback_format_supported()
@@ -251,8 +250,17 @@ std::unique_ptr<AudioDevice> AudioDevice::make_loopback(int sample_rate, bool pu
     result->channels_ = 2;
     result->pumped_ = pumped;
     const ALCint attributes[] = {
-        ALC_FREQUENCY, sample_rate, ALC_FORMAT_CHANNELS_SOFT, layout, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
-        ALC_HRTF_SOFT, ALC_FALSE, ALC_OUTPUT_LIMITER_SOFT, ALC_FALSE, 0,
+        ALC_FREQUENCY,
+        sample_rate,
+        ALC_FORMAT_CHANNELS_SOFT,
+        layout,
+        ALC_FORMAT_TYPE_SOFT,
+        ALC_FLOAT_SOFT,
+        ALC_HRTF_SOFT,
+        ALC_FALSE,
+        ALC_OUTPUT_LIMITER_SOFT,
+        ALC_FALSE,
+        0,
     };
     if (!result->create_context(attributes)) {
         return nullptr;
@@ -303,10 +311,7 @@ AudioDevice::~AudioDevice()
     }
 }
 
-bool AudioDevice::is_audible() const
-{
-    return kind_ == Kind::Output && !null_driver_;
-}
+bool AudioDevice::is_audible() const { return kind_ == Kind::Output && !null_driver_; }
 
 void AudioDevice::make_current() const
 {
@@ -325,20 +330,11 @@ void AudioDevice::apply_bus()
     alListenerf(AL_GAIN, static_cast<float>(bus_.gain()));
 }
 
-void AudioDevice::attach(AudioPlayer* player)
-{
-    players_.push_back(player);
-}
+void AudioDevice::attach(AudioPlayer* player) { players_.push_back(player); }
 
-void AudioDevice::detach(AudioPlayer* player)
-{
-    std::erase(players_, player);
-}
+void AudioDevice::detach(AudioPlayer* player) { std::erase(players_, player); }
 
-AudioStream AudioDevice::stream(const std::filesystem::path& path)
-{
-    return stream(path, AudioStream::LoopRegion{});
-}
+AudioStream AudioDevice::stream(const std::filesystem::path& path) { return stream(path, AudioStream::LoopRegion{}); }
 
 AudioStream AudioDevice::stream(const std::filesystem::path& path, AudioStream::LoopRegion loop)
 {

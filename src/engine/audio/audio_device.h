@@ -107,12 +107,12 @@ private:
     std::string name_ = "none";
     int sample_rate_ = 0;
     int channels_ = 0;
-    bool pumped_ = false;    // loopback mixed by update()
+    bool pumped_ = false; // loopback mixed by update()
     bool null_driver_ = false;
     std::size_t distinct_streams_ = 0;
     double pending_frames_ = 0.0;
     std::vector<float> scratch_;
-    void* device_ = nullptr; // ALCdevice
+    void* device_ = nullptr;  // ALCdevice
     void* context_ = nullptr; // ALCcontext
     Bus bus_;
     std::map<std::string, std::shared_ptr<AudioStream::Data>> streams_;

@@ -80,10 +80,7 @@ bool AudioPlayer::uses_clock() const
     return follow_clock_ || source_ == 0 || stream_.data_ == nullptr || stream_.data_->buffer == 0;
 }
 
-bool AudioPlayer::follows_clock() const
-{
-    return uses_clock();
-}
+bool AudioPlayer::follows_clock() const { return uses_clock(); }
 
 void AudioPlayer::set_follow_clock(bool follow)
 {
@@ -118,10 +115,7 @@ void AudioPlayer::set_stream(AudioStream stream)
     buffer_bound_ = false;
 }
 
-void AudioPlayer::clear_stream()
-{
-    set_stream(AudioStream());
-}
+void AudioPlayer::clear_stream() { set_stream(AudioStream()); }
 
 void AudioPlayer::bind_stream()
 {

@@ -24,9 +24,6 @@ void Bus::set_mute(bool muted)
     device_.apply_bus();
 }
 
-double Bus::gain() const
-{
-    return muted_ ? 0.0 : Decibels::to_gain(volume_db_);
-}
+double Bus::gain() const { return muted_ ? 0.0 : Decibels::to_gain(volume_db_); }
 
 } // namespace qm

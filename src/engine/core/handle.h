@@ -19,8 +19,7 @@ public:
     Handle(std::shared_ptr<LifeToken> life, T* object) : life_(std::move(life)), object_(object) {}
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
     Handle(const Handle<U>& other) : life_(other.life_), object_(other.object_)
-    {
-    }
+    {}
 
     // The object, or null when it has been freed (or was never set).
     T* get() const { return life_ && life_->alive && life_->object ? object_ : nullptr; }

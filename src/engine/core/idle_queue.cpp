@@ -5,10 +5,7 @@
 
 namespace qm {
 
-void IdleQueue::call_deferred(std::function<void()> fn)
-{
-    calls_.push_back({std::move(fn), nullptr});
-}
+void IdleQueue::call_deferred(std::function<void()> fn) { calls_.push_back({std::move(fn), nullptr}); }
 
 void IdleQueue::call_deferred(Object& receiver, std::function<void()> fn)
 {

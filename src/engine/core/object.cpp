@@ -10,15 +10,9 @@ namespace {
 ObjectId g_next_id = 1;
 }
 
-Object::Object() : id_(g_next_id++), life_(std::make_shared<LifeToken>())
-{
-    life_->object = this;
-}
+Object::Object() : id_(g_next_id++), life_(std::make_shared<LifeToken>()) { life_->object = this; }
 
-Object::~Object()
-{
-    end_life();
-}
+Object::~Object() { end_life(); }
 
 void Object::end_life()
 {

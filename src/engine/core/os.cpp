@@ -41,15 +41,9 @@ void Os::set_command_line(const std::vector<std::string>& args)
     }
 }
 
-const std::vector<std::string>& Os::user_args()
-{
-    return command_line().user;
-}
+const std::vector<std::string>& Os::user_args() { return command_line().user; }
 
-bool Os::headless_requested()
-{
-    return command_line().headless;
-}
+bool Os::headless_requested() { return command_line().headless; }
 
 std::optional<std::string> Os::env(const std::string& name)
 {

@@ -66,15 +66,9 @@ Scheduler::~Scheduler()
         g_current = g_live.empty() ? nullptr : g_live.back();
 }
 
-Scheduler* Scheduler::current()
-{
-    return g_current;
-}
+Scheduler* Scheduler::current() { return g_current; }
 
-void Scheduler::make_current()
-{
-    g_current = this;
-}
+void Scheduler::make_current() { g_current = this; }
 
 // ---- steps ----------------------------------------------------------------------
 
@@ -102,10 +96,7 @@ void Scheduler::step_timers(double dt)
     step_list(timers_, dt);
 }
 
-void Scheduler::step_tweens(double dt)
-{
-    step_list(tweens_, dt);
-}
+void Scheduler::step_tweens(double dt) { step_list(tweens_, dt); }
 
 void Scheduler::resume_tasks()
 {
@@ -160,8 +151,7 @@ void Scheduler::run_frees()
         }
         // Tasks whose owner died are cancelled, then every ended task's frame is destroyed.
         for (auto& [id, record] : tasks_)
-            if ((record.state == TaskState::Suspended || record.state == TaskState::Running) &&
-                !owner_alive(record))
+            if ((record.state == TaskState::Suspended || record.state == TaskState::Running) && !owner_alive(record))
                 cancel(id);
         std::vector<TaskId> ended;
         for (auto& [id, record] : tasks_)
@@ -190,10 +180,7 @@ void Scheduler::run_frees()
 
 // ---- tasks --------------------------------------------------------------------------
 
-bool Scheduler::owner_alive(const TaskRecord& record) const
-{
-    return record.owner && record.owner->alive;
-}
+bool Scheduler::owner_alive(const TaskRecord& record) const { return record.owner && record.owner->alive; }
 
 TaskHandle Scheduler::adopt(Task task, std::shared_ptr<LifeToken> owner)
 {
@@ -277,8 +264,7 @@ void Scheduler::cancel_all()
 bool Scheduler::is_task_running(TaskId id) const
 {
     auto it = tasks_.find(id);
-    return it != tasks_.end() &&
-           (it->second.state == TaskState::Suspended || it->second.state == TaskState::Running);
+    return it != tasks_.end() && (it->second.state == TaskState::Suspended || it->second.state == TaskState::Running);
 }
 
 bool Scheduler::is_task_finished(TaskId id) const
@@ -298,10 +284,7 @@ std::shared_ptr<LifeToken> Scheduler::task_life(TaskId id) const
     return it->second.life;
 }
 
-void Scheduler::make_ready(TaskId id)
-{
-    ready_.push_back(id);
-}
+void Scheduler::make_ready(TaskId id) { ready_.push_back(id); }
 
 void Scheduler::wait_seconds(TaskId id, double seconds)
 {
@@ -310,21 +293,14 @@ void Scheduler::wait_seconds(TaskId id, double seconds)
     add_timer(std::move(step));
 }
 
-void Scheduler::wait_next_frame(TaskId id)
-{
-    next_frame_.push_back({id, frame_});
-}
+void Scheduler::wait_next_frame(TaskId id) { next_frame_.push_back({id, frame_}); }
 
-void Scheduler::wait_idle(TaskId id)
-{
-    idle_waiters_.push_back(id);
-}
+void Scheduler::wait_idle(TaskId id) { idle_waiters_.push_back(id); }
 
 bool Scheduler::wait_task(TaskId waiter, TaskId target)
 {
     auto it = tasks_.find(target);
-    if (it == tasks_.end() || it->second.state == TaskState::Finished ||
-        it->second.state == TaskState::Cancelled)
+    if (it == tasks_.end() || it->second.state == TaskState::Finished || it->second.state == TaskState::Cancelled)
         return false;
     it->second.waiters.push_back(waiter);
     return true;
@@ -368,45 +344,21 @@ bool Scheduler::is_queued_for_free(const Object* object) const
 
 // ---- awaiters and task handles -------------------------------------------------------------
 
-void WaitAwaiter::await_suspend(Task::Handle h)
-{
-    h.promise().scheduler->wait_seconds(h.promise().id, seconds);
-}
+void WaitAwaiter::await_suspend(Task::Handle h) { h.promise().scheduler->wait_seconds(h.promise().id, seconds); }
 
-void NextFrameAwaiter::await_suspend(Task::Handle h)
-{
-    h.promise().scheduler->wait_next_frame(h.promise().id);
-}
+void NextFrameAwaiter::await_suspend(Task::Handle h) { h.promise().scheduler->wait_next_frame(h.promise().id); }
 
-void IdleAwaiter::await_suspend(Task::Handle h)
-{
-    h.promise().scheduler->wait_idle(h.promise().id);
-}
+void IdleAwaiter::await_suspend(Task::Handle h) { h.promise().scheduler->wait_idle(h.promise().id); }
 
-bool TaskAwaiter::await_ready() const noexcept
-{
-    return !task.is_running();
-}
+bool TaskAwaiter::await_ready() const noexcept { return !task.is_running(); }
 
-bool TaskAwaiter::await_suspend(Task::Handle h)
-{
-    return h.promise().scheduler->wait_task(h.promise().id, task.id());
-}
+bool TaskAwaiter::await_suspend(Task::Handle h) { return h.promise().scheduler->wait_task(h.promise().id, task.id()); }
 
-bool TaskAwaiter::await_resume() const noexcept
-{
-    return task.is_finished();
-}
+bool TaskAwaiter::await_resume() const noexcept { return task.is_finished(); }
 
-bool TaskHandle::is_running() const
-{
-    return scheduler_ && scheduler_->is_task_running(id_);
-}
+bool TaskHandle::is_running() const { return scheduler_ && scheduler_->is_task_running(id_); }
 
-bool TaskHandle::is_finished() const
-{
-    return scheduler_ && scheduler_->is_task_finished(id_);
-}
+bool TaskHandle::is_finished() const { return scheduler_ && scheduler_->is_task_finished(id_); }
 
 void TaskHandle::cancel() const
 {

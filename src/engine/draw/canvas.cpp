@@ -22,10 +22,7 @@ std::uint32_t pack_premultiplied(Color c)
     return ch(c.r * a) | (ch(c.g * a) << 8) | (ch(c.b * a) << 16) | (ch(a) << 24);
 }
 
-int circle_segments(float radius_px)
-{
-    return std::clamp(static_cast<int>(std::ceil(radius_px * 0.8f)), 12, 256);
-}
+int circle_segments(float radius_px) { return std::clamp(static_cast<int>(std::ceil(radius_px * 0.8f)), 12, 256); }
 
 // Point i of a hard stroke on the pixel grid. An odd width is centred on pixel centres
 // across the stroke and ends on pixel edges along it: a coordinate goes to a centre where a
@@ -98,10 +95,7 @@ Vec2 join_offset(const std::vector<Vec2>& p, std::size_t i, bool closed)
 }
 } // namespace
 
-Canvas::Canvas()
-{
-    begin_frame(1280, 720);
-}
+Canvas::Canvas() { begin_frame(1280, 720); }
 
 void Canvas::begin_frame(int width, int height)
 {
@@ -132,10 +126,7 @@ FrameStats Canvas::stats() const
 
 // ---- stacks -------------------------------------------------------------------
 
-void Canvas::push_transform(const Transform2D& local)
-{
-    transforms_.push_back(transforms_.back() * local);
-}
+void Canvas::push_transform(const Transform2D& local) { transforms_.push_back(transforms_.back() * local); }
 
 void Canvas::pop_transform()
 {
@@ -143,10 +134,7 @@ void Canvas::pop_transform()
         transforms_.pop_back();
 }
 
-void Canvas::push_modulate(Color factor)
-{
-    modulates_.push_back(modulates_.back() * factor);
-}
+void Canvas::push_modulate(Color factor) { modulates_.push_back(modulates_.back() * factor); }
 
 void Canvas::pop_modulate()
 {
@@ -176,10 +164,7 @@ void Canvas::pop_clip()
     }
 }
 
-void Canvas::push_filter(TextureFilter filter)
-{
-    filters_.push_back(filter);
-}
+void Canvas::push_filter(TextureFilter filter) { filters_.push_back(filter); }
 
 void Canvas::pop_filter()
 {
@@ -195,10 +180,7 @@ float Canvas::pixel_scale() const
 
 // ---- vertices and batches ----------------------------------------------------------
 
-std::uint32_t Canvas::pack(Color straight) const
-{
-    return pack_premultiplied(straight * modulates_.back());
-}
+std::uint32_t Canvas::pack(Color straight) const { return pack_premultiplied(straight * modulates_.back()); }
 
 TextureRef Canvas::white_ref() const
 {

@@ -46,7 +46,7 @@ struct TextStyle {
 
 // How a texture goes into a rectangle.
 struct TextureDraw {
-    Rect2 source;                 // in texture pixels; zero size means the whole texture
+    Rect2 source; // in texture pixels; zero size means the whole texture
     Color modulate = colors::WHITE;
     bool flip_h = false, flip_v = false;
 };
@@ -129,8 +129,7 @@ public:
     // Draws `rect` with the screen shader `shader` (file stem under shaders/). `source`
     // is the texture the shader reads as its source (may be null); `screen` a screen copy.
     void draw_shader_rect(std::string_view shader, Rect2 rect, std::span<const ShaderUniform> uniforms,
-                          const TextureRef& source = {}, const TextureRef& screen = {},
-                          Color modulate = colors::WHITE);
+                          const TextureRef& source = {}, const TextureRef& screen = {}, Color modulate = colors::WHITE);
     // The same over the whole current target.
     void draw_shader_pass(std::string_view shader, std::span<const ShaderUniform> uniforms,
                           const TextureRef& source = {}, const TextureRef& screen = {});

@@ -76,7 +76,7 @@ struct DrawCommand {
 struct ShaderPassData {
     std::string shader; // file stem under shaders/, e.g. "frosted"
     std::vector<ShaderUniform> uniforms;
-    TextureRef screen;  // the screen copy the pass samples, if any
+    TextureRef screen; // the screen copy the pass samples, if any
 };
 
 struct DrawList {

@@ -124,8 +124,8 @@ Image Image::resized_cubic(int width, int height) const
     if (width <= 0 || height <= 0 || is_empty())
         return {};
     std::vector<std::uint8_t> out(static_cast<std::size_t>(width) * height * 4);
-    stbir_resize_uint8_generic(pixels_.data(), width_, height_, width_ * 4, out.data(), width, height, width * 4, 4,
-                               3, 0, STBIR_EDGE_CLAMP, STBIR_FILTER_CATMULLROM, STBIR_COLORSPACE_LINEAR, nullptr);
+    stbir_resize_uint8_generic(pixels_.data(), width_, height_, width_ * 4, out.data(), width, height, width * 4, 4, 3,
+                               0, STBIR_EDGE_CLAMP, STBIR_FILTER_CATMULLROM, STBIR_COLORSPACE_LINEAR, nullptr);
     return from_pixels(width, height, std::move(out));
 }
 

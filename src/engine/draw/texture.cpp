@@ -58,10 +58,7 @@ std::shared_ptr<Texture> Texture::from_image(const Image& image)
     return from_pixels(image.width(), image.height(), std::move(px));
 }
 
-std::shared_ptr<Texture> Texture::empty()
-{
-    return std::shared_ptr<Texture>(new Texture(0, 0, {}, false));
-}
+std::shared_ptr<Texture> Texture::empty() { return std::shared_ptr<Texture>(new Texture(0, 0, {}, false)); }
 
 std::shared_ptr<Texture> Texture::gpu_only(int width, int height)
 {

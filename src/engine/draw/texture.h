@@ -39,7 +39,13 @@ public:
     std::uint8_t* pixel_data() { return pixels_.data(); }
     void mark_dirty(int x, int y, int w, int h);
     bool is_dirty() const { return dirty_w_ > 0; }
-    void dirty_rect(int& x, int& y, int& w, int& h) const { x = dirty_x_; y = dirty_y_; w = dirty_w_; h = dirty_h_; }
+    void dirty_rect(int& x, int& y, int& w, int& h) const
+    {
+        x = dirty_x_;
+        y = dirty_y_;
+        w = dirty_w_;
+        h = dirty_h_;
+    }
     void clear_dirty() { dirty_w_ = dirty_h_ = 0; }
 
     // The renderer's handle (a GL texture name) and bookkeeping; 0 before the first upload.
@@ -47,8 +53,16 @@ public:
     // context) means nothing to a later one, which uploads the pixels again.
     unsigned gpu_name() const { return gpu_name_; }
     unsigned gpu_owner() const { return gpu_owner_; }
-    void set_gpu_size(int width, int height) { width_ = width; height_ = height; }
-    void set_gpu_name(unsigned name, unsigned owner) { gpu_name_ = name; gpu_owner_ = owner; }
+    void set_gpu_size(int width, int height)
+    {
+        width_ = width;
+        height_ = height;
+    }
+    void set_gpu_name(unsigned name, unsigned owner)
+    {
+        gpu_name_ = name;
+        gpu_owner_ = owner;
+    }
     // GPU names made by `owner` of textures destroyed since the last call; the renderer
     // deletes them. Names of other owners are dropped (their context is gone).
     static std::vector<unsigned> take_released_names(unsigned owner);

@@ -20,9 +20,12 @@ struct Color {
         if (text.size() != 6 && text.size() != 8)
             return {};
         auto nibble = [](char c) -> int {
-            if (c >= '0' && c <= '9') return c - '0';
-            if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-            if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+            if (c >= '0' && c <= '9')
+                return c - '0';
+            if (c >= 'a' && c <= 'f')
+                return c - 'a' + 10;
+            if (c >= 'A' && c <= 'F')
+                return c - 'A' + 10;
             return -1;
         };
         float ch[4] = {1, 1, 1, 1};
@@ -50,10 +53,7 @@ struct Color {
         return {r + (1 - r) * amount, g + (1 - g) * amount, b + (1 - b) * amount, a};
     }
     // Lerp towards black by `amount` (0..1), alpha kept.
-    constexpr Color darkened(float amount) const
-    {
-        return {r * (1 - amount), g * (1 - amount), b * (1 - amount), a};
-    }
+    constexpr Color darkened(float amount) const { return {r * (1 - amount), g * (1 - amount), b * (1 - amount), a}; }
     static constexpr Color lerp(Color x, Color y, float t)
     {
         return {x.r + (y.r - x.r) * t, x.g + (y.g - x.g) * t, x.b + (y.b - x.b) * t, x.a + (y.a - x.a) * t};

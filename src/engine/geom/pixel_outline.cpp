@@ -67,8 +67,22 @@ Segments march(const Grid& grid)
     // Segments per case (corner bits: top-left 8, top-right 4, bottom-right 2, bottom-left 1);
     // saddles keep diagonal opaque corners apart.
     static const std::array<std::vector<std::array<Side, 2>>, 16> TABLE = {{
-        {}, {{L, B}}, {{B, R}}, {{L, R}}, {{T, R}}, {{L, B}, {T, R}}, {{T, B}}, {{L, T}},
-        {{L, T}}, {{T, B}}, {{L, T}, {B, R}}, {{T, R}}, {{L, R}}, {{B, R}}, {{L, B}}, {},
+        {},
+        {{L, B}},
+        {{B, R}},
+        {{L, R}},
+        {{T, R}},
+        {{L, B}, {T, R}},
+        {{T, B}},
+        {{L, T}},
+        {{L, T}},
+        {{T, B}},
+        {{L, T}, {B, R}},
+        {{T, R}},
+        {{L, R}},
+        {{B, R}},
+        {{L, B}},
+        {},
     }};
 
     Segments out;

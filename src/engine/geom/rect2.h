@@ -28,10 +28,7 @@ struct Rect2 {
     constexpr bool operator==(const Rect2&) const = default;
 
     // Half-open on the right and bottom edges, as hit tests need.
-    constexpr bool contains(Vec2 p) const
-    {
-        return p.x >= left() && p.y >= top() && p.x < right() && p.y < bottom();
-    }
+    constexpr bool contains(Vec2 p) const { return p.x >= left() && p.y >= top() && p.x < right() && p.y < bottom(); }
     constexpr bool intersects(const Rect2& o) const
     {
         return left() < o.right() && o.left() < right() && top() < o.bottom() && o.top() < bottom();

@@ -44,7 +44,10 @@ public:
     void set_bool(std::string_view s, std::string_view k, bool v) { set(s, k, Value(v)); }
     void set_int(std::string_view s, std::string_view k, std::int64_t v) { set(s, k, Value(v)); }
     void set_real(std::string_view s, std::string_view k, double v) { set(s, k, Value(v)); }
-    void set_pair(std::string_view s, std::string_view k, std::int64_t a, std::int64_t b) { set(s, k, Value(Pair{a, b})); }
+    void set_pair(std::string_view s, std::string_view k, std::int64_t a, std::int64_t b)
+    {
+        set(s, k, Value(Pair{a, b}));
+    }
     void set_string(std::string_view s, std::string_view k, std::string v) { set(s, k, Value(std::move(v))); }
 
     bool has(std::string_view section, std::string_view key) const;

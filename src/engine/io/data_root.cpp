@@ -20,7 +20,8 @@ std::string find_folder()
     // The game sits in build/, tests in build/tests/, benches in build/bench/.
     for (int up = 0; up < 3; ++up) {
         auto candidate = base / "data";
-        if (std::filesystem::is_directory(candidate / "assets", ec) || std::filesystem::is_directory(candidate / "shaders", ec))
+        if (std::filesystem::is_directory(candidate / "assets", ec) ||
+            std::filesystem::is_directory(candidate / "shaders", ec))
             return candidate.string() + "/";
         if (!base.has_parent_path() || base.parent_path() == base)
             break;

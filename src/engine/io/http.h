@@ -38,8 +38,6 @@ private:
     // curl's write callback: keeps the body, or returns 0 (failing the transfer) past the cap.
     static std::size_t write_body(char* data, std::size_t size, std::size_t count, void* request);
 
-
-
     void* multi_ = nullptr; // CURLM
     std::vector<HttpRequest*> running_;
     std::vector<HttpRequest*> finished_; // waiting for their callbacks within one poll

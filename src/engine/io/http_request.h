@@ -39,8 +39,8 @@ public:
     HttpRequest& operator=(const HttpRequest&) = delete;
 
     // What to send; changes while running apply to the next start.
-    std::string method = "GET"; // GET, POST, PUT, PATCH, DELETE or HEAD
-    std::string url;            // http:// or https:// only
+    std::string method = "GET";       // GET, POST, PUT, PATCH, DELETE or HEAD
+    std::string url;                  // http:// or https:// only
     std::vector<std::string> headers; // "Name: value" lines, no line breaks
     std::string body;
     long timeout_ms = DEFAULT_TIMEOUT_MS; // the whole request, connection included
@@ -77,10 +77,10 @@ private:
     long status_ = 0;
     std::string response_;
     bool over_cap_ = false;
-    Http* http_ = nullptr;   // while running
-    void* handle_ = nullptr; // CURL easy handle, while running
+    Http* http_ = nullptr;        // while running
+    void* handle_ = nullptr;      // CURL easy handle, while running
     void* header_list_ = nullptr; // curl_slist, while running
-    std::string sent_body_;  // what curl reads while running
+    std::string sent_body_;       // what curl reads while running
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

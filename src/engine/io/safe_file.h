@@ -17,12 +17,12 @@ namespace qm {
 class SafeFile {
 public:
     enum class Step {
-        WriteTemp,     // create and write target + temp_suffix
-        SyncTemp,      // fsync the temporary file
-        BackupWrite,   // write backup + temp_suffix from the previous file and fsync it
-        BackupRename,  // rename the backup's temporary file over the backup
-        Rename,        // rename the temporary file over the target
-        SyncFolder,    // fsync the folder that holds the target
+        WriteTemp,    // create and write target + temp_suffix
+        SyncTemp,     // fsync the temporary file
+        BackupWrite,  // write backup + temp_suffix from the previous file and fsync it
+        BackupRename, // rename the backup's temporary file over the backup
+        Rename,       // rename the temporary file over the target
+        SyncFolder,   // fsync the folder that holds the target
     };
 
     struct Options {

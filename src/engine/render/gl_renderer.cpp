@@ -90,9 +90,11 @@ namespace {
 unsigned next_owner = 1;
 }
 
-GlRenderer::GlRenderer(std::string shader_dir, int render_width, int render_height, int window_width,
-                       int window_height)
-    : owner_(next_owner++), shader_dir_(std::move(shader_dir)), window_w_(std::max(window_width, 1)), window_h_(std::max(window_height, 1))
+GlRenderer::GlRenderer(std::string shader_dir, int render_width, int render_height, int window_width, int window_height)
+    : owner_(next_owner++),
+      shader_dir_(std::move(shader_dir)),
+      window_w_(std::max(window_width, 1)),
+      window_h_(std::max(window_height, 1))
 {
 #ifndef NDEBUG
     if (epoxy_has_gl_extension("GL_KHR_debug")) {
@@ -228,10 +230,7 @@ bool GlRenderer::add_screen_shader(std::string_view name, std::string_view fragm
     return true;
 }
 
-bool GlRenderer::has_screen_shader(std::string_view name) const
-{
-    return screens_.find(name) != screens_.end();
-}
+bool GlRenderer::has_screen_shader(std::string_view name) const { return screens_.find(name) != screens_.end(); }
 
 void GlRenderer::make_target(Target& t, int width, int height)
 {
@@ -358,11 +357,12 @@ struct GlRenderer::Frame {
     unsigned current_program = 0;
 
     Frame(const DrawList& draw_list, FrameStats& frame_stats, Bound render_buffer)
-        : list(draw_list), stats(frame_stats),
+        : list(draw_list),
+          stats(frame_stats),
           section_textures(static_cast<std::size_t>(draw_list.target_count), 0),
-          copy_textures(static_cast<std::size_t>(draw_list.screen_copy_count), 0), stack{render_buffer}
-    {
-    }
+          copy_textures(static_cast<std::size_t>(draw_list.screen_copy_count), 0),
+          stack{render_buffer}
+    {}
 
     void bind_current() const
     {
@@ -440,8 +440,8 @@ void GlRenderer::upload_geometry(const DrawList& list)
 {
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices.size() * sizeof(Vertex)),
-                 list.vertices.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices.size() * sizeof(Vertex)), list.vertices.data(),
+                 GL_STREAM_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.indices.size() * sizeof(std::uint32_t)),
                  list.indices.data(), GL_STREAM_DRAW);
@@ -464,7 +464,7 @@ unsigned GlRenderer::texture_name(Frame& frame, const TextureRef& ref)
         return ref.target < static_cast<int>(frame.section_textures.size()) ? frame.section_textures[ref.target] : 0;
     if (ref.screen_copy >= 0)
         return ref.screen_copy < static_cast<int>(frame.copy_textures.size()) ? frame.copy_textures[ref.screen_copy]
-                                                                               : 0;
+                                                                              : 0;
     if (!ref.texture)
         return 0;
     Texture& t = const_cast<Texture&>(*ref.texture);
@@ -601,10 +601,7 @@ void GlRenderer::stretch_to(unsigned draw_fbo, int width, int height)
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void GlRenderer::finish()
-{
-    glFinish();
-}
+void GlRenderer::finish() { glFinish(); }
 
 std::shared_ptr<Texture> GlRenderer::grab_frame()
 {

@@ -7,8 +7,7 @@ namespace qm {
 
 NullRenderer::NullRenderer(int width, int height)
     : render_w_(std::max(width, 1)), render_h_(std::max(height, 1)), window_w_(render_w_), window_h_(render_h_)
-{
-}
+{}
 
 void NullRenderer::set_render_size(int width, int height)
 {

@@ -111,7 +111,8 @@ void Control::move_child(Control* child, int index)
         return;
     std::unique_ptr<Control> owned = std::move(*it);
     children_.erase(it);
-    std::size_t at = index < 0 ? children_.size() : std::min<std::size_t>(static_cast<std::size_t>(index), children_.size());
+    std::size_t at = index < 0 ? children_.size()
+                               : std::min<std::size_t>(static_cast<std::size_t>(index), children_.size());
     children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(at), std::move(owned));
 }
 
@@ -137,7 +138,8 @@ std::vector<Control*> Control::children_in_paint_order() const
     out.reserve(children_.size());
     for (const auto& c : children_)
         out.push_back(c.get());
-    std::stable_sort(out.begin(), out.end(), [](const Control* a, const Control* b) { return a->z_index_ < b->z_index_; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const Control* a, const Control* b) { return a->z_index_ < b->z_index_; });
     return out;
 }
 
@@ -255,10 +257,7 @@ FilterMode Control::effective_filter() const
 
 // ---- input ----------------------------------------------------------------------------------
 
-bool Control::is_hovered() const
-{
-    return tree_ && tree_->hovered() == this;
-}
+bool Control::is_hovered() const { return tree_ && tree_->hovered() == this; }
 
 void Control::set_focus_mode(FocusMode m)
 {
@@ -280,10 +279,7 @@ void Control::release_focus()
         tree_->set_focus(nullptr);
 }
 
-bool Control::has_focus() const
-{
-    return tree_ && tree_->focus_owner() == this;
-}
+bool Control::has_focus() const { return tree_ && tree_->focus_owner() == this; }
 
 // ---- theme --------------------------------------------------------------------------------------
 
@@ -312,18 +308,12 @@ void Control::set_color_override(const std::string& name, Color color)
 {
     ensure(overrides_).set_color("", name, color);
 }
-void Control::set_style_override(const std::string& name, StyleBox box)
-{
-    ensure(overrides_).set_style("", name, box);
-}
+void Control::set_style_override(const std::string& name, StyleBox box) { ensure(overrides_).set_style("", name, box); }
 void Control::set_constant_override(const std::string& name, float value)
 {
     ensure(overrides_).set_constant("", name, value);
 }
-void Control::remove_overrides()
-{
-    overrides_.reset();
-}
+void Control::remove_overrides() { overrides_.reset(); }
 
 std::shared_ptr<Font> Control::theme_font(const std::string& name, const std::string& type) const
 {
@@ -418,10 +408,7 @@ float Control::default_font_size() const
 
 // ---- handlers ---------------------------------------------------------------------------------------
 
-bool Control::gui_input(const InputEvent&, Vec2)
-{
-    return false;
-}
+bool Control::gui_input(const InputEvent&, Vec2) { return false; }
 
 void Control::draw(Canvas&) {}
 

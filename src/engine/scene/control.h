@@ -60,8 +60,8 @@ enum class FocusMode : std::uint8_t {
 enum class PointerShape : std::uint8_t { Arrow, PointingHand, IBeam, Move, Drag, Busy, Cross, Forbidden };
 
 enum class Notification : std::uint8_t {
-    EnterTree,   // now inside the running tree (after the parent's)
-    ExitTree,    // about to leave it (children first)
+    EnterTree, // now inside the running tree (after the parent's)
+    ExitTree,  // about to leave it (children first)
     Resized,
     VisibilityChanged,
     MouseEnter,

@@ -25,6 +25,7 @@ inline constexpr int MOUSE_MASK_LEFT = 1;
 inline constexpr int MOUSE_MASK_RIGHT = 2;
 inline constexpr int MOUSE_MASK_MIDDLE = 4;
 
+// clang-format off
 enum class Key : std::uint16_t {
     Unknown,
     Escape, Enter, KpEnter, Space, Tab, Backspace, Delete,
@@ -34,23 +35,24 @@ enum class Key : std::uint16_t {
     F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
     Shift, Ctrl, Alt,
 };
+// clang-format on
 
 struct InputEvent {
     InputKind kind = InputKind::MouseMotion;
 
     // Pointer and touch events: viewport pixels.
     Vec2 position;
-    Vec2 relative;             // motion and drag: change since the previous event
+    Vec2 relative; // motion and drag: change since the previous event
     MouseButton button = MouseButton::None;
-    bool pressed = false;      // button, key, touch: down (true) or up (false)
-    int button_mask = 0;       // buttons held after this event
-    bool from_touch = false;   // a mouse event made by the touch emulation
+    bool pressed = false;    // button, key, touch: down (true) or up (false)
+    int button_mask = 0;     // buttons held after this event
+    bool from_touch = false; // a mouse event made by the touch emulation
     bool double_click = false;
-    int finger = 0;            // touch events: finger index
+    int finger = 0; // touch events: finger index
 
     // Key events.
     Key key = Key::Unknown;
-    bool echo = false;         // an auto-repeat of a held key
+    bool echo = false; // an auto-repeat of a held key
     bool ctrl = false, shift = false, alt = false;
 
     bool is_mouse() const { return kind == InputKind::MouseButton || kind == InputKind::MouseMotion; }

@@ -44,15 +44,9 @@ Control* InputRouter::hit(Control& control, Vec2 viewport_point) const
     return hit_in(control, viewport_point, parent_global);
 }
 
-Control* InputRouter::hit_test(Control& root, Vec2 viewport_point) const
-{
-    return hit(root, viewport_point);
-}
+Control* InputRouter::hit_test(Control& root, Vec2 viewport_point) const { return hit(root, viewport_point); }
 
-bool InputRouter::capture_usable(Control* c) const
-{
-    return c && c->is_inside_tree() && c->is_visible_in_tree();
-}
+bool InputRouter::capture_usable(Control* c) const { return c && c->is_inside_tree() && c->is_visible_in_tree(); }
 
 Control* InputRouter::deliver(Control* target, const InputEvent& event)
 {

@@ -347,8 +347,8 @@ void SceneTree::draw_tooltip(Canvas& canvas)
     if (viewport_size_.y > 0 && p.y + h > viewport_size_.y)
         p.y = std::max(0.0f, tip->position.y - h - 24.0f);
     Rect2 box(p, Vec2(w, h));
-    StyleBox style = source->theme_style("panel", "Tooltip")
-                         .value_or(StyleBox::flat(Color(0.03f, 0.06f, 0.07f, 0.94f), 3.0f));
+    StyleBox style =
+        source->theme_style("panel", "Tooltip").value_or(StyleBox::flat(Color(0.03f, 0.06f, 0.07f, 0.94f), 3.0f));
     style.draw(canvas, box);
     Color color = source->theme_color("font_color", "Tooltip", colors::WHITE);
     canvas.draw_text(*font, size, Vec2(p.x + PAD, p.y + PAD + font->ascent(size)), tip->text, color);

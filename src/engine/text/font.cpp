@@ -41,7 +41,8 @@ struct GlyphKey {
 struct GlyphKeyHash {
     std::size_t operator()(const GlyphKey& k) const
     {
-        return std::hash<std::uint64_t>()((std::uint64_t(k.glyph) << 32) ^ (std::uint64_t(std::uint32_t(k.px64)) << 12) ^
+        return std::hash<std::uint64_t>()((std::uint64_t(k.glyph) << 32) ^
+                                          (std::uint64_t(std::uint32_t(k.px64)) << 12) ^
                                           std::uint64_t(std::uint32_t(k.outline64)));
     }
 };

@@ -19,7 +19,7 @@ namespace qm {
 // Where a rasterised glyph sits: offsets from the pen on the baseline, in design units.
 struct GlyphImage {
     AtlasSlot slot;
-    float left = 0, top = 0;     // top: distance above the baseline
+    float left = 0, top = 0; // top: distance above the baseline
     float width = 0, height = 0;
 };
 

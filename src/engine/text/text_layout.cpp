@@ -30,8 +30,7 @@ bool space_at(const std::string& text, std::size_t at)
 
 TextLayout::TextLayout(std::shared_ptr<Font> font, std::string text, float size, float max_width)
     : font_(std::move(font)), text_(std::move(text)), size_(size), max_width_(max_width)
-{
-}
+{}
 
 void TextLayout::set_font(std::shared_ptr<Font> font)
 {
@@ -83,10 +82,7 @@ void TextLayout::set_line_spacing(float spacing)
     broken_ = false;
 }
 
-float TextLayout::line_height() const
-{
-    return font_ ? font_->line_height(size_) : 0.0f;
-}
+float TextLayout::line_height() const { return font_ ? font_->line_height(size_) : 0.0f; }
 
 void TextLayout::reshape()
 {
@@ -239,8 +235,7 @@ float TextLayout::height()
     ensure();
     if (lines_.empty())
         return 0.0f;
-    return static_cast<float>(lines_.size()) * line_height() +
-           static_cast<float>(lines_.size() - 1) * line_spacing_;
+    return static_cast<float>(lines_.size()) * line_height() + static_cast<float>(lines_.size() - 1) * line_spacing_;
 }
 
 void TextLayout::draw(Canvas& canvas, Vec2 top_left, Color color, const TextStyle& style)

@@ -22,8 +22,8 @@ public:
     struct Line {
         std::size_t first_glyph = 0, glyph_count = 0;
         std::size_t byte_begin = 0, byte_end = 0; // the line's text, trailing spaces excluded
-        float x = 0;        // alignment offset from the box's left edge
-        float baseline = 0; // from the box's top
+        float x = 0;                              // alignment offset from the box's left edge
+        float baseline = 0;                       // from the box's top
         float width = 0;
         float pen_start = 0; // pen position of the first glyph in the shaped paragraph
     };

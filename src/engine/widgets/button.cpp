@@ -117,7 +117,7 @@ void Button::draw_caption(Canvas& canvas, Rect2 content)
         return;
     std::string state = state_name();
     Color color = theme_color("font_color", theme_type(), colors::WHITE);
-    const char* key = state == "disabled" ? "font_disabled_color"
+    const char* key = state == "disabled"  ? "font_disabled_color"
                       : state == "pressed" ? "font_pressed_color"
                       : state == "hover"   ? "font_hover_color"
                       : state == "focus"   ? "font_focus_color"

@@ -5,10 +5,7 @@
 
 namespace qm {
 
-Label::Label(std::string text) : text_(std::move(text))
-{
-    set_mouse_filter(MouseFilter::Ignore);
-}
+Label::Label(std::string text) : text_(std::move(text)) { set_mouse_filter(MouseFilter::Ignore); }
 
 void Label::set_text(std::string text) { text_ = std::move(text); }
 
@@ -42,7 +39,7 @@ void Label::sync_layout()
     float width = autowrap_ ? size().x : 0.0f;
     if (layout_.max_width() != width)
         layout_.set_max_width(width);
-    layout_.set_align(halign_ == HAlign::Center ? TextAlign::Center
+    layout_.set_align(halign_ == HAlign::Center  ? TextAlign::Center
                       : halign_ == HAlign::Right ? TextAlign::Right
                                                  : TextAlign::Left);
     layout_.set_max_lines(max_lines_);

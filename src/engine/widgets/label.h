@@ -42,8 +42,16 @@ public:
     void set_line_spacing(float spacing) { line_spacing_ = spacing; }
     // Grow the box's height to the text (on by default); the width never changes.
     void set_grow_to_text(bool grow) { grow_ = grow; }
-    void set_outline(float size, Color color) { style_.outline_size = size; style_.outline_color = color; }
-    void set_shadow(Vec2 offset, Color color) { style_.shadow_offset = offset; style_.shadow_color = color; }
+    void set_outline(float size, Color color)
+    {
+        style_.outline_size = size;
+        style_.outline_color = color;
+    }
+    void set_shadow(Vec2 offset, Color color)
+    {
+        style_.shadow_offset = offset;
+        style_.shadow_color = color;
+    }
 
     // The laid-out text at the current width and settings.
     TextLayout& layout();

@@ -3,15 +3,9 @@
 
 namespace qm {
 
-Panel::Panel()
-{
-    set_mouse_filter(MouseFilter::Stop);
-}
+Panel::Panel() { set_mouse_filter(MouseFilter::Stop); }
 
-Panel::Panel(StyleBox style) : Panel()
-{
-    style_ = style;
-}
+Panel::Panel(StyleBox style) : Panel() { style_ = style; }
 
 StyleBox Panel::style() const
 {
@@ -22,9 +16,6 @@ StyleBox Panel::style() const
     return StyleBox::make_empty();
 }
 
-void Panel::draw(Canvas& canvas)
-{
-    style().draw(canvas, local_rect());
-}
+void Panel::draw(Canvas& canvas) { style().draw(canvas, local_rect()); }
 
 } // namespace qm

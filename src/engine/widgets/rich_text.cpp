@@ -93,10 +93,7 @@ std::vector<Token> tokenize(const std::string& s)
 
 } // namespace
 
-RichText::RichText()
-{
-    set_mouse_filter(MouseFilter::Pass);
-}
+RichText::RichText() { set_mouse_filter(MouseFilter::Pass); }
 
 void RichText::clear_text()
 {
@@ -247,7 +244,8 @@ std::optional<std::string> RichText::link_at(Vec2 local)
 {
     ensure_layout();
     for (const Piece& piece : pieces_) {
-        const Run& run = paragraphs_[static_cast<std::size_t>(piece.paragraph)].runs[static_cast<std::size_t>(piece.run)];
+        const Run& run =
+            paragraphs_[static_cast<std::size_t>(piece.paragraph)].runs[static_cast<std::size_t>(piece.run)];
         if (run.link && piece.box.contains(local))
             return run.payload;
     }
@@ -284,12 +282,13 @@ void RichText::draw(Canvas& canvas)
     Color base = theme_color("default_color", "RichText", colors::WHITE);
     Color link = theme_color("link_color", "RichText", base);
     for (const Piece& piece : pieces_) {
-        const Run& run = paragraphs_[static_cast<std::size_t>(piece.paragraph)].runs[static_cast<std::size_t>(piece.run)];
+        const Run& run =
+            paragraphs_[static_cast<std::size_t>(piece.paragraph)].runs[static_cast<std::size_t>(piece.run)];
         Color c = run.color.value_or(run.link ? link : base);
         canvas.draw_text(*laid_font_, laid_size_, Vec2(piece.box.x(), piece.baseline), piece.text, c);
         if (run.link)
-            canvas.draw_line(Vec2(piece.box.x(), piece.baseline + 2), Vec2(piece.box.right(), piece.baseline + 2), c, 1.0f,
-                             true);
+            canvas.draw_line(Vec2(piece.box.x(), piece.baseline + 2), Vec2(piece.box.right(), piece.baseline + 2), c,
+                             1.0f, true);
     }
 }
 

@@ -44,10 +44,7 @@ float ScrollBox::content_height()
     return bottom;
 }
 
-float ScrollBox::max_scroll()
-{
-    return std::max(0.0f, std::ceil(content_height() - size().y));
-}
+float ScrollBox::max_scroll() { return std::max(0.0f, std::ceil(content_height() - size().y)); }
 
 void ScrollBox::update_content()
 {
@@ -125,8 +122,7 @@ bool ScrollBox::touch_hook(const InputEvent& event)
     case InputKind::ScreenDrag:
         if (event.finger != 0 || !touch_active_)
             return false;
-        if (!dragging_ && std::abs(event.position.y - touch_start_.y) > TOUCH_DRAG_THRESHOLD &&
-            max_scroll() > 0.0f) {
+        if (!dragging_ && std::abs(event.position.y - touch_start_.y) > TOUCH_DRAG_THRESHOLD && max_scroll() > 0.0f) {
             dragging_ = true;
             tree()->router().cancel_capture();
         }
@@ -158,15 +154,9 @@ void ScrollBox::notification(Notification what)
         update_content();
 }
 
-void ScrollBox::process(double)
-{
-    update_content();
-}
+void ScrollBox::process(double) { update_content(); }
 
-void ScrollBox::draw(Canvas&)
-{
-    update_content();
-}
+void ScrollBox::draw(Canvas&) { update_content(); }
 
 void ScrollBox::draw_bar(Canvas& canvas)
 {
@@ -176,7 +166,9 @@ void ScrollBox::draw_bar(Canvas& canvas)
     float view = size().y;
     float total = content_height();
     Rect2 track(size().x - BAR_WIDTH, 0, BAR_WIDTH, view);
-    theme_style("scroll", "ScrollBox").value_or(StyleBox::flat(Color(1, 1, 1, 0.08f), BAR_WIDTH * 0.5f)).draw(canvas, track);
+    theme_style("scroll", "ScrollBox")
+        .value_or(StyleBox::flat(Color(1, 1, 1, 0.08f), BAR_WIDTH * 0.5f))
+        .draw(canvas, track);
     float grab_h = std::max(20.0f, view * view / std::max(total, 1.0f));
     float grab_y = (view - grab_h) * (offset_ / max);
     theme_style("grabber", "ScrollBox")

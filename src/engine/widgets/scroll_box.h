@@ -13,8 +13,8 @@ namespace qm {
 
 class ScrollBox : public Control {
 public:
-    static constexpr float WHEEL_STEP = 40.0f;        // design units per wheel notch
-    static constexpr float BAR_WIDTH = 8.0f;          // design units
+    static constexpr float WHEEL_STEP = 40.0f;           // design units per wheel notch
+    static constexpr float BAR_WIDTH = 8.0f;             // design units
     static constexpr float TOUCH_DRAG_THRESHOLD = 10.0f; // viewport pixels before a touch scrolls
 
     ScrollBox();

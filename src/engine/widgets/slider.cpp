@@ -53,15 +53,9 @@ void Slider::set_value(double v)
     value_changed.emit(value_);
 }
 
-void Slider::set_value_no_signal(double v)
-{
-    value_ = snapped(v);
-}
+void Slider::set_value_no_signal(double v) { value_ = snapped(v); }
 
-double Slider::ratio() const
-{
-    return max_ > min_ ? (value_ - min_) / (max_ - min_) : 0.0;
-}
+double Slider::ratio() const { return max_ > min_ ? (value_ - min_) / (max_ - min_) : 0.0; }
 
 void Slider::set_from_x(float x)
 {

@@ -8,10 +8,7 @@
 
 namespace qm {
 
-TextureRect::TextureRect()
-{
-    set_mouse_filter(MouseFilter::Ignore);
-}
+TextureRect::TextureRect() { set_mouse_filter(MouseFilter::Ignore); }
 
 TextureRect::TextureRect(std::shared_ptr<Texture> texture, StretchMode mode) : TextureRect()
 {

@@ -296,8 +296,8 @@ std::string StateModel::save_text() const
     file["observations"] = std::move(observation_object);
     Json audition_object = Json::object();
     for (const auto& [key, record] : auditions)
-        audition_object[key] =
-            Json{{"seconds", sane_seconds(record.seconds)}, {"position", sane_seconds(record.position)}};
+        audition_object[key] = Json{{"seconds", sane_seconds(record.seconds)},
+                                    {"position", sane_seconds(record.position)}};
     file["auditions"] = std::move(audition_object);
     return json::dump(file);
 }

@@ -39,19 +39,19 @@ public:
     // Saves are a few kilobytes; a file far beyond that is not ours.
     static constexpr std::size_t SAVE_MAX_BYTES = 4u << 20;
 
-    int day = 1;                        // 1 the rainy night, 2 the day after
-    std::map<std::string, bool> flags;  // a flag counts only when stored as true
-    std::vector<std::string> evidence;  // in order of discovery
-    int rpm = 45;                       // 33 or 45
-    int needle = 0;                     // 0 worn coarse needle, 1 fine needle
-    int offset = 0;                     // beats, -2..2
+    int day = 1;                       // 1 the rainy night, 2 the day after
+    std::map<std::string, bool> flags; // a flag counts only when stored as true
+    std::vector<std::string> evidence; // in order of discovery
+    int rpm = 45;                      // 33 or 45
+    int needle = 0;                    // 0 worn coarse needle, 1 fine needle
+    int offset = 0;                    // beats, -2..2
     bool environment = false;
     int hints_used = 0;
     bool muted = false;
     bool finished = false;
     // Relative names live in the per-user data folder; not saved.
     std::string save_path = DEFAULT_SAVE_NAME;
-    std::string last_room = "counter";  // "counter", "workbench" or "archive"
+    std::string last_room = "counter"; // "counter", "workbench" or "archive"
     OrderedMap<Observation> observations;
     OrderedMap<Audition> auditions;
 

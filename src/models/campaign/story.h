@@ -59,7 +59,7 @@ public:
     static const std::string_view CORE_INSTALLED_LINE;  // every room
     static const RoomLines MEMORY_UNLOCKED_LINES;
     static const RoomLines DAY_TWO_LINES;
-    static const std::string_view A_REPAIRED_LINE;      // every room
+    static const std::string_view A_REPAIRED_LINE; // every room
     static const RoomLines OPENING_LINES;
     // The memory evidence once all three details are remembered.
     static const std::string_view MEMORY_RECOLLECTION;

@@ -41,8 +41,7 @@ void RainState::mark(const std::string& id, const std::string& note)
     save();
 }
 
-void RainState::remember_event(const std::string& source_view, const std::string& description,
-                               const std::string& kind)
+void RainState::remember_event(const std::string& source_view, const std::string& description, const std::string& kind)
 {
     if (description.empty())
         return;
@@ -64,8 +63,7 @@ void RainState::apply_event_caps()
 {
     if (event_log.size() <= ACTION_LOG_CAP)
         return;
-    auto action = std::find_if(event_log.begin(), event_log.end(),
-                               [](const Event& e) { return e.kind == "action"; });
+    auto action = std::find_if(event_log.begin(), event_log.end(), [](const Event& e) { return e.kind == "action"; });
     if (action != event_log.end())
         event_log.erase(action);
     else if (event_log.size() > EVENT_LOG_MAX)

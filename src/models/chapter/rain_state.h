@@ -40,12 +40,12 @@ public:
     static constexpr int VERSION = 2;
 
     // ---- caps of the saved data ----
-    static constexpr std::size_t EVENT_TEXT_MAX = 500;   // code points
-    static constexpr std::size_t EVENT_VIEW_MAX = 32;    // code points
-    static constexpr std::size_t ACTION_LOG_CAP = 600;   // entries while an action can go
-    static constexpr std::size_t EVENT_LOG_MAX = 1200;   // entries
-    static constexpr std::size_t TUTORIALS_MAX = 32;     // entries
-    static constexpr std::size_t TUTORIAL_KEY_MAX = 32;  // code points
+    static constexpr std::size_t EVENT_TEXT_MAX = 500;  // code points
+    static constexpr std::size_t EVENT_VIEW_MAX = 32;   // code points
+    static constexpr std::size_t ACTION_LOG_CAP = 600;  // entries while an action can go
+    static constexpr std::size_t EVENT_LOG_MAX = 1200;  // entries
+    static constexpr std::size_t TUTORIALS_MAX = 32;    // entries
+    static constexpr std::size_t TUTORIAL_KEY_MAX = 32; // code points
     static constexpr int TUTORIAL_STEP_MAX = 99;
     static constexpr std::size_t KNOCK_MAX = 7;
     static constexpr std::size_t NPC_HISTORY_MAX = 20;
@@ -60,19 +60,19 @@ public:
     };
 
     // ---- the chapter's constant tables (rain_tables.cpp) ----
-    static const std::array<FlagInfo, 32> FLAGS;              // in story order
-    static constexpr const char* KEPT_MEMORY = "kept_memory"; // a note id with no flag
-    static const std::array<int, 7> MELODY;                   // box faces
-    static const std::array<int, 5> BOOK_ORDER;               // book ids, a solved shelf
-    static const std::array<std::array<int, 2>, 5> BOOK_PORTS; // spine line heights, left and right
-    static const std::array<const char*, 3> ROUTE;            // footstep materials
-    static const std::array<const char*, 6> NOTE_NAMES;       // box faces
+    static const std::array<FlagInfo, 32> FLAGS;                                  // in story order
+    static constexpr const char* KEPT_MEMORY = "kept_memory";                     // a note id with no flag
+    static const std::array<int, 7> MELODY;                                       // box faces
+    static const std::array<int, 5> BOOK_ORDER;                                   // book ids, a solved shelf
+    static const std::array<std::array<int, 2>, 5> BOOK_PORTS;                    // spine line heights, left and right
+    static const std::array<const char*, 3> ROUTE;                                // footstep materials
+    static const std::array<const char*, 6> NOTE_NAMES;                           // box faces
     static const std::array<std::pair<const char*, const char*>, 21> NOTE_TITLES; // note id, journal title
     static const std::array<std::pair<const char*, const char*>, 21> NOTE_VIEWS;  // note id, view
-    static const std::array<const char*, 18> VIEWS;           // every view a save may resume
-    static const std::array<const char*, 4> NPC_RESPONSES;    // the door figure's answers
-    static const std::array<const char*, 4> NPC_ACTIONS;     // the player's door actions
-    static const std::array<int, 4> OPENING_BEAT_OF_PROLOGUE; // older saves without the film's beat
+    static const std::array<const char*, 18> VIEWS;                               // every view a save may resume
+    static const std::array<const char*, 4> NPC_RESPONSES;                        // the door figure's answers
+    static const std::array<const char*, 4> NPC_ACTIONS;                          // the player's door actions
+    static const std::array<int, 4> OPENING_BEAT_OF_PROLOGUE;                     // older saves without the film's beat
     // The melody note as hearing the first record writes it, and as a load rewrites it.
     static const char* const MELODY_NOTE;
     static const char* const MELODY_NOTE_LOADED;

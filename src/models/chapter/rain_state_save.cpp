@@ -36,9 +36,8 @@ const std::array<V2Field, 9> V2_FIELDS{{
     {"npc_last", true, [](const Json& v) { return json::one_of(v, RainState::NPC_RESPONSES).has_value(); }},
     {"npc_history", true,
      [](const Json& v) {
-         return v.size() <= RainState::NPC_HISTORY_MAX && json::array_of(v, [](const Json& e) {
-                    return json::one_of(e, RainState::NPC_ACTIONS).has_value();
-                });
+         return v.size() <= RainState::NPC_HISTORY_MAX &&
+                json::array_of(v, [](const Json& e) { return json::one_of(e, RainState::NPC_ACTIONS).has_value(); });
      }},
 }};
 

@@ -96,8 +96,8 @@ const std::array<std::pair<const char*, const char*>, 21> RainState::NOTE_VIEWS{
 }};
 
 const std::array<const char*, 18> RainState::VIEWS{
-    "intro", "room", "parcel", "box", "cabinet", "shelf", "repair", "player", "memory",
-    "bell", "file", "ending", "photo", "letter", "ledger", "notes", "climax", "overload",
+    "intro", "room", "parcel", "box",   "cabinet", "shelf",  "repair", "player", "memory",
+    "bell",  "file", "ending", "photo", "letter",  "ledger", "notes",  "climax", "overload",
 };
 
 const std::array<const char*, 4> RainState::NPC_RESPONSES{"hold", "guard", "invite", "yield"};

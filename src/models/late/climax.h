@@ -24,8 +24,8 @@ public:
     static constexpr int CYCLE_TICKS = 8; // one knock cycle
     static constexpr int TAPS_NEEDED = 3;
 
-    static constexpr std::array<std::string_view, 7> STAGES = {
-        "collect", "align", "overload", "heartbeat", "reveal", "choose", "resolved"};
+    static constexpr std::array<std::string_view, 7> STAGES = {"collect", "align",  "overload", "heartbeat",
+                                                               "reveal",  "choose", "resolved"};
 
     // Texts, by recording id 0..4 (titles and sound descriptions) and by memory 0..2.
     static const std::array<std::string_view, RECORDINGS> TITLES;

@@ -6,19 +6,12 @@ namespace qm {
 // By recording id: soles and a cup's rim, the corner bell, the wind at the door,
 // steps in the rain, after closing time.
 const std::array<std::string_view, Climax::RECORDINGS> Climax::TITLES = {
-    "鞋底与杯沿",
-    "街角的铃",
-    "门外的风",
-    "雨中脚步",
-    "打烊之后",
+    "鞋底与杯沿", "街角的铃", "门外的风", "雨中脚步", "打烊之后",
 };
 
 const std::array<std::string_view, Climax::RECORDINGS> Climax::SOUNDS = {
-    "脚步停下，杯子轻放在木桌上",
-    "一声清脆的铃响，随后是汽车喇叭",
-    "风穿过门缝，铃声半途被截断",
-    "匆忙的脚步，雨一直没有停",
-    "拉开椅子，两只杯子轻轻相碰",
+    "脚步停下，杯子轻放在木桌上", "一声清脆的铃响，随后是汽车喇叭", "风穿过门缝，铃声半途被截断",
+    "匆忙的脚步，雨一直没有停",   "拉开椅子，两只杯子轻轻相碰",
 };
 
 // The memories that can be kept; the kept one becomes the journal note. The ending view

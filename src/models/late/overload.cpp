@@ -19,8 +19,22 @@ constexpr int CENTRE_PORT = 7; // the centre clasp, the last port of the ring ch
 constexpr int LANE_A_JUNCTION = 4;
 
 enum Stage {
-    ARRIVAL, UNWRAP, CONTENTS, RINGS_STAGE, NEEDLE_STAGE, LAKE, AWAKENING, SURGE, THRESHOLD,
-    RETREAT, HEARTBEAT, DEVELOP, ROUTING, ETCH, SEAL, WAITING
+    ARRIVAL,
+    UNWRAP,
+    CONTENTS,
+    RINGS_STAGE,
+    NEEDLE_STAGE,
+    LAKE,
+    AWAKENING,
+    SURGE,
+    THRESHOLD,
+    RETREAT,
+    HEARTBEAT,
+    DEVELOP,
+    ROUTING,
+    ETCH,
+    SEAL,
+    WAITING
 };
 
 bool in_range(int v, int lo, int hi) { return v >= lo && v <= hi; }
@@ -316,8 +330,7 @@ Overload::Analysis Overload::analyse(const std::array<int, SOURCES>& values)
         path.push_back(NEEDLE);
         ++result.loads[last == LANE_A_JUNCTION ? 0 : 1];
     }
-    result.ok = result.loops.empty() && result.loads[0] <= LANE_CAPACITY &&
-                result.loads[1] <= LANE_CAPACITY;
+    result.ok = result.loops.empty() && result.loads[0] <= LANE_CAPACITY && result.loads[1] <= LANE_CAPACITY;
     return result;
 }
 

@@ -36,20 +36,18 @@ public:
 
     // The stages in order.
     static constexpr std::array<std::string_view, 16> STAGES = {
-        "arrival",   "unwrap",  "contents",  "rings",   "needle",  "lake",
-        "awakening", "surge",   "threshold", "retreat", "heartbeat", "develop",
-        "routing",   "etch",    "seal",      "waiting"};
+        "arrival",   "unwrap",  "contents",  "rings",   "needle",  "lake", "awakening", "surge",
+        "threshold", "retreat", "heartbeat", "develop", "routing", "etch", "seal",      "waiting"};
 
     // Rope 1 first, then rope 2, then rope 0.
     static constexpr std::array<int, ROPES> KNOT_ORDER = {1, 2, 0};
     // Outward pull of each rope in design units (y down): left, right, down.
-    static constexpr std::array<Vec2, ROPES> KNOT_DIR = {Vec2{-90.0f, 0.0f}, Vec2{90.0f, 0.0f},
-                                                         Vec2{0.0f, 95.0f}};
+    static constexpr std::array<Vec2, ROPES> KNOT_DIR = {Vec2{-90.0f, 0.0f}, Vec2{90.0f, 0.0f}, Vec2{0.0f, 95.0f}};
     // Groove length in eighths of a turn of the outer, middle and inner ring.
     static constexpr std::array<int, RINGS> RING_SPANS = {2, 3, 2};
     // For each junction, the node each of its settings 0, 1, 2 leads to.
-    static constexpr std::array<std::array<int, SETTINGS>, SOURCES> NEXT = {{
-        {1, 3, 2}, {0, 4, 2}, {1, 5, 3}, {0, 5, 4}, {3, 6, 1}, {2, 6, 4}}};
+    static constexpr std::array<std::array<int, SETTINGS>, SOURCES> NEXT = {
+        {{1, 3, 2}, {0, 4, 2}, {1, 5, 3}, {0, 5, 4}, {3, 6, 1}, {2, 6, 4}}};
 
     // Texts by memory source 0..5: short names and the swell's narration lines.
     static const std::array<std::string_view, SOURCES> NAMES;
@@ -69,10 +67,10 @@ public:
     bool photo_seen = false;
     std::array<int, RINGS> rings = {3, 6, 1}; // eighths 0..7, outer to inner
     bool needle_taken = false;
-    int taps = 0; // heartbeat taps 0..3
+    int taps = 0;                                         // heartbeat taps 0..3
     std::array<int, SOURCES> routes = {0, 0, 0, 0, 0, 0}; // junction settings 0..2
-    int pressed_beats = 0;  // engraved beats 0..3
-    int seal_step = 0;      // repacking steps done 0..4
+    int pressed_beats = 0;                                // engraved beats 0..3
+    int seal_step = 0;                                    // repacking steps done 0..4
     bool tried_stop = false;
     std::string error; // last refusal's message; never saved
 

@@ -80,7 +80,8 @@ void DisplaySettings::notification(Notification what)
 Control* DisplaySettings::row(int index, const std::string& caption)
 {
     float y = ROW_STEP * static_cast<float>(index);
-    auto* panel = add<Panel>(StyleBox::flat(ROW_PLATE.with_alpha(0.72f), 4).with_border(ROW_BORDER.with_alpha(0.3f), 1));
+    auto* panel = add<Panel>(
+        StyleBox::flat(ROW_PLATE.with_alpha(0.72f), 4).with_border(ROW_BORDER.with_alpha(0.3f), 1));
     panel->set_rect(Rect2(0, y, BASE_SIZE.x, ROW_HEIGHT));
     panel->set_mouse_filter(MouseFilter::Ignore);
     panel->set_meta("display_row", true);
@@ -240,9 +241,9 @@ std::string DisplaySettings::status_text() const
     if (host_.preferences->port)
         window = host_.preferences->port->window_size();
     char text[160];
-    std::snprintf(text, sizeof text, "v%s，实际画面 %d×%d，%s %d×%d", LaunchOptions::VERSION, static_cast<int>(render.x),
-                  static_cast<int>(render.y), host_.preferences->fullscreen ? "屏幕输出" : "窗口内容", window.first,
-                  window.second);
+    std::snprintf(text, sizeof text, "v%s，实际画面 %d×%d，%s %d×%d", LaunchOptions::VERSION,
+                  static_cast<int>(render.x), static_cast<int>(render.y),
+                  host_.preferences->fullscreen ? "屏幕输出" : "窗口内容", window.first, window.second);
     return text;
 }
 

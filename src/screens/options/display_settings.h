@@ -81,7 +81,6 @@ private:
     Control* row(int index, const std::string& caption);
     bool watch_input(const InputEvent& event);
 
-
     GameHost& host_;
     bool built_ = false;
     bool hooked_ = false;

@@ -50,7 +50,8 @@ Switch* SettingsPreferences::add_switch(const char* caption, bool value, std::fu
 void SettingsPreferences::build()
 {
     Preferences& prefs = *host_.preferences;
-    auto* panel = add<Panel>(StyleBox::flat(PANEL_PLATE.with_alpha(0.72f), 4).with_border(PANEL_BORDER.with_alpha(0.3f), 1));
+    auto* panel = add<Panel>(
+        StyleBox::flat(PANEL_PLATE.with_alpha(0.72f), 4).with_border(PANEL_BORDER.with_alpha(0.3f), 1));
     panel->set_name("VolumePanel");
     panel->set_mouse_filter(MouseFilter::Ignore);
     volume_panel = panel->handle<Panel>();

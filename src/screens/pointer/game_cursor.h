@@ -38,8 +38,8 @@ public:
     ~GameCursor() override;
 
     // ---- state ---------------------------------------------------------------------------
-    Vec2 point;     // viewport pixels
-    Vec2 follower;  // viewport pixels
+    Vec2 point;    // viewport pixels
+    Vec2 follower; // viewport pixels
     float pulse = 1.0f;
     std::string mode;
     std::string caption;

@@ -45,8 +45,8 @@ public:
     }
 };
 
-const char* const CAPTION_STATES[] = {"font_color", "font_hover_color", "font_focus_color", "font_pressed_color",
-                                      "font_hover_pressed_color", "font_disabled_color"};
+const char* const CAPTION_STATES[] = {"font_color",         "font_hover_color",         "font_focus_color",
+                                      "font_pressed_color", "font_hover_pressed_color", "font_disabled_color"};
 
 void plain_text(Control* c)
 {
@@ -132,8 +132,8 @@ void RestartBalloonV10::build()
     body = add_label(panel, BODY, Vec2(18, 46), 310, 16, Color::hex("#56594c"));
 
     const Color dark_caption = Color::hex("#454d43");
-    close_button = add_button(panel, "×", Rect2(304, 7, 28, 28), 22, dark_caption, Color::hex("#eee1b9"),
-                              std::nullopt, true);
+    close_button = add_button(panel, "×", Rect2(304, 7, 28, 28), 22, dark_caption, Color::hex("#eee1b9"), std::nullopt,
+                              true);
     close_button->set_tooltip_text("取消重新开始");
     cancel_button = add_button(panel, "保留进度", Rect2(18, 100, 143, 34), 17, dark_caption, Color::hex("#f6edce"),
                                Color::hex("#b4a27a"), false);

@@ -15,7 +15,7 @@ class GameHost;
 
 class RestartBalloonV10 : public Control {
 public:
-    static constexpr Vec2 TAIL_TIP{285, 170};  // the tail's tip inside the panel
+    static constexpr Vec2 TAIL_TIP{285, 170}; // the tail's tip inside the panel
     static constexpr Vec2 PANEL_SIZE{340, 148};
     static constexpr const char* HEADING = "要从头开始吗？";
     static constexpr const char* BODY = "回到第一章，重新调查唱片店\n已有存档会被替换，确定要重玩吗？";

@@ -117,22 +117,15 @@ void VinylMenu::color_captions()
     }
 }
 
-void VinylMenu::process(double dt)
-{
-    angle += (target_angle - angle) * (1.0 - std::exp(-EASE_PER_S * dt));
-}
+void VinylMenu::process(double dt) { angle += (target_angle - angle) * (1.0 - std::exp(-EASE_PER_S * dt)); }
 
 bool VinylMenu::gui_input(const InputEvent& event, Vec2 local)
 {
     if (is_confirming() || event.kind != InputKind::MouseButton || !event.pressed)
         return false;
     switch (event.button) {
-    case MouseButton::WheelDown:
-        select(selection + 1);
-        return true;
-    case MouseButton::WheelUp:
-        select(selection - 1);
-        return true;
+    case MouseButton::WheelDown: select(selection + 1); return true;
+    case MouseButton::WheelUp: select(selection - 1); return true;
     case MouseButton::Left: {
         float r = (local - CENTER).length();
         if (r > LABEL_RADIUS && r < RING_OUTER_RADIUS) {
@@ -145,8 +138,7 @@ bool VinylMenu::gui_input(const InputEvent& event, Vec2 local)
         }
         return true;
     }
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -179,21 +171,16 @@ bool VinylMenu::watch_input(const InputEvent& event)
         return false;
     switch (event.key) {
     case Key::Down:
-    case Key::Right:
-        select(selection + 1);
-        return true;
+    case Key::Right: select(selection + 1); return true;
     case Key::Up:
-    case Key::Left:
-        select(selection - 1);
-        return true;
+    case Key::Left: select(selection - 1); return true;
     case Key::Enter:
     case Key::KpEnter:
     case Key::Space:
         activation_point = item_center(selection);
         activate();
         return true;
-    default:
-        return false;
+    default: return false;
     }
 }
 

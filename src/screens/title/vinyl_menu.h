@@ -21,12 +21,12 @@ class VinylMenu : public Control {
 public:
     static constexpr std::array<const char*, 3> ITEMS = {"开始游戏", "继续游戏", "游戏选项"};
     static constexpr int ITEM_COUNT = 3;
-    static constexpr Vec2 CENTER{986, 382};            // the record's centre
-    static constexpr double SELECT_TURN_RAD = 0.28;    // the record's turn per selection change
-    static constexpr double DRAG_STEP_RAD = 0.45;      // ring-drag turn that moves the selection
-    static constexpr double EASE_PER_S = 9.0;          // angle easing rate
-    static constexpr float LABEL_RADIUS = 150;         // presses inside activate
-    static constexpr float RING_OUTER_RADIUS = 230;    // presses between the two start a drag
+    static constexpr Vec2 CENTER{986, 382};         // the record's centre
+    static constexpr double SELECT_TURN_RAD = 0.28; // the record's turn per selection change
+    static constexpr double DRAG_STEP_RAD = 0.45;   // ring-drag turn that moves the selection
+    static constexpr double EASE_PER_S = 9.0;       // angle easing rate
+    static constexpr float LABEL_RADIUS = 150;      // presses inside activate
+    static constexpr float RING_OUTER_RADIUS = 230; // presses between the two start a drag
     static constexpr Vec2 DEFAULT_ACTIVATION{986, 315};
     static constexpr Color SELECTED_CAPTION = Color::hex("#ead1a0");
     static constexpr Color OTHER_CAPTION = Color::hex("#a6b4b4");

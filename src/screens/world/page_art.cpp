@@ -263,8 +263,10 @@ void PageArt::paint_archive_record(Canvas& canvas) const
     // The sleeve's front rises over the record as it goes in.
     push_turned(canvas, sleeve, -0.02f);
     float front_top = 440.0f - 115.0f * p;
-    canvas.draw_rect(Rect2(sleeve.left(), front_top, sleeve.w(), sleeve.bottom() - front_top), Color::hex("#7d684e"), 3.0f);
-    canvas.draw_line(Vec2(sleeve.left(), front_top), Vec2(sleeve.right(), front_top), WARM.with_alpha(0.35f), 1.5f, true);
+    canvas.draw_rect(Rect2(sleeve.left(), front_top, sleeve.w(), sleeve.bottom() - front_top), Color::hex("#7d684e"),
+                     3.0f);
+    canvas.draw_line(Vec2(sleeve.left(), front_top), Vec2(sleeve.right(), front_top), WARM.with_alpha(0.35f), 1.5f,
+                     true);
     canvas.pop_transform();
     std::string label = archive_label();
     if (!label.empty()) {
@@ -292,13 +294,12 @@ void PageArt::paint_journal(Canvas& canvas) const
             for (int r = 0; r < 3; ++r)
                 canvas.draw_circle_outline(motif, 7.0f + 6.0f * static_cast<float>(r), mark, 1.5f, true);
             break;
-        case 1:
-            canvas.draw_rect_outline(Rect2(motif - Vec2(16, 16), Vec2(32, 32)), mark, 1.5f, 0.0f, true);
-            break;
+        case 1: canvas.draw_rect_outline(Rect2(motif - Vec2(16, 16), Vec2(32, 32)), mark, 1.5f, 0.0f, true); break;
         default: {
             std::vector<Vec2> wave;
             for (int k = 0; k <= 16; ++k)
-                wave.push_back(motif + Vec2(-20.0f + 2.5f * static_cast<float>(k), 6.0f * std::sin(static_cast<float>(k) * 0.8f)));
+                wave.push_back(
+                    motif + Vec2(-20.0f + 2.5f * static_cast<float>(k), 6.0f * std::sin(static_cast<float>(k) * 0.8f)));
             canvas.draw_polyline(wave, mark, 1.5f, true);
         }
         }
@@ -339,8 +340,10 @@ void PageArt::draw(Canvas& canvas)
         Rect2 sheet(171, 192, 927, 368);
         paper(canvas, sheet, 0.0f, 0, Color::hex("#d6cbb0"));
         for (float y = sheet.top() + 42; y < sheet.bottom(); y += 42)
-            canvas.draw_line(Vec2(sheet.left() + 10, y), Vec2(sheet.right() - 10, y), Color::hex("#7a8a94").with_alpha(0.35f), 1.0f, true);
-        canvas.draw_line(Vec2(sheet.left() + 80, sheet.top()), Vec2(sheet.left() + 80, sheet.bottom()), RED.with_alpha(0.6f), 1.5f, true);
+            canvas.draw_line(Vec2(sheet.left() + 10, y), Vec2(sheet.right() - 10, y),
+                             Color::hex("#7a8a94").with_alpha(0.35f), 1.0f, true);
+        canvas.draw_line(Vec2(sheet.left() + 80, sheet.top()), Vec2(sheet.left() + 80, sheet.bottom()),
+                         RED.with_alpha(0.6f), 1.5f, true);
         canvas.draw_circle_outline(Vec2(997, 477), 46, RED.with_alpha(0.22f), 3.0f, true);
         canvas.draw_circle_outline(Vec2(997, 477), 36, RED.with_alpha(0.18f), 2.0f, true);
     } else if (kind == "needles") {

@@ -18,16 +18,16 @@ class PageArt : public Control {
 public:
     PageArt();
 
-    std::string kind;             // the page id, set once at creation
-    bool reduced_motion = false;  // refreshed by the host every frame
-    bool has_fine_needle = false; // the needle case shows the fine needle
-    float core_progress = 0.0f;   // 0-1, the music box's core dropping into place
-    float file_progress = 0.0f;   // 0-1, the record sliding into its sleeve
-    std::string note_name;        // the name on the archive note
+    std::string kind;                // the page id, set once at creation
+    bool reduced_motion = false;     // refreshed by the host every frame
+    bool has_fine_needle = false;    // the needle case shows the fine needle
+    float core_progress = 0.0f;      // 0-1, the music box's core dropping into place
+    float file_progress = 0.0f;      // 0-1, the record sliding into its sleeve
+    std::string note_name;           // the name on the archive note
     std::vector<std::string> keys;   // the journal's evidence cards, in order
     std::vector<std::string> chosen; // the ids picked on the journal, at most two
-    float clock = 0.0f;           // seconds
-    Vec2 pointer;                 // eased parallax shift
+    float clock = 0.0f;              // seconds
+    Vec2 pointer;                    // eased parallax shift
 
     static constexpr float POINTER_EASE_PER_S = 6.0f;
     static constexpr const char* MEMORY_PICTURE = "assets/art/memory.png";

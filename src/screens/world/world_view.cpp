@@ -120,7 +120,8 @@ void shelf(Canvas& canvas, Rect2 area, int rows)
             int k = r * 11 + i;
             float w = 7.0f + static_cast<float>((k * 5) % 9);
             float h = row_h * (0.55f + 0.05f * static_cast<float>((k * 7) % 6));
-            Color spine = Color::lerp(Color::hex("#4b3a2e"), Color::hex("#5b4a3c"), static_cast<float>((k * 3) % 4) / 3);
+            Color spine = Color::lerp(Color::hex("#4b3a2e"), Color::hex("#5b4a3c"),
+                                      static_cast<float>((k * 3) % 4) / 3);
             if (k % 5 == 2)
                 spine = Color::hex("#3f4a48");
             canvas.draw_rect(Rect2(x, base - h - 5, w, h), spine);
@@ -270,7 +271,8 @@ void WorldView::paint_window(Canvas& canvas, Rect2 glass)
     // Three light shafts.
     for (int i = 0; i < 3; ++i) {
         float x = glass.left() + glass.w() * (0.18f + 0.28f * static_cast<float>(i)) + pointer.x * 0.002f;
-        std::vector<Vec2> shaft = {{x, glass.top()}, {x + 26, glass.top()}, {x - 40, glass.bottom()}, {x - 78, glass.bottom()}};
+        std::vector<Vec2> shaft = {
+            {x, glass.top()}, {x + 26, glass.top()}, {x - 40, glass.bottom()}, {x - 78, glass.bottom()}};
         canvas.draw_polygon(shaft, Color(0.8f, 0.9f, 1.0f, 0.035f));
     }
     canvas.pop_clip();

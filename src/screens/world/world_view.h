@@ -26,8 +26,8 @@ public:
     Rect2 content_bounds{0, 0, 1280, 720};
     bool reduced_motion = false;
     float effects_density = 1.0f;
-    float time = 0.0f;              // seconds
-    Vec2 pointer{640, 360};         // eased pointer, for the light's parallax
+    float time = 0.0f;      // seconds
+    Vec2 pointer{640, 360}; // eased pointer, for the light's parallax
 
     static constexpr const char* TITLE_PICTURE = "assets/art/native/room.png";
     static constexpr const char* MEMORY_PICTURE = "assets/art/memory.png";

@@ -174,7 +174,7 @@ TEST_F(RainArtTest, WoodKnotsStayOnTheBoardAndSmallBoardsHaveNone)
         Vec2 size;
         int knots;
     };
-    const Case cases[] = {{Vec2(1280, 720), 3291}, {Vec2(181, 119), 76}, {Vec2(12, 400), 0},  {Vec2(400, 8), 0},
+    const Case cases[] = {{Vec2(1280, 720), 3291}, {Vec2(181, 119), 76}, {Vec2(12, 400), 0}, {Vec2(400, 8), 0},
                           {Vec2(13, 300), 13},     {Vec2(5, 5), 0},      {Vec2(-20, 50), 0}, {Vec2(300, 9), 9}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.size.x << "x" << c.size.y);
@@ -219,8 +219,8 @@ TEST_F(RainArtTest, PaperCoordinatesClampToThePaperAndNeverRepeat)
         Vec2 point, uv;
     };
     const Case cases[] = {
-        {Vec2(248, 231), Vec2(0, 0)},          {Vec2(978, 558), Vec2(1, 1)},     {Vec2(613, 394.5f), Vec2(0.5f, 0.5f)},
-        {Vec2(100, 100), Vec2(0, 0)},          {Vec2(1200, 700), Vec2(1, 1)},    {Vec2(1708, 394.5f), Vec2(1, 0.5f)},
+        {Vec2(248, 231), Vec2(0, 0)},     {Vec2(978, 558), Vec2(1, 1)},  {Vec2(613, 394.5f), Vec2(0.5f, 0.5f)},
+        {Vec2(100, 100), Vec2(0, 0)},     {Vec2(1200, 700), Vec2(1, 1)}, {Vec2(1708, 394.5f), Vec2(1, 0.5f)},
         {Vec2(613, -400), Vec2(0.5f, 0)},
     };
     for (const Case& c : cases) {
@@ -253,8 +253,10 @@ TEST_F(RainArtTest, TheMemoryScenesRegionIsClippedToItsPicture)
         int w, h;
         Rect2 region;
     };
-    const Case cases[] = {{1280, 720, Rect2(0, 0, 640, 360)}, {640, 360, Rect2(0, 0, 640, 360)},
-                          {500, 300, Rect2(0, 0, 500, 300)},  {0, 0, Rect2(0, 0, 0, 0)}};
+    const Case cases[] = {{1280, 720, Rect2(0, 0, 640, 360)},
+                          {640, 360, Rect2(0, 0, 640, 360)},
+                          {500, 300, Rect2(0, 0, 500, 300)},
+                          {0, 0, Rect2(0, 0, 0, 0)}};
     for (const Case& c : cases) {
         auto tex = c.w > 0 ? Texture::from_pixels(c.w, c.h, std::vector<std::uint8_t>(c.w * c.h * 4, 255))
                            : Texture::empty();

@@ -81,8 +81,8 @@ TEST(Tween, SequenceParallelIntervalsAndCallbacksInOrder)
     tw.tween_callback([&] { log.push_back("after the pause"); });
     tw.finished.connect(t, [&] { log.push_back("finished"); });
     // Frame 1 is the one it was made in; each later frame adds 0.1 s.
-    std::vector<std::vector<std::string>> expected = {{}, {}, {}, {}, {"after both"}, {"after both"},
-                                                       {"after both", "after the pause", "finished"}};
+    std::vector<std::vector<std::string>> expected = {
+        {}, {}, {}, {}, {"after both"}, {"after both"}, {"after both", "after the pause", "finished"}};
     for (std::size_t i = 0; i < expected.size(); ++i) {
         tree.advance(0.1);
         EXPECT_EQ(log, expected[i]) << "frame " << i + 1;

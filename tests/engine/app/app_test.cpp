@@ -130,7 +130,7 @@ TEST(App, TheFirstExitCodeStaysAndTheQuittingFrameFinishes)
         int frames, code;
     } cases[] = {
         {{{3, 0}}, 3, 0},
-        {{{2, 7}, {2, 1}}, 2, 7},      // a second call in the same frame
+        {{{2, 7}, {2, 1}}, 2, 7},         // a second call in the same frame
         {{{1, 1}, {2, 0}, {3, 5}}, 1, 1}, // later calls cannot change it either
     };
     for (const auto& c : cases) {

@@ -16,11 +16,9 @@ TEST(FramePacer, PeriodFollowsVsyncSwapControlAndCap)
         int cap;
         double period;
     } cases[] = {
-        {true, false, 0, 0, 1.0 / 60},    // no swap control, refresh unknown: 60 Hz assumed
-        {true, false, 75, 0, 1.0 / 75},
-        {true, true, 60, 0, 0.0},         // the swap waits for us
-        {false, false, 60, 0, 0.0},
-        {false, false, 60, 30, 1.0 / 30},
+        {true, false, 0, 0, 1.0 / 60},                              // no swap control, refresh unknown: 60 Hz assumed
+        {true, false, 75, 0, 1.0 / 75},   {true, true, 60, 0, 0.0}, // the swap waits for us
+        {false, false, 60, 0, 0.0},       {false, false, 60, 30, 1.0 / 30},
         {true, false, 60, 120, 1.0 / 60}, // a cap above the refresh changes nothing
         {true, true, 144, 50, 1.0 / 50},
     };

@@ -66,9 +66,7 @@ TEST(X11Window, AWarpedPointerArrivesAsMotionInViewportPixels)
         void draw(Canvas&) override {}
     } watch;
     // The pointer may first report where it already was (entering the window).
-    auto arrived = [&] {
-        return !watch.motions.empty() && std::abs(watch.motions.back().position.x - 400) < 2.0f;
-    };
+    auto arrived = [&] { return !watch.motions.empty() && std::abs(watch.motions.back().position.x - 400) < 2.0f; };
     app.frame(watch, 0);
     app.warp_pointer({400, 200});
     for (int i = 0; i < 50 && !arrived(); ++i) {

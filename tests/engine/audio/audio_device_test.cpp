@@ -141,7 +141,10 @@ TEST(AudioDevice, KindsOfDevice)
     const Case cases[] = {
         {"default", {}, AudioDevice::Kind::Output, 0},
         {"silent", {.silent = true, .device_name = {}}, AudioDevice::Kind::Loopback, 0},
-        {"a device that is not there", {.silent = false, .device_name = "no such device"}, AudioDevice::Kind::Loopback, 1},
+        {"a device that is not there",
+         {.silent = false, .device_name = "no such device"},
+         AudioDevice::Kind::Loopback,
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -206,8 +209,8 @@ TEST(AudioDevice, LoopRegionsClampIntoTheFile)
         std::int64_t end;
     };
     const Case cases[] = {
-        {{0, 0}, 0, 1000},    {{100, 500}, 100, 500}, {{-5, 200}, 0, 200},
-        {{100, 1500}, 100, 1000}, {{600, 300}, 0, 1000}, {{1000, 1000}, 0, 1000},
+        {{0, 0}, 0, 1000},        {{100, 500}, 100, 500}, {{-5, 200}, 0, 200},
+        {{100, 1500}, 100, 1000}, {{600, 300}, 0, 1000},  {{1000, 1000}, 0, 1000},
     };
     for (const Case& c : cases) {
         const AudioStream stream = device->stream(path, c.asked);

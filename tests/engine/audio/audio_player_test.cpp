@@ -327,10 +327,7 @@ struct ClockCase {
 };
 
 const double FRAME = 1.0 / 60.0;
-std::vector<double> frames(int n, double dt = FRAME)
-{
-    return std::vector<double>(static_cast<std::size_t>(n), dt);
-}
+std::vector<double> frames(int n, double dt = FRAME) { return std::vector<double>(static_cast<std::size_t>(n), dt); }
 
 const ClockCase CLOCK_CASES[] = {
     {"pitch 1.36 for ten frames", 1.36, false, {}, 0.0, frames(10), -1, -1, 1.36 * 10 / 60.0, true, false},
@@ -343,7 +340,17 @@ const ClockCase CLOCK_CASES[] = {
     {"resumed continues", 1.36, true, {}, 0.0, frames(25), 5, 15, 1.36 * 15 / 60.0, true, false},
     {"beyond the end ends at once", 1.0, false, {}, 2.0, {0.0}, -1, -1, 1.0, false, true},
     {"beyond the end wraps when looping", 1.0, true, {}, 2.3, {}, -1, -1, 0.3, true, false},
-    {"negative, zero and NaN steps do nothing", 2.0, false, {}, 0.4, {-1.0, 0.0, std::nan("")}, -1, -1, 0.4, true, false},
+    {"negative, zero and NaN steps do nothing",
+     2.0,
+     false,
+     {},
+     0.4,
+     {-1.0, 0.0, std::nan("")},
+     -1,
+     -1,
+     0.4,
+     true,
+     false},
     {"a negative offset starts at 0", 1.0, false, {}, -3.0, {0.1}, -1, -1, 0.1, true, false},
 };
 
@@ -390,8 +397,11 @@ TEST(AudioPlayerClock, PitchIsClampedToAPlayableRange)
 {
     AudioPlayer player(nullptr);
     const std::pair<double, double> cases[] = {
-        {0.0, AudioPlayer::MIN_PITCH},  {-2.0, AudioPlayer::MIN_PITCH}, {100.0, AudioPlayer::MAX_PITCH},
-        {std::nan(""), 1.0},            {1.36, 1.36},
+        {0.0, AudioPlayer::MIN_PITCH},
+        {-2.0, AudioPlayer::MIN_PITCH},
+        {100.0, AudioPlayer::MAX_PITCH},
+        {std::nan(""), 1.0},
+        {1.36, 1.36},
     };
     for (const auto& [asked, kept] : cases) {
         player.set_pitch_scale(asked);

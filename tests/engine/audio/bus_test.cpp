@@ -44,12 +44,8 @@ TEST(Bus, VolumeAndMuteScaleEveryPlayer)
         double gain;
     };
     const Case cases[] = {
-        {0.0, false, 1.0},
-        {-20.0, false, 0.1},
-        {-20.0, true, 0.0},
-        {0.0, true, 0.0},
-        {0.0, false, 1.0},
-        {-std::numeric_limits<double>::infinity(), false, 0.0},
+        {0.0, false, 1.0},          {-20.0, false, 0.1}, {-20.0, true, 0.0},
+        {0.0, true, 0.0},           {0.0, false, 1.0},   {-std::numeric_limits<double>::infinity(), false, 0.0},
         {std::nan(""), false, 0.0},
     };
     std::int64_t frame = 0;

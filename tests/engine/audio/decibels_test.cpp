@@ -14,8 +14,14 @@ constexpr double INF = std::numeric_limits<double>::infinity();
 TEST(Decibels, ToGain)
 {
     const std::pair<double, double> cases[] = {
-        {0.0, 1.0},       {-6.0, 0.5011872336272722}, {-20.0, 0.1},   {20.0, 10.0},
-        {-INF, 0.0},      {std::nan(""), 0.0},        {-2000.0, 0.0}, {100.0, std::pow(10.0, Decibels::MAX_DB / 20.0)},
+        {0.0, 1.0},
+        {-6.0, 0.5011872336272722},
+        {-20.0, 0.1},
+        {20.0, 10.0},
+        {-INF, 0.0},
+        {std::nan(""), 0.0},
+        {-2000.0, 0.0},
+        {100.0, std::pow(10.0, Decibels::MAX_DB / 20.0)},
         {INF, std::pow(10.0, Decibels::MAX_DB / 20.0)},
     };
     for (const auto& [db, gain] : cases) {

@@ -97,7 +97,7 @@ TEST(Scheduler, AwaitingASignalReturnsItsArguments)
     Walker w;
     w.start(&Walker::ask);
     w.answered.emit(3, "door ");
-    EXPECT_TRUE(w.log.empty()); // resumed at the resumed-tasks step, not inside the emit
+    EXPECT_TRUE(w.log.empty());  // resumed at the resumed-tasks step, not inside the emit
     w.answered.emit(4, "late "); // a task wakes once
     frame(s);
     EXPECT_EQ(w.log, std::vector<std::string>{"door 3"});

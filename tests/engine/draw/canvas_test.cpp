@@ -167,8 +167,10 @@ TEST(Canvas, ClipIsTransformedIntersectedAndRestored)
         {"plain", Transform2D::identity(), Rect2(10, 10, 100, 50), {10, 10, 100, 50}},
         {"scaled", Transform2D::scaling({2, 2}), Rect2(10, 10, 100, 50), {20, 20, 200, 100}},
         {"off the target", Transform2D::identity(), Rect2(-50, -50, 100, 100), {0, 0, 50, 50}},
-        {"rotated is its bounding box", Transform2D::translation({100, 100}) * Transform2D::rotation(PI / 4),
-         Rect2(0, 0, 10, 10), {93, 100, 14, 14}},
+        {"rotated is its bounding box",
+         Transform2D::translation({100, 100}) * Transform2D::rotation(PI / 4),
+         Rect2(0, 0, 10, 10),
+         {93, 100, 14, 14}},
     };
     for (const auto& c : cases) {
         Canvas canvas;
@@ -216,11 +218,7 @@ TEST(Canvas, HardLinesNeverGetThinnerThanOneTargetPixel)
     struct Case {
         float scale, width, expected_px;
     } cases[] = {
-        {1.0f, 4.0f, 4.0f},
-        {0.5f, 4.0f, 2.0f},
-        {0.5f, 1.5f, 1.0f},
-        {0.5f, 1.0f, 1.0f},
-        {0.25f, 1.0f, 1.0f},
+        {1.0f, 4.0f, 4.0f}, {0.5f, 4.0f, 2.0f}, {0.5f, 1.5f, 1.0f}, {0.5f, 1.0f, 1.0f}, {0.25f, 1.0f, 1.0f},
     };
     for (const auto& c : cases) {
         Canvas canvas;

@@ -15,8 +15,9 @@ TEST(Image, PngRoundTripKeepsEveryPixelAndItsAlpha)
     Image img(5, 3, 0);
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 5; ++x)
-            img.set_pixel(x, y, (std::uint32_t(x * 50) << 24) | (std::uint32_t(y * 100) << 16) | 0x0700u |
-                                    std::uint32_t(40 + x * 40));
+            img.set_pixel(x, y,
+                          (std::uint32_t(x * 50) << 24) | (std::uint32_t(y * 100) << 16) | 0x0700u |
+                              std::uint32_t(40 + x * 40));
     std::string path = std::string(std::getenv("XDG_DATA_HOME")) + "/round.png";
     ASSERT_TRUE(img.save_png(path));
     auto back = Image::load_png(path);

@@ -14,10 +14,7 @@ namespace {
 
 std::string home() { return std::getenv("XDG_DATA_HOME"); }
 
-void write(const std::string& path, const std::string& bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+void write(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 TEST(ResourceCache, MissingAndBrokenPicturesGiveOneErrorLineAndAnEmptyTexture)
 {
@@ -32,8 +29,8 @@ TEST(ResourceCache, MissingAndBrokenPicturesGiveOneErrorLineAndAnEmptyTexture)
     struct Case {
         const char* name;
         bool loads;
-    } cases[] = {{"good.png", true}, {"missing.png", false}, {"cut.png", false}, {"text.png", false},
-                 {"empty.png", false}};
+    } cases[] = {
+        {"good.png", true}, {"missing.png", false}, {"cut.png", false}, {"text.png", false}, {"empty.png", false}};
     for (const auto& c : cases) {
         std::vector<std::string> errors;
         Log::set_sink([&](LogLevel level, std::string_view line) {

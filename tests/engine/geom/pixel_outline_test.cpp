@@ -59,7 +59,7 @@ TEST(PixelOutline, OutlineHugsTheOpaqueArea)
         for (int x = 1; x <= 8; ++x)
             EXPECT_TRUE(Polygon::contains(l, {x + 0.5f, y + 0.5f})) << x << "," << y;
     EXPECT_FALSE(Polygon::contains(l, {0.2f, 0.2f}));
-    EXPECT_LE(l.size(), 8u); // simplified: a chamfered rectangle
+    EXPECT_LE(l.size(), 8u);                                                     // simplified: a chamfered rectangle
     EXPECT_TRUE(PixelOutline::trace(3, 3, std::vector<float>(8, 1.0f)).empty()); // wrong size
 }
 

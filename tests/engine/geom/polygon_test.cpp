@@ -30,8 +30,8 @@ TEST(Polygon, ContainsByTheEvenOddRule)
         Vec2 p;
         bool inside;
     };
-    std::vector<Case> cases = {{{10, 10}, true}, {{50, 10}, true}, {{50, 50}, false}, {{10, 90}, true},
-                               {{-1, 10}, false}, {{101, 10}, false}};
+    std::vector<Case> cases = {{{10, 10}, true}, {{50, 10}, true},  {{50, 50}, false},
+                               {{10, 90}, true}, {{-1, 10}, false}, {{101, 10}, false}};
     for (const Case& c : cases)
         EXPECT_EQ(Polygon::contains(L_SHAPE, c.p), c.inside) << c.p.x << "," << c.p.y;
     EXPECT_FALSE(Polygon::contains(Pts{{0, 0}, {10, 10}}, {5, 5}));
@@ -86,9 +86,9 @@ TEST(Polygon, TriangulationCoversTheAreaInAFixedOrder)
 TEST(Polygon, SelfIntersectingInputEndsSafely)
 {
     std::vector<Pts> inputs = {
-        {{0, 0}, {10, 10}, {10, 0}, {0, 10}},                       // bow tie
-        {{0, 0}, {10, 0}, {0, 10}, {10, 10}, {5, -5}, {5, 15}},     // knot
-        {{0, 0}, {NAN, 1}, {10, 0}, {10, 10}},                      // a broken point
+        {{0, 0}, {10, 10}, {10, 0}, {0, 10}},                   // bow tie
+        {{0, 0}, {10, 0}, {0, 10}, {10, 10}, {5, -5}, {5, 15}}, // knot
+        {{0, 0}, {NAN, 1}, {10, 0}, {10, 10}},                  // a broken point
     };
     for (const Pts& p : inputs) {
         auto tris = Polygon::triangulate(p);
@@ -124,7 +124,10 @@ TEST(Polygon, SimplifyDropsPointsNearTheLine)
          0.5f,
          true,
          {{0, 0}, {10, 0}, {10, 10}, {0, 10}}},
-        {"closed, flat loop keeps a triangle", {{0, 0}, {10, 0.1f}, {20, 0}, {10, -0.1f}}, 1.0f, true,
+        {"closed, flat loop keeps a triangle",
+         {{0, 0}, {10, 0.1f}, {20, 0}, {10, -0.1f}},
+         1.0f,
+         true,
          {{0, 0}, {10, 0.1f}, {20, 0}}},
     };
     for (const Case& c : cases) {

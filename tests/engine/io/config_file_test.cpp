@@ -26,13 +26,13 @@ TEST(ConfigFile, ParsesTypedValuesInSections)
 TEST(ConfigFile, MalformedLinesFailTheWholeLoad)
 {
     const char* bad[] = {
-        "[display\nresolution=1\n",  // unclosed header
-        "resolution=1\n",            // value before any section
-        "[display]\nresolution\n",   // no '='
+        "[display\nresolution=1\n",   // unclosed header
+        "resolution=1\n",             // value before any section
+        "[display]\nresolution\n",    // no '='
         "[display]\nresolution=1x\n", // broken pair
-        "[display]\nvolume=0.6.5\n", // broken real
-        "[display]\nname=\"open\n",  // unterminated string
-        "[display]\n=3\n",           // empty key
+        "[display]\nvolume=0.6.5\n",  // broken real
+        "[display]\nname=\"open\n",   // unterminated string
+        "[display]\n=3\n",            // empty key
         "[display]\nfull screen=true\n",
         "[display]\nfullscreen=yes\n",
     };

@@ -117,7 +117,8 @@ TEST(Http, ReportsEveryStatusCodeWithItsBody)
         int status;
         std::string body;
     };
-    const Case cases[] = {{200, "ok"}, {201, "made"}, {204, ""}, {301, "moved"}, {404, "none"}, {500, "broken"}, {503, ""}};
+    const Case cases[] = {{200, "ok"},   {201, "made"},   {204, ""}, {301, "moved"},
+                          {404, "none"}, {500, "broken"}, {503, ""}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.status);
         LocalHttpServer server([&](const LocalHttpServer::Request&) {
@@ -139,9 +140,7 @@ TEST(Http, ReportsEveryStatusCodeWithItsBody)
 
 TEST(Http, TotalTimeoutEndsAStalledRequestWithoutBlockingTheLoop)
 {
-    LocalHttpServer server([](const LocalHttpServer::Request&) {
-        return stall(5000);
-    });
+    LocalHttpServer server([](const LocalHttpServer::Request&) { return stall(5000); });
     Http http;
     HttpRequest request;
     request.method = "POST";
@@ -215,7 +214,8 @@ TEST(Http, RefusedConnectionAndHangUpFail)
         HttpRequest::Error error;
     };
     const Case cases[] = {
-        {"refused", "http://127.0.0.1:" + std::to_string(LocalHttpServer::unused_port()) + "/", HttpRequest::Error::Connect},
+        {"refused", "http://127.0.0.1:" + std::to_string(LocalHttpServer::unused_port()) + "/",
+         HttpRequest::Error::Connect},
         {"hung up", hangs_up.url(), HttpRequest::Error::Transfer},
     };
     for (const Case& c : cases) {
@@ -302,9 +302,7 @@ TEST(Http, BearerTokenNeverReachesTheLogOrAnErrorText)
 
 TEST(Http, RequestsMayEndThemselvesOrStartAgainInTheirCallback)
 {
-    LocalHttpServer server([](const LocalHttpServer::Request& request) {
-        return answer(200, request.target);
-    });
+    LocalHttpServer server([](const LocalHttpServer::Request& request) { return answer(200, request.target); });
     Http http;
     auto first = std::make_unique<HttpRequest>();
     HttpRequest second;

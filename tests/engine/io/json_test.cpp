@@ -20,11 +20,13 @@ struct WholeCase {
 TEST(Json, WholeNumberTable)
 {
     const WholeCase cases[] = {
-        {"2", true, true},          {"2.0", true, true},    {"-3", true, true},
-        {"2.5", false, false},      {"true", false, false}, {"\"2\"", false, false},
-        {"null", false, false},     {"1e300", true, false}, {"-1e300", true, false},
-        {"18446744073709551615", true, false},              {"11", true, false},
-        {"[2]", false, false},      {"-0.0", true, true},
+        {"2", true, true},       {"2.0", true, true},
+        {"-3", true, true},      {"2.5", false, false},
+        {"true", false, false},  {"\"2\"", false, false},
+        {"null", false, false},  {"1e300", true, false},
+        {"-1e300", true, false}, {"18446744073709551615", true, false},
+        {"11", true, false},     {"[2]", false, false},
+        {"-0.0", true, true},
     };
     for (const auto& c : cases) {
         auto v = json::parse(c.text);
@@ -73,10 +75,10 @@ Json parsed(const char* text)
 // Numbers within [0, 3], strict and lenient; nullopt stands for a refusal.
 struct RangeCase {
     const char* text;
-    std::optional<int> int_in;         // int_in(0, 3)
-    std::optional<double> number_in;   // number_in(0, 3)
-    std::optional<int> clamped_int;    // clamped_int(0, 3)
-    std::optional<double> clamped;     // clamped_number(0, 3)
+    std::optional<int> int_in;       // int_in(0, 3)
+    std::optional<double> number_in; // number_in(0, 3)
+    std::optional<int> clamped_int;  // clamped_int(0, 3)
+    std::optional<double> clamped;   // clamped_number(0, 3)
 };
 
 TEST(Json, RangesAreCheckedBeforeConversion)
@@ -127,10 +129,17 @@ TEST(Json, OneOfNamesTheIndexOfAKnownString)
         std::optional<std::size_t> room;
     };
     const Case cases[] = {
-        {"\"counter\"", 0},  {"\"archive\"", 2},      {"\"Counter\"", std::nullopt},
-        {"\"counter \"", std::nullopt}, {"\"\"", std::nullopt}, {"\"attic\"", std::nullopt},
-        {"0", std::nullopt},            {"true", std::nullopt},   {"null", std::nullopt},
-        {"[\"counter\"]", std::nullopt}, {"{\"counter\": 1}", std::nullopt},
+        {"\"counter\"", 0},
+        {"\"archive\"", 2},
+        {"\"Counter\"", std::nullopt},
+        {"\"counter \"", std::nullopt},
+        {"\"\"", std::nullopt},
+        {"\"attic\"", std::nullopt},
+        {"0", std::nullopt},
+        {"true", std::nullopt},
+        {"null", std::nullopt},
+        {"[\"counter\"]", std::nullopt},
+        {"{\"counter\": 1}", std::nullopt},
     };
     for (const auto& c : cases)
         EXPECT_EQ(json::one_of(parsed(c.text), ROOMS), c.room) << c.text;
@@ -194,18 +203,10 @@ TEST(Json, UniqueIds)
         bool without_blank; // unique_ids(-1, 4)
     };
     const Case cases[] = {
-        {"[]", true, true},
-        {"[0, 1, 2, 3, 4]", true, true},
-        {"[4, 3, 2, 1, 0, -1]", true, true},
-        {"[-1, -1, 2]", true, false},
-        {"[2, 0, 2]", false, false},
-        {"[2, 2.0]", false, false},
-        {"[2, 2.5]", false, false},
-        {"[5]", false, false},
-        {"[-2]", false, false},
-        {"[true]", false, false},
-        {"[\"1\"]", false, false},
-        {"{\"a\": 1}", false, false},
+        {"[]", true, true},           {"[0, 1, 2, 3, 4]", true, true}, {"[4, 3, 2, 1, 0, -1]", true, true},
+        {"[-1, -1, 2]", true, false}, {"[2, 0, 2]", false, false},     {"[2, 2.0]", false, false},
+        {"[2, 2.5]", false, false},   {"[5]", false, false},           {"[-2]", false, false},
+        {"[true]", false, false},     {"[\"1\"]", false, false},       {"{\"a\": 1}", false, false},
         {"3", false, false},
     };
     for (const auto& c : cases) {

@@ -57,9 +57,8 @@ TEST_F(SafeFileTest, BackupPredicateSkipsBadPrevious)
 
 TEST_F(SafeFileTest, CutAtEveryStepLeavesOldFileWhole)
 {
-    const SafeFile::Step steps[] = {SafeFile::Step::WriteTemp, SafeFile::Step::SyncTemp,
-                                    SafeFile::Step::BackupWrite, SafeFile::Step::BackupRename,
-                                    SafeFile::Step::Rename};
+    const SafeFile::Step steps[] = {SafeFile::Step::WriteTemp, SafeFile::Step::SyncTemp, SafeFile::Step::BackupWrite,
+                                    SafeFile::Step::BackupRename, SafeFile::Step::Rename};
     for (SafeFile::Step step : steps) {
         SafeFile::set_cut_hook({});
         SafeFile::Options options;
@@ -80,9 +79,8 @@ TEST_F(SafeFileTest, FailedStepLeavesNoTemporaryFile)
 {
     const fs::path temp = folder / "save.json.tmp";
     const fs::path backup_temp = folder / "save.json.bak.tmp";
-    const SafeFile::Step steps[] = {SafeFile::Step::WriteTemp,    SafeFile::Step::SyncTemp,
-                                    SafeFile::Step::BackupWrite,  SafeFile::Step::BackupRename,
-                                    SafeFile::Step::Rename,       SafeFile::Step::SyncFolder};
+    const SafeFile::Step steps[] = {SafeFile::Step::WriteTemp,    SafeFile::Step::SyncTemp, SafeFile::Step::BackupWrite,
+                                    SafeFile::Step::BackupRename, SafeFile::Step::Rename,   SafeFile::Step::SyncFolder};
     for (SafeFile::Step step : steps) {
         SafeFile::set_cut_hook({});
         SafeFile::Options options;

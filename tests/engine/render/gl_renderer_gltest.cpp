@@ -233,7 +233,7 @@ TEST_F(GlRendererTest, TexturesUploadOnceAndTextSharesTheAtlas)
     for (int y = 30; y < 70; ++y)
         for (int x = 10; x < 90; ++x)
             dark += (img.pixel(x, y) >> 24) < 0x40;
-    EXPECT_GT(dark, 50); // the glyphs are there
+    EXPECT_GT(dark, 50);               // the glyphs are there
     EXPECT_LE(stats.gl_draw_calls, 3); // shapes+text, the picture, the stretch
     frame(paint);
     EXPECT_EQ(stats.atlas_uploads, 0); // nothing new to rasterise
@@ -302,8 +302,8 @@ TEST_F(GlRendererTest, HardLinesInAHalfResolutionTargetShowTwoByTwoSteps)
         // A 160×90 target holding a painter scaled by 0.5, shown doubled over 320×180.
         TextureRef t = c.begin_target(160, 90, Color(0, 0, 0, 1));
         c.push_transform(Transform2D::scaling({0.5f, 0.5f}));
-        c.draw_line({10, 10}, {150, 170}, colors::WHITE, 1.0f);            // hard
-        c.draw_line({170, 10}, {310, 170}, colors::WHITE, 1.0f, true);     // antialiased
+        c.draw_line({10, 10}, {150, 170}, colors::WHITE, 1.0f);        // hard
+        c.draw_line({170, 10}, {310, 170}, colors::WHITE, 1.0f, true); // antialiased
         c.pop_transform();
         c.end_target();
         c.draw_texture(t, Rect2(0, 0, 320, 180));

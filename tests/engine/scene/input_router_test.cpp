@@ -24,8 +24,8 @@ struct Rec : Control {
 
     bool gui_input(const InputEvent& e, Vec2) override
     {
-        std::string what = e.kind == InputKind::MouseMotion ? "move"
-                           : e.kind == InputKind::Key       ? "key"
+        std::string what = e.kind == InputKind::MouseMotion     ? "move"
+                           : e.kind == InputKind::Key           ? "key"
                            : e.button == MouseButton::WheelDown ? "wheel"
                            : e.pressed                          ? "press"
                                                                 : "release";
@@ -91,7 +91,8 @@ Rec* floor_of(SceneTree& t, Log& log) { return rec(t.root(), log, "floor", {0, 0
 TEST(InputRouter, DecisionTable)
 {
     std::vector<Row> rows = {
-        {1, "a hidden control and its subtree are no target",
+        {1,
+         "a hidden control and its subtree are no target",
          [](SceneTree& t, Log& log) {
              floor_of(t, log);
              Rec* top = rec(t.root(), log, "top", {0, 0, 100, 100});
@@ -100,7 +101,8 @@ TEST(InputRouter, DecisionTable)
          },
          {press(10, 10)},
          {"floor:press"}},
-        {2, "an Ignore control is skipped but its children are targets",
+        {2,
+         "an Ignore control is skipped but its children are targets",
          [](SceneTree& t, Log& log) {
              floor_of(t, log);
              Rec* layer = rec(t.root(), log, "layer", {0, 0, 200, 200}, MouseFilter::Ignore);
@@ -108,7 +110,8 @@ TEST(InputRouter, DecisionTable)
          },
          {press(10, 10), release(10, 10), press(100, 100)},
          {"button:press", "button:release", "floor:press"}},
-        {3, "has_point refusing inside the rect lets the point through",
+        {3,
+         "has_point refusing inside the rect lets the point through",
          [](SceneTree& t, Log& log) {
              floor_of(t, log);
              Rec* round = rec(t.root(), log, "round", {0, 0, 100, 100});
@@ -116,7 +119,8 @@ TEST(InputRouter, DecisionTable)
          },
          {press(5, 5), release(5, 5), press(50, 50)},
          {"floor:press", "floor:release", "round:press"}},
-        {3, "has_point is asked for points outside the rect",
+        {3,
+         "has_point is asked for points outside the rect",
          [](SceneTree& t, Log& log) {
              floor_of(t, log);
              Rec* hot = rec(t.root(), log, "hot", {50, 50, 20, 20});
@@ -124,7 +128,8 @@ TEST(InputRouter, DecisionTable)
          },
          {press(40, 40), release(40, 40), press(10, 10)},
          {"hot:press", "hot:release", "floor:press"}},
-        {4, "a clipping parent hides its children outside its rect",
+        {4,
+         "a clipping parent hides its children outside its rect",
          [](SceneTree& t, Log& log) {
              floor_of(t, log);
              Rec* clip = rec(t.root(), log, "clip", {0, 0, 50, 50}, MouseFilter::Ignore);
@@ -133,21 +138,24 @@ TEST(InputRouter, DecisionTable)
          },
          {press(20, 20), release(20, 20), press(100, 20)},
          {"wide:press", "wide:release", "floor:press"}},
-        {5, "higher z wins over a later sibling",
+        {5,
+         "higher z wins over a later sibling",
          [](SceneTree& t, Log& log) {
              rec(t.root(), log, "raised", {0, 0, 100, 100})->set_z_index(1);
              rec(t.root(), log, "later", {0, 0, 100, 100});
          },
          {press(10, 10)},
          {"raised:press"}},
-        {5, "at equal z the later sibling wins",
+        {5,
+         "at equal z the later sibling wins",
          [](SceneTree& t, Log& log) {
              rec(t.root(), log, "earlier", {0, 0, 100, 100});
              rec(t.root(), log, "later", {0, 0, 100, 100});
          },
          {press(10, 10)},
          {"later:press"}},
-        {5, "a child is above its parent, even one with higher z than the parent's sibling",
+        {5,
+         "a child is above its parent, even one with higher z than the parent's sibling",
          [](SceneTree& t, Log& log) {
              Rec* parent = rec(t.root(), log, "parent", {0, 0, 100, 100});
              parent->set_z_index(2);
@@ -156,21 +164,24 @@ TEST(InputRouter, DecisionTable)
          },
          {press(10, 10), release(10, 10), press(70, 70)},
          {"child:press", "child:release", "parent:press"}},
-        {6, "Stop takes the event even when it does not accept it",
+        {6,
+         "Stop takes the event even when it does not accept it",
          [](SceneTree& t, Log& log) {
              Rec* parent = rec(t.root(), log, "parent", {0, 0, 200, 200}, MouseFilter::Pass, true);
              rec(*parent, log, "stop", {0, 0, 50, 50}, MouseFilter::Stop, false);
          },
          {press(10, 10)},
          {"stop:press"}},
-        {7, "Pass that accepts takes it",
+        {7,
+         "Pass that accepts takes it",
          [](SceneTree& t, Log& log) {
              Rec* parent = rec(t.root(), log, "parent", {0, 0, 200, 200}, MouseFilter::Stop);
              rec(*parent, log, "pass", {0, 0, 50, 50}, MouseFilter::Pass, true);
          },
          {press(10, 10)},
          {"pass:press"}},
-        {8, "Pass that refuses bubbles to ancestors, skipping Ignore, never to siblings beneath",
+        {8,
+         "Pass that refuses bubbles to ancestors, skipping Ignore, never to siblings beneath",
          [](SceneTree& t, Log& log) {
              Rec* grand = rec(t.root(), log, "grand", {0, 0, 200, 200}, MouseFilter::Stop);
              rec(*grand, log, "beneath", {0, 0, 200, 200}, MouseFilter::Stop);
@@ -180,14 +191,16 @@ TEST(InputRouter, DecisionTable)
          },
          {press(10, 10)},
          {"gesture:press", "parent:press", "grand:press"}},
-        {9, "the control that took a press gets motion and release anywhere",
+        {9,
+         "the control that took a press gets motion and release anywhere",
          [](SceneTree& t, Log& log) {
              rec(t.root(), log, "knob", {0, 0, 50, 50});
              rec(t.root(), log, "other", {100, 0, 50, 50});
          },
          {move(10, 10), press(10, 10), move(120, 10), release(120, 10), move(120, 20)},
          {"knob:move", "knob:press", "knob:move", "knob:release", "other:move"}},
-        {9, "a captured motion bubbles like any other",
+        {9,
+         "a captured motion bubbles like any other",
          [](SceneTree& t, Log& log) {
              Rec* drag = rec(t.root(), log, "drag", {0, 0, 200, 200}, MouseFilter::Stop);
              Rec* handle = rec(*drag, log, "handle", {0, 0, 50, 50}, MouseFilter::Pass, true);
@@ -196,28 +209,32 @@ TEST(InputRouter, DecisionTable)
          },
          {press(10, 10), move(120, 10)},
          {"handle:press", "handle:move", "drag:move"}},
-        {10, "a press nobody takes captures nothing",
+        {10,
+         "a press nobody takes captures nothing",
          [](SceneTree& t, Log& log) {
              rec(t.root(), log, "pass", {0, 0, 50, 50}, MouseFilter::Pass);
              rec(t.root(), log, "other", {100, 0, 50, 50});
          },
          {press(10, 10), move(120, 10)},
          {"pass:press", "other:move"}},
-        {11, "wheel notches go by hit test and do not capture",
+        {11,
+         "wheel notches go by hit test and do not capture",
          [](SceneTree& t, Log& log) {
              rec(t.root(), log, "list", {0, 0, 50, 50});
              rec(t.root(), log, "other", {100, 0, 50, 50});
          },
          {wheel(10, 10), move(120, 10), press(10, 10), wheel(120, 10)},
          {"list:wheel", "other:move", "list:press", "other:wheel"}},
-        {11, "a wheel bubbles past a Stop control that does not accept it",
+        {11,
+         "a wheel bubbles past a Stop control that does not accept it",
          [](SceneTree& t, Log& log) {
              Rec* scroll = rec(t.root(), log, "scroll", {0, 0, 100, 100}, MouseFilter::Stop, true);
              rec(*scroll, log, "entry", {0, 0, 100, 20}, MouseFilter::Stop);
          },
          {wheel(10, 10), press(10, 10)},
          {"entry:wheel", "scroll:wheel", "entry:press"}},
-        {12, "a captured control that is hidden loses the capture",
+        {12,
+         "a captured control that is hidden loses the capture",
          [](SceneTree& t, Log& log) {
              Rec* knob = rec(t.root(), log, "knob", {0, 0, 50, 50});
              rec(t.root(), log, "other", {100, 0, 50, 50});
@@ -228,7 +245,8 @@ TEST(InputRouter, DecisionTable)
          },
          {press(10, 10), move(120, 10), release(120, 10)},
          {"knob:press", "other:move", "other:release"}},
-        {13, "keys go to the focus owner, then up its ancestors until accepted",
+        {13,
+         "keys go to the focus owner, then up its ancestors until accepted",
          [](SceneTree& t, Log& log) {
              Rec* page = rec(t.root(), log, "page", {0, 0, 200, 200}, MouseFilter::Ignore, true);
              Rec* row = rec(*page, log, "row", {0, 0, 200, 50});
@@ -264,8 +282,8 @@ TEST(InputRouter, HoverFollowsTheHitTargetAndTheCapture)
         Control* hovered;
     };
     std::vector<Step> steps = {
-        {move(10, 10), knob},   {press(10, 10), knob},    {move(120, 10), nullptr}, // captured, off the knob
-        {move(20, 10), knob},   {release(20, 10), knob},  {move(120, 10), other},
+        {move(10, 10), knob},     {press(10, 10), knob},   {move(120, 10), nullptr}, // captured, off the knob
+        {move(20, 10), knob},     {release(20, 10), knob}, {move(120, 10), other},
         {move(10, 120), nullptr}, // Ignore is never hovered
     };
     for (std::size_t i = 0; i < steps.size(); ++i) {

@@ -91,7 +91,10 @@ TEST(SceneTree, InputHooksRunInOrderAndStopAtTheConsumer)
         {"equal priorities run in the order added", "hook 5 a", false, key, {"watcher", "hook 10", "hook 5 a"}},
         {"the focused control accepts", "focus", false, key, {"watcher", "hook 10", "hook 5 a", "hook 5 b", "focus"}},
         {"a freed owner's hook is gone", "", true, key, {"watcher", "hook 10", "hook 5 b", "focus", "unhandled"}},
-        {"pointer events never reach unhandled-key handlers", "", false, click,
+        {"pointer events never reach unhandled-key handlers",
+         "",
+         false,
+         click,
          {"watcher", "hook 10", "hook 5 a", "hook 5 b", "focus"}},
     };
     for (const Case& c : cases) {
@@ -185,7 +188,8 @@ TEST(SceneTree, UpdateOrderUnderAFixedStepClock)
     EXPECT_EQ(log, (Log{"process", "idle", "doomed freed"}));
     log.clear();
     tree.advance(clock.advance());
-    EXPECT_EQ(log, (Log{"timer", "tween callback", "tween finished", "task next frame", "task after tween", "process"}));
+    EXPECT_EQ(log,
+              (Log{"timer", "tween callback", "tween finished", "task next frame", "task after tween", "process"}));
     log.clear();
     tree.advance(clock.advance());
     EXPECT_EQ(log, (Log{"process"}));
@@ -230,7 +234,8 @@ TEST(SceneTree, PressGrabsFocusByFocusMode)
         FocusMode mode;
         bool focused;
     };
-    for (const Case& c : std::vector<Case>{{FocusMode::None, false}, {FocusMode::Click, true}, {FocusMode::All, true}}) {
+    for (const Case& c :
+         std::vector<Case>{{FocusMode::None, false}, {FocusMode::Click, true}, {FocusMode::All, true}}) {
         Log log; // outlives the tree, whose controls log when freed
         SceneTree tree;
         Logged* b = logged(tree.root(), log, "b");

@@ -64,9 +64,8 @@ TEST(TextLayout, LatinBreaksAtSpacesAndInsideAWordOnlyWhenItCannotFit)
 
 TEST(TextLayout, WrappingIsIdenticalAtOversamplingOneAndThree)
 {
-    const std::string text =
-        "雨还在下。唱片行的柜台下多了一个湿漉漉的包裹，没有寄件人，也没有名字。"
-        "你把它放到灯下，纸边已经起皱——里面像是一张旧唱片。";
+    const std::string text = "雨还在下。唱片行的柜台下多了一个湿漉漉的包裹，没有寄件人，也没有名字。"
+                             "你把它放到灯下，纸边已经起皱——里面像是一张旧唱片。";
     const float widths[] = {316, 400, 548, 590, 123.5f};
     for (float w : widths) {
         ui_font()->set_oversampling(1);

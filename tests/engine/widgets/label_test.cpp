@@ -14,7 +14,8 @@ namespace {
 
 std::shared_ptr<Font> ui_font()
 {
-    static std::shared_ptr<Font> font = Font::load(std::string(QM_TEST_DATA_DIR) + "/assets/fonts/NotoSansCJKsc-Bold.otf");
+    static std::shared_ptr<Font> font = Font::load(std::string(QM_TEST_DATA_DIR) +
+                                                   "/assets/fonts/NotoSansCJKsc-Bold.otf");
     return font;
 }
 

@@ -15,7 +15,8 @@ namespace {
 
 std::shared_ptr<Font> ui_font()
 {
-    static std::shared_ptr<Font> font = Font::load(std::string(QM_TEST_DATA_DIR) + "/assets/fonts/NotoSansCJKsc-Bold.otf");
+    static std::shared_ptr<Font> font = Font::load(std::string(QM_TEST_DATA_DIR) +
+                                                   "/assets/fonts/NotoSansCJKsc-Bold.otf");
     return font;
 }
 
@@ -100,8 +101,8 @@ TEST(RichText, ClickingALinkEmitsItsPayload)
     };
     tree.advance(0.0); // a frame lays it out at its height
     float mid = before + link_w / 2;
-    click(mid, mid);                 // on the link
-    click(5, mid);                   // pressed on plain text
+    click(mid, mid);                  // on the link
+    click(5, mid);                    // pressed on plain text
     click(mid, before + link_w + 30); // released off the link
     EXPECT_EQ(got, std::vector<std::string>{"licenses/font.txt"});
     EXPECT_EQ(r->link_at({mid, 10}), "licenses/font.txt");

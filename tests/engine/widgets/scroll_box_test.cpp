@@ -108,7 +108,7 @@ TEST(ScrollBox, TouchDragScrollsAndDoesNotPressTheEntry)
         int presses;
     };
     std::vector<Case> cases = {
-        {"a tap presses the entry", 52, 0, 1},   // within the threshold
+        {"a tap presses the entry", 52, 0, 1}, // within the threshold
         {"a drag scrolls instead", 20, 30, 0},
     };
     for (const Case& c : cases) {
@@ -116,7 +116,10 @@ TEST(ScrollBox, TouchDragScrollsAndDoesNotPressTheEntry)
         Listing l(10);
         Vec2 start(50, 50), end(50, c.drag_to_y);
         // As the touch emulation sends them: each touch event, then its mouse event.
-        l.tree.handle_input([&] { InputEvent e = at(InputKind::ScreenTouch, start, true); return e; }());
+        l.tree.handle_input([&] {
+            InputEvent e = at(InputKind::ScreenTouch, start, true);
+            return e;
+        }());
         l.tree.handle_input(at(InputKind::MouseButton, start, true, true));
         InputEvent drag = at(InputKind::ScreenDrag, end);
         drag.relative = end - start;

@@ -17,9 +17,9 @@ TEST(Slider, ValuesSnapToStepsWithinTheRange)
         double min, max, step, set, expected;
     };
     std::vector<Case> cases = {
-        {0, 100, 1, 42.4, 42}, {0, 100, 1, 42.6, 43}, {0, 100, 1, 140, 100}, {0, 100, 1, -3, 0},
-        {0, 1, 0.25, 0.3, 0.25}, {10, 20, 3, 20, 19}, // the last whole step from min
-        {0, 100, 0, 33.3, 33.3}, {0, 100, 1, NAN, 0}, {5, 2, 1, 4, 5},         // max below min collapses
+        {0, 100, 1, 42.4, 42},   {0, 100, 1, 42.6, 43},   {0, 100, 1, 140, 100},
+        {0, 100, 1, -3, 0},      {0, 1, 0.25, 0.3, 0.25}, {10, 20, 3, 20, 19}, // the last whole step from min
+        {0, 100, 0, 33.3, 33.3}, {0, 100, 1, NAN, 0},     {5, 2, 1, 4, 5},     // max below min collapses
     };
     for (const Case& c : cases) {
         Slider s;

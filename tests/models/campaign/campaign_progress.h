@@ -15,19 +15,19 @@ namespace qm::testing_campaign {
 enum class Stage {
     Fresh,
     Parcel,
-    Boards,        // mechanism 0
-    Floor,         // mechanism 1
-    SleeveLock,    // mechanism 2
+    Boards,     // mechanism 0
+    Floor,      // mechanism 1
+    SleeveLock, // mechanism 2
     NeedleBox,
-    FirstRecord,   // "a_repaired"
+    FirstRecord, // "a_repaired"
     BoxMatched,
     DayTwo,
     Knock,
     Aligned,
-    Drawer,        // mechanism 3
-    Linked,        // "memory_unlocked"
-    BackDoor,      // mechanism 4
-    Lift,          // mechanism 5
+    Drawer,   // mechanism 3
+    Linked,   // "memory_unlocked"
+    BackDoor, // mechanism 4
+    Lift,     // mechanism 5
     CoreInstalled,
     MemoryStarted,
     MemoryComplete,
@@ -65,9 +65,7 @@ inline StateModel reach(Stage stage)
         [](StateModel& s) { return s.complete_puzzle(5); },
         [](StateModel& s) { return s.install_core(); },
         [](StateModel& s) { return s.mark("memory_started"); },
-        [](StateModel& s) {
-            return s.observe_memory("keys") && s.observe_memory("stool") && s.observe_memory("hand");
-        },
+        [](StateModel& s) { return s.observe_memory("keys") && s.observe_memory("stool") && s.observe_memory("hand"); },
         [](StateModel& s) { return s.remember_as(0); },
         [](StateModel& s) { return s.finish_chapter(); },
     };

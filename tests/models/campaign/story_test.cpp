@@ -130,8 +130,8 @@ TEST(Story, RoomLinesFitTheRemarkLine)
 {
     std::vector<std::string_view> all = {Story::MEMORY_RETURNED_LINE, Story::CORE_INSTALLED_LINE,
                                          Story::A_REPAIRED_LINE};
-    for (const auto* lines : {&Story::FINISHED_LINES, &Story::MEMORY_UNLOCKED_LINES, &Story::DAY_TWO_LINES,
-                              &Story::OPENING_LINES})
+    for (const auto* lines :
+         {&Story::FINISHED_LINES, &Story::MEMORY_UNLOCKED_LINES, &Story::DAY_TWO_LINES, &Story::OPENING_LINES})
         all.insert(all.end(), {lines->counter, lines->workbench, lines->archive});
     std::set<std::string_view> distinct(all.begin(), all.end());
     EXPECT_EQ(distinct.size(), all.size()) << "a remark line is repeated";
@@ -159,8 +159,11 @@ TEST(Story, RoomLineLadder)
         {"core", Stage::CoreInstalled, none, nullptr, Story::CORE_INSTALLED_LINE},
         {"named", Stage::Named, none, nullptr, Story::MEMORY_RETURNED_LINE},
         {"finished wins over the name", Stage::Finished, none, &Story::FINISHED_LINES, {}},
-        {"finished with the note rewritten", Stage::Finished, [](StateModel& s) { s.flags.erase("memory_returned"); },
-         &Story::FINISHED_LINES, {}},
+        {"finished with the note rewritten",
+         Stage::Finished,
+         [](StateModel& s) { s.flags.erase("memory_returned"); },
+         &Story::FINISHED_LINES,
+         {}},
     };
     for (const auto& c : cases) {
         StateModel s = reach(c.stage);

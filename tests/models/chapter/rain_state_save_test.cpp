@@ -101,8 +101,8 @@ Json v1_save()
     Json d = good_save();
     d["version"] = 1;
     for (const char* key : {"parcel_step", "book_flips", "record_offset", "npc_trust", "npc_pressure", "npc_turns",
-                            "npc_last", "npc_history", "clean_seams", "tutorials", "opening_beat", "climax",
-                            "overload", "event_log", "prologue_step"})
+                            "npc_last", "npc_history", "clean_seams", "tutorials", "opening_beat", "climax", "overload",
+                            "event_log", "prologue_step"})
         d.erase(key);
     return d;
 }
@@ -115,16 +115,26 @@ TEST(RainStateValid, EachBrokenSaveIsRejectedByItsRule)
     };
     const Case cases[] = {
         {"not an object", [](Json& d) { d = Json::array({d}); }},
-        {"climax", [](Json& d) { d["climax"] = Json{{"stage", "nowhere"}}; }},
+        {"climax",
+         [](Json& d) {
+             d["climax"] = Json{{"stage", "nowhere"}};
+         }},
         {"climax", [](Json& d) { d["climax"] = "collect"; }},
-        {"overload", [](Json& d) { d["overload"] = Json{{"stage", 3}}; }},
+        {"overload",
+         [](Json& d) {
+             d["overload"] = Json{{"stage", 3}};
+         }},
         {"opening_beat", [](Json& d) { d["opening_beat"] = 5; }},
         {"opening_beat", [](Json& d) { d["opening_beat"] = 1.5; }},
         {"tutorials", [](Json& d) { d["tutorials"]["lift"] = "wrong"; }},
         {"tutorials", [](Json& d) { d["tutorials"]["lift"] = -1; }},
         {"tutorials", [](Json& d) { d["tutorials"]["lift"] = 100; }},
         {"tutorials", [](Json& d) { d["tutorials"][repeat("课", 33)] = 1; }},
-        {"tutorials", [](Json& d) { for (int i = 0; i < 33; ++i) d["tutorials"]["k" + std::to_string(i)] = 1; }},
+        {"tutorials",
+         [](Json& d) {
+             for (int i = 0; i < 33; ++i)
+                 d["tutorials"]["k" + std::to_string(i)] = 1;
+         }},
         {"tutorials", [](Json& d) { d["tutorials"] = Json::array(); }},
         {"version", [](Json& d) { d["version"] = 3; }},
         {"version", [](Json& d) { d["version"] = 2.5; }},
@@ -137,23 +147,39 @@ TEST(RainStateValid, EachBrokenSaveIsRejectedByItsRule)
         {"event_log", [](Json& d) { d["event_log"][0]["text"] = repeat("雨", 501); }},
         {"event_log", [](Json& d) { d["event_log"][0].erase("kind"); }},
         {"event_log", [](Json& d) { d["event_log"][0] = "拿起包裹"; }},
-        {"event_log", [](Json& d) {
+        {"event_log",
+         [](Json& d) {
              for (int i = 0; i < 1199; ++i)
                  d["event_log"].push_back(d["event_log"][0]);
          }},
         {"flag values", [](Json& d) { d["flags"]["box"] = 1; }},
         {"note values", [](Json& d) { d["notes"]["box"] = Json::array(); }},
-        {"puzzle lists", [](Json& d) { d["knock"] = Json::array({0, 1, 0, 3, 4, 3, 0, 1}); }},
-        {"puzzle lists", [](Json& d) { d["books"] = Json::array({0, 1, 2, 3}); }},
+        {"puzzle lists",
+         [](Json& d) {
+             d["knock"] = Json::array({0, 1, 0, 3, 4, 3, 0, 1});
+         }},
+        {"puzzle lists",
+         [](Json& d) {
+             d["books"] = Json::array({0, 1, 2, 3});
+         }},
         {"puzzle lists", [](Json& d) { d["pieces"].push_back(-1); }},
         {"puzzle lists", [](Json& d) { d["rotations"][2] = 0.5; }},
         {"puzzle lists", [](Json& d) { d.erase("knock"); }},
-        {"books", [](Json& d) { d["books"] = Json::array({0, 1, 2, 3, 3}); }},
-        {"books", [](Json& d) { d["books"] = Json::array({0, 1, 2, 3, 5}); }},
+        {"books",
+         [](Json& d) {
+             d["books"] = Json::array({0, 1, 2, 3, 3});
+         }},
+        {"books",
+         [](Json& d) {
+             d["books"] = Json::array({0, 1, 2, 3, 5});
+         }},
         {"knock", [](Json& d) { d["knock"][0] = 6; }},
         {"knock", [](Json& d) { d["knock"][0] = -1; }},
         {"rotations", [](Json& d) { d["rotations"][0] = 3; }},
-        {"pieces", [](Json& d) { d["pieces"] = Json::array({2, 2, -1, -1, -1, -1}); }},
+        {"pieces",
+         [](Json& d) {
+             d["pieces"] = Json::array({2, 2, -1, -1, -1, -1});
+         }},
         {"pieces", [](Json& d) { d["pieces"][0] = 6; }},
         {"pieces", [](Json& d) { d["pieces"][0] = -2; }},
         {"numbers", [](Json& d) { d["speed"] = "35"; }},
@@ -175,12 +201,19 @@ TEST(RainStateValid, EachBrokenSaveIsRejectedByItsRule)
         {"npc_trust", [](Json& d) { d["npc_trust"] = 9; }},
         {"npc_pressure", [](Json& d) { d["npc_pressure"] = 1e300; }},
         {"npc_turns", [](Json& d) { d["npc_turns"] = 10000; }},
-        {"book_flips", [](Json& d) { d["book_flips"] = Json::array({true, false}); }},
+        {"book_flips",
+         [](Json& d) {
+             d["book_flips"] = Json::array({true, false});
+         }},
         {"clean_seams", [](Json& d) { d["clean_seams"][5] = 1; }},
         {"npc_last", [](Json& d) { d.erase("npc_last"); }},
         {"npc_last", [](Json& d) { d["npc_last"] = "run"; }},
-        {"npc_history", [](Json& d) { d["npc_history"] = Json::array({"wait", "jump"}); }},
-        {"npc_history", [](Json& d) {
+        {"npc_history",
+         [](Json& d) {
+             d["npc_history"] = Json::array({"wait", "jump"});
+         }},
+        {"npc_history",
+         [](Json& d) {
              for (int i = 0; i < 21; ++i)
                  d["npc_history"].push_back("wait");
          }},
@@ -203,20 +236,39 @@ TEST(RainStateValid, AcceptsWhatTheFormatAllows)
         {"version 2.0", [](Json& d) { d["version"] = 2.0; }},
         {"speed 62.5", [](Json& d) { d["speed"] = 62.5; }},
         {"hint level 2.7", [](Json& d) { d["hint_level"] = 2.7; }},
-        {"several empty slots", [](Json& d) { d["pieces"] = Json::array({-1, -1, -1, -1, -1, -1}); }},
-        {"whole numbers written as reals", [](Json& d) { d["books"] = Json::array({4.0, 3.0, 2.0, 1.0, 0.0}); }},
+        {"several empty slots",
+         [](Json& d) {
+             d["pieces"] = Json::array({-1, -1, -1, -1, -1, -1});
+         }},
+        {"whole numbers written as reals",
+         [](Json& d) {
+             d["books"] = Json::array({4.0, 3.0, 2.0, 1.0, 0.0});
+         }},
         {"no tutorials", [](Json& d) { d.erase("tutorials"); }},
-        {"32 tutorials", [](Json& d) { for (int i = 0; i < 31; ++i) d["tutorials"]["k" + std::to_string(i)] = 99; }},
+        {"32 tutorials",
+         [](Json& d) {
+             for (int i = 0; i < 31; ++i)
+                 d["tutorials"]["k" + std::to_string(i)] = 99;
+         }},
         {"no clean_seams", [](Json& d) { d.erase("clean_seams"); }},
         {"no event log", [](Json& d) { d.erase("event_log"); }},
-        {"no opening beat or prologue", [](Json& d) { d.erase("opening_beat"); d.erase("prologue_step"); }},
-        {"no nested models", [](Json& d) { d.erase("climax"); d.erase("overload"); }},
+        {"no opening beat or prologue",
+         [](Json& d) {
+             d.erase("opening_beat");
+             d.erase("prologue_step");
+         }},
+        {"no nested models",
+         [](Json& d) {
+             d.erase("climax");
+             d.erase("overload");
+         }},
         {"unknown keys", [](Json& d) { d["weather"] = "rain"; }},
         {"flag stored false", [](Json& d) { d["flags"]["box"] = false; }},
         {"view of 32 code points", [](Json& d) { d["event_log"][0]["view"] = repeat("视", 32); }},
         {"text of 500 code points", [](Json& d) { d["event_log"][0]["text"] = repeat("雨", 500); }},
         {"version 1 without its later fields", [](Json& d) { d = v1_save(); }},
-        {"version 1 with broken later fields", [](Json& d) {
+        {"version 1 with broken later fields",
+         [](Json& d) {
              d = v1_save();
              d["npc_last"] = "run";
              d["book_flips"] = Json::array({true});
@@ -251,20 +303,26 @@ TEST(RainStateFill, VersionOneFilesAreMigrated)
     const std::array<bool, 6> dirty{};
     const std::array<bool, 6> clean{true, true, true, true, true, true};
     const Case cases[] = {
-        {"early file", [](Json& d) { d["flags"] = Json::object({{"lifted", true}}); },
+        {"early file",
+         [](Json& d) {
+             d["flags"] = Json::object({{"lifted", true}});
+         },
          {0, no_flips, 0, dirty, 0, "hold", 0}},
         {"parcel opened", [](Json&) {}, {3, no_flips, 0, dirty, 0, "hold", 0}},
-        {"shelf, seams and sides done", [](Json& d) {
+        {"shelf, seams and sides done",
+         [](Json& d) {
              for (const char* f : {"shelf", "loosened", "joined"})
                  d["flags"][f] = true;
          },
          {3, solved_flips, 2, clean, 0, "hold", 0}},
-        {"flags stored false derive nothing", [](Json& d) {
+        {"flags stored false derive nothing",
+         [](Json& d) {
              for (const char* f : {"parcel", "shelf", "loosened", "joined"})
                  d["flags"][f] = false;
          },
          {0, no_flips, 0, dirty, 0, "hold", 0}},
-        {"well-formed later fields are taken", [](Json& d) {
+        {"well-formed later fields are taken",
+         [](Json& d) {
              d["flags"]["shelf"] = true;
              d["parcel_step"] = 2.0;
              d["book_flips"] = Json::array({false, true, false, false, false});
@@ -273,7 +331,8 @@ TEST(RainStateFill, VersionOneFilesAreMigrated)
              d["npc_history"] = Json::array({"wait", "step"});
          },
          {2, {false, true, false, false, false}, 0, dirty, 12, "invite", 2}},
-        {"broken later fields are derived", [](Json& d) {
+        {"broken later fields are derived",
+         [](Json& d) {
              d["flags"]["shelf"] = true;
              d["flags"]["loosened"] = true;
              d["parcel_step"] = 1e300;
@@ -316,48 +375,90 @@ TEST(RainStateFill, DerivationsAndRepairs)
         std::function<bool(const RainState&)> holds;
     };
     const Case cases[] = {
-        {"beat from prologue 0", [](Json& d) { d.erase("opening_beat"); d["prologue_step"] = 0; },
+        {"beat from prologue 0",
+         [](Json& d) {
+             d.erase("opening_beat");
+             d["prologue_step"] = 0;
+         },
          [](const RainState& m) { return m.opening_beat == 0; }},
-        {"beat from prologue 1", [](Json& d) { d.erase("opening_beat"); d["prologue_step"] = 1; },
+        {"beat from prologue 1",
+         [](Json& d) {
+             d.erase("opening_beat");
+             d["prologue_step"] = 1;
+         },
          [](const RainState& m) { return m.opening_beat == 3; }},
-        {"beat from prologue 2", [](Json& d) { d.erase("opening_beat"); d["prologue_step"] = 2.0; },
+        {"beat from prologue 2",
+         [](Json& d) {
+             d.erase("opening_beat");
+             d["prologue_step"] = 2.0;
+         },
          [](const RainState& m) { return m.opening_beat == 4; }},
-        {"beat from prologue 3", [](Json& d) { d.erase("opening_beat"); d["prologue_step"] = 3; },
+        {"beat from prologue 3",
+         [](Json& d) {
+             d.erase("opening_beat");
+             d["prologue_step"] = 3;
+         },
          [](const RainState& m) { return m.opening_beat == 4; }},
-        {"stored beat kept", [](Json& d) { d["opening_beat"] = 1; d["prologue_step"] = 3; },
+        {"stored beat kept",
+         [](Json& d) {
+             d["opening_beat"] = 1;
+             d["prologue_step"] = 3;
+         },
          [](const RainState& m) { return m.opening_beat == 1; }},
-        {"no prologue step", [](Json& d) { d.erase("prologue_step"); d.erase("opening_beat"); },
+        {"no prologue step",
+         [](Json& d) {
+             d.erase("prologue_step");
+             d.erase("opening_beat");
+         },
          [](const RainState& m) { return m.prologue_step == 0 && m.opening_beat == 0; }},
         {"hint level whole part", [](Json& d) { d["hint_level"] = 2.7; },
          [](const RainState& m) { return m.hint_level == 2; }},
-        {"real speed kept", [](Json& d) { d["speed"] = 62.5; },
-         [](const RainState& m) { return m.speed == 62.5; }},
-        {"lists as integers", [](Json& d) { d["books"] = Json::array({4.0, 3.0, 2.0, 1.0, 0.0}); },
-         [](const RainState& m) { return m.books == std::array<int, 5>{4, 3, 2, 1, 0}; }},
+        {"real speed kept", [](Json& d) { d["speed"] = 62.5; }, [](const RainState& m) { return m.speed == 62.5; }},
+        {"lists as integers",
+         [](Json& d) {
+             d["books"] = Json::array({4.0, 3.0, 2.0, 1.0, 0.0});
+         },
+         [](const RainState& m) {
+             return m.books == std::array<int, 5>{4, 3, 2, 1, 0};
+         }},
         {"returned sets the exchange", [](Json& d) { d["flags"]["returned"] = true; },
          [](const RainState& m) { return m.has("memory_exchange") && m.notes.count("memory_exchange") == 0; }},
-        {"intro after the prologue resumes in the room", [](Json& d) { d["view"] = "intro"; d["prologue_step"] = 3; },
+        {"intro after the prologue resumes in the room",
+         [](Json& d) {
+             d["view"] = "intro";
+             d["prologue_step"] = 3;
+         },
          [](const RainState& m) { return m.view == "room"; }},
-        {"intro during the prologue stays", [](Json& d) { d["view"] = "intro"; d["prologue_step"] = 2; },
+        {"intro during the prologue stays",
+         [](Json& d) {
+             d["view"] = "intro";
+             d["prologue_step"] = 2;
+         },
          [](const RainState& m) { return m.view == "intro"; }},
-        {"file after filing resumes at the ending", [](Json& d) { d["view"] = "file"; d["flags"]["filed"] = true; },
+        {"file after filing resumes at the ending",
+         [](Json& d) {
+             d["view"] = "file";
+             d["flags"]["filed"] = true;
+         },
          [](const RainState& m) { return m.view == "ending"; }},
         {"file before filing stays", [](Json& d) { d["view"] = "file"; },
          [](const RainState& m) { return m.view == "file"; }},
-        {"melody note in its load wording", [](Json& d) {
+        {"melody note in its load wording",
+         [](Json& d) {
              d["flags"]["melody"] = true;
              d["notes"]["melody"] = RainState::MELODY_NOTE;
          },
          [](const RainState& m) { return m.notes.at("melody") == RainState::MELODY_NOTE_LOADED; }},
         {"melody note untouched without the flag", [](Json& d) { d["notes"]["melody"] = "别的句子"; },
          [](const RainState& m) { return m.notes.at("melody") == "别的句子"; }},
-        {"nested models restored", [](Json& d) {
-             d["climax"] = resolved_climax().data();
-         },
+        {"nested models restored", [](Json& d) { d["climax"] = resolved_climax().data(); },
          [](const RainState& m) {
              return m.climax.data() == resolved_climax().data() && m.overload.data() == Overload().data();
          }},
-        {"lesson progress as integers", [](Json& d) { d["tutorials"] = Json::object({{"cord", 3.0}, {"_words", 1}}); },
+        {"lesson progress as integers",
+         [](Json& d) {
+             d["tutorials"] = Json::object({{"cord", 3.0}, {"_words", 1}});
+         },
          [](const RainState& m) { return m.tutorials.at("cord") == 3 && m.tutorials.begin()->first == "cord"; }},
     };
     for (const Case& c : cases) {
@@ -409,10 +510,10 @@ TEST(RainStateSave, WritesCompactlyInTheFileOrderAndReadsBackEqual)
     for (auto it = parsed->begin(); it != parsed->end(); ++it)
         keys.push_back(it.key());
     const std::vector<std::string> order = {
-        "version", "flags", "knock", "books", "pieces", "rotations", "route_step", "speed", "assist", "muted",
-        "view", "prologue_step", "opening_beat", "notes", "event_log", "hint_level", "parcel_step", "book_flips",
-        "record_offset", "npc_trust", "npc_pressure", "npc_turns", "npc_last", "npc_history", "clean_seams",
-        "tutorials", "climax", "overload"};
+        "version",   "flags",      "knock",       "books",       "pieces",        "rotations",    "route_step",
+        "speed",     "assist",     "muted",       "view",        "prologue_step", "opening_beat", "notes",
+        "event_log", "hint_level", "parcel_step", "book_flips",  "record_offset", "npc_trust",    "npc_pressure",
+        "npc_turns", "npc_last",   "npc_history", "clean_seams", "tutorials",     "climax",       "overload"};
     EXPECT_EQ(keys, order);
 
     RainState back;
@@ -440,8 +541,14 @@ TEST(RainStateSave, StateThatWouldNotLoadBackIsNeverWritten)
         {"unknown view", [](RainState& m) { m.view = "attic"; }},
         {"duplicate pieces", [](RainState& m) { m.pieces = {1, 1, -1, -1, -1, -1}; }},
         {"history too long", [](RainState& m) { m.npc_history.assign(21, "wait"); }},
-        {"event of an unknown kind", [](RainState& m) { m.event_log.push_back({"room", "x", "note"}); }},
-        {"event text over the cap", [](RainState& m) { m.event_log.push_back({"room", repeat("雨", 501), "hint"}); }},
+        {"event of an unknown kind",
+         [](RainState& m) {
+             m.event_log.push_back({"room", "x", "note"});
+         }},
+        {"event text over the cap",
+         [](RainState& m) {
+             m.event_log.push_back({"room", repeat("雨", 501), "hint"});
+         }},
     };
     for (const Case& c : cases) {
         RainState m;
@@ -464,7 +571,9 @@ TEST(RainStateSave, StateThatWouldNotLoadBackIsNeverWritten)
 TEST(RainStateSave, InvalidUtf8FromAnywhereIsWrittenReplaced)
 {
     RainState m;
-    m.mark("bad\xFF" "id", "note \xC3 with a stray byte");
+    m.mark("bad\xFF"
+           "id",
+           "note \xC3 with a stray byte");
     m.notes["\xE9\x9B"] = "\xFF\xFE";
     m.tutorials["le\xC0sson"] = 1;
     ASSERT_TRUE(m.save());
@@ -530,8 +639,18 @@ TEST_F(RainStateBackup, LoadFallsBackAndNeverWrites)
         {"file empty", [](auto& t, auto&) { spill(t, ""); }, "A"},
         {"file missing", [](auto& t, auto&) { fs::remove(t); }, "A"},
         {"backup damaged", [](auto&, auto& b) { spill(b, "{"); }, "B"},
-        {"both damaged", [](auto& t, auto& b) { spill(t, "{\"version\":2"); spill(b, "[]"); }, nullptr},
-        {"both missing", [](auto& t, auto& b) { fs::remove(t); fs::remove(b); }, nullptr},
+        {"both damaged",
+         [](auto& t, auto& b) {
+             spill(t, "{\"version\":2");
+             spill(b, "[]");
+         },
+         nullptr},
+        {"both missing",
+         [](auto& t, auto& b) {
+             fs::remove(t);
+             fs::remove(b);
+         },
+         nullptr},
     };
     for (const Case& c : cases) {
         fs::remove(target);
@@ -625,8 +744,8 @@ TEST_F(RainStateBackup, WriteCutAtEveryStepLeavesALoadableState)
 {
     struct Case {
         SafeFile::Step step;
-        const char* file_after;    // what loading gives afterwards
-        const char* backup_after;  // what the backup holds
+        const char* file_after;   // what loading gives afterwards
+        const char* backup_after; // what the backup holds
     };
     const Case cases[] = {
         {SafeFile::Step::WriteTemp, "B", "A"},   {SafeFile::Step::SyncTemp, "B", "A"},
@@ -677,7 +796,8 @@ TEST_F(RainStateBackup, SurvivesSigkillAtRandomMoments)
     {
         RainState first;
         for (int i = 0; i < 300; ++i)
-            first.event_log.push_back({"room", "雨还在下，柜台下的包裹湿了一角。第 " + std::to_string(i) + " 条", "action"});
+            first.event_log.push_back(
+                {"room", "雨还在下，柜台下的包裹湿了一角。第 " + std::to_string(i) + " 条", "action"});
         first.notes["counter"] = "0";
         ASSERT_TRUE(first.save());
     }
@@ -721,7 +841,8 @@ TEST_F(RainStateBackup, SurvivesSigkillAtRandomMoments)
         RainState after;
         ASSERT_TRUE(after.load_save()) << "round " << round;
         const long now = std::stol(after.notes.at("counter"));
-        EXPECT_TRUE(now == finished || now == finished + 1) << "round " << round << ": " << now << " after " << finished;
+        EXPECT_TRUE(now == finished || now == finished + 1)
+            << "round " << round << ": " << now << " after " << finished;
         EXPECT_GE(now, last_seen);
         // The backup holds the save before the file's, or the file's own when the kill fell
         // between the backup copy and the rename.

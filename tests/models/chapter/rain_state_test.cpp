@@ -44,7 +44,12 @@ TEST(RainStateFlags, HasCountsOnlyStoredTrue)
         {"stored false", [](RainState& m) { m.flags["letter"] = false; }, false},
         {"other flag marked", [](RainState& m) { m.mark("parcel"); }, false},
         {"marked", [](RainState& m) { m.mark("letter"); }, true},
-        {"marked then loaded", [](RainState& m) { m.mark("letter"); m = loaded_back(); }, true},
+        {"marked then loaded",
+         [](RainState& m) {
+             m.mark("letter");
+             m = loaded_back();
+         },
+         true},
     };
     for (const Case& c : cases) {
         RainState model;
@@ -89,7 +94,12 @@ TEST(RainStateEvents, TextAndViewAreClampedInCodePoints)
         {"exactly 500", "room", repeat("雨", 500), "room", repeat("雨", 500)},
         {"four-byte at the cut", "room", repeat("a", 499) + emoji + emoji, "room", repeat("a", 499) + emoji},
         {"long view", repeat("视", 40), "看了一眼", repeat("视", 32), "看了一眼"},
-        {"invalid bytes replaced", "ro\xC3om", "a\xFF\xFE" "b", "ro\xEF\xBF\xBDom", "a\xEF\xBF\xBD\xEF\xBF\xBD" "b"},
+        {"invalid bytes replaced", "ro\xC3om",
+         "a\xFF\xFE"
+         "b",
+         "ro\xEF\xBF\xBDom",
+         "a\xEF\xBF\xBD\xEF\xBF\xBD"
+         "b"},
         {"cut sequence at the end", "room", repeat("b", 10) + "\xE9\x9B", "room", repeat("b", 10) + "\xEF\xBF\xBD"},
     };
     for (const Case& c : cases) {
@@ -140,10 +150,10 @@ TEST(RainStateEvents, CapsDropTheOldestActionThenTheOldestEntry)
 {
     struct Case {
         const char* name;
-        std::size_t hints;     // hints already logged
-        int action_at;         // index of the one older action among them, -1 for none
-        const char* new_kind;  // the entry logged next
-        int removed;           // index removed from the combined log, -1 none, -2 the new entry
+        std::size_t hints;    // hints already logged
+        int action_at;        // index of the one older action among them, -1 for none
+        const char* new_kind; // the entry logged next
+        int removed;          // index removed from the combined log, -1 none, -2 the new entry
     };
     const Case cases[] = {
         {"599 hints + action", 599, -1, "action", -1},
@@ -203,8 +213,8 @@ TEST(RainStateObjective, FirstHoldingConditionGivesTheLine)
         const char* overload_stage;
         const char* expected;
     };
-    const std::vector<const char*> all = {"lifted", "parcel", "box", "score", "shelf", "second", "loosened",
-                                          "repaired", "joined", "door", "returned", "tag", "filed"};
+    const std::vector<const char*> all = {"lifted",   "parcel", "box",  "score",    "shelf", "second", "loosened",
+                                          "repaired", "joined", "door", "returned", "tag",   "filed"};
     const Case cases[] = {
         {all, 3, "resolved", "waiting", "母盒已寄出，新的包裹还没有送来"},
         {{"filed"}, 0, "collect", "rings", "新的母盒还在柜台，回到后段继续整理记忆"},
@@ -309,7 +319,8 @@ TEST(RainStatePath, BuildPicksItsFileAndCallersMaySetAnother)
 // Text from anywhere: Chinese, four-byte sequences, stray and cut bytes, long runs.
 std::string random_text(std::mt19937& rng, std::size_t max_units)
 {
-    static const char* const units[] = {"a", "雨", "\xF0\x9F\x8C\xA7", "\xFF", "\xE9\x9B", "\xC3", " ", "，", "\"", "\\", "\n"};
+    static const char* const units[] = {"a",  "雨", "\xF0\x9F\x8C\xA7", "\xFF", "\xE9\x9B", "\xC3", " ", "，", "\"",
+                                        "\\", "\n"};
     std::uniform_int_distribution<std::size_t> length(0, max_units);
     std::uniform_int_distribution<std::size_t> unit(0, std::size(units) - 1);
     std::string out;
@@ -337,24 +348,16 @@ TEST(RainStateRandomPlay, EveryStateStaysSaveableAndReloadsEqual)
     std::uniform_int_distribution<int> op(0, 5);
     for (int step = 0; step < 1500; ++step) {
         switch (op(rng)) {
-        case 0:
-            model.mark(random_text(rng, 12), random_text(rng, 80));
-            break;
+        case 0: model.mark(random_text(rng, 12), random_text(rng, 80)); break;
         case 1:
         case 2: {
             std::string view = rng() % 4 ? RainState::VIEWS[rng() % RainState::VIEWS.size()] : random_text(rng, 50);
             model.remember_event(view, random_text(rng, rng() % 8 ? 60 : 700), kinds[rng() % 2]);
             break;
         }
-        case 3:
-            model.set_tutorial(random_text(rng, 40), static_cast<int>(rng() % 300) - 100);
-            break;
-        case 4:
-            model.remember_event("room", "同一条提示", "hint");
-            break;
-        case 5:
-            model.flags[random_text(rng, 6)] = rng() % 2 == 0;
-            break;
+        case 3: model.set_tutorial(random_text(rng, 40), static_cast<int>(rng() % 300) - 100); break;
+        case 4: model.remember_event("room", "同一条提示", "hint"); break;
+        case 5: model.flags[random_text(rng, 6)] = rng() % 2 == 0; break;
         }
         if (step % 20 == 0) {
             ASSERT_EQ(RainState::rejection(model.data()), "") << "step " << step;

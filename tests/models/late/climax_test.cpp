@@ -112,8 +112,22 @@ TEST(Climax, RefusalsChangeNothingButTheMessage)
     const std::string not_aligned = "三组敲击尚未对齐，请移动下方两条胶片，使三处敲击声完全重合";
 
     const std::vector<Refusal> cases = {
-        {"listen to id 5", "collect", {}, [](Climax& c) { c.listen(5); return false; }, ""},
-        {"listen to id -1", "collect", {}, [](Climax& c) { c.listen(-1); return false; }, ""},
+        {"listen to id 5",
+         "collect",
+         {},
+         [](Climax& c) {
+             c.listen(5);
+             return false;
+         },
+         ""},
+        {"listen to id -1",
+         "collect",
+         {},
+         [](Climax& c) {
+             c.listen(-1);
+             return false;
+         },
+         ""},
         {"name an unheard recording", "collect", {}, [](Climax& c) { return c.remember(1, 1); }, ""},
         {"name id 5", "collect", {}, [](Climax& c) { return c.remember(5, 5); }, ""},
         {"name with a wrong title", "collect", heard_only(3), [](Climax& c) { return c.remember(3, 1); }, wrong_title},
@@ -128,16 +142,58 @@ TEST(Climax, RefusalsChangeNothingButTheMessage)
         {"splice with an empty slot", "collect", slots({2, 0, -1}), [](Climax& c) { return c.splice(); }, slot_empty},
         {"splice in the wrong order", "collect", slots({0, 2, 4}), [](Climax& c) { return c.splice(); }, wrong_order},
         {"splice twice", "align", {}, [](Climax& c) { return c.splice(); }, ""},
-        {"shift the reference track", "align", {}, [](Climax& c) { c.shift_track(0, 3); return false; }, ""},
-        {"shift track 3", "align", {}, [](Climax& c) { c.shift_track(3, 1); return false; }, ""},
-        {"shift while collecting", "collect", {}, [](Climax& c) { c.shift_track(1, 1); return false; }, ""},
-        {"shift in the swell", "overload", {}, [](Climax& c) { c.shift_track(1, 1); return false; }, ""},
+        {"shift the reference track",
+         "align",
+         {},
+         [](Climax& c) {
+             c.shift_track(0, 3);
+             return false;
+         },
+         ""},
+        {"shift track 3",
+         "align",
+         {},
+         [](Climax& c) {
+             c.shift_track(3, 1);
+             return false;
+         },
+         ""},
+        {"shift while collecting",
+         "collect",
+         {},
+         [](Climax& c) {
+             c.shift_track(1, 1);
+             return false;
+         },
+         ""},
+        {"shift in the swell",
+         "overload",
+         {},
+         [](Climax& c) {
+             c.shift_track(1, 1);
+             return false;
+         },
+         ""},
         {"combine unaligned", "align", {}, [](Climax& c) { return c.combine(); }, not_aligned},
         {"combine while collecting", "collect", {}, [](Climax& c) { return c.combine(); }, ""},
-        {"reach the heartbeat early", "align", {}, [](Climax& c) { c.reach_heartbeat(); return false; }, ""},
+        {"reach the heartbeat early",
+         "align",
+         {},
+         [](Climax& c) {
+             c.reach_heartbeat();
+             return false;
+         },
+         ""},
         {"tap in the swell", "overload", {}, [](Climax& c) { return c.tap(); }, ""},
         {"tap in the reveal", "reveal", {}, [](Climax& c) { return c.tap(); }, ""},
-        {"finish the reveal early", "heartbeat", {}, [](Climax& c) { c.reveal_finished(); return false; }, ""},
+        {"finish the reveal early",
+         "heartbeat",
+         {},
+         [](Climax& c) {
+             c.reveal_finished();
+             return false;
+         },
+         ""},
         {"keep before choosing", "reveal", {}, [](Climax& c) { return c.keep(0); }, ""},
         {"keep memory 3", "choose", {}, [](Climax& c) { return c.keep(3); }, ""},
         {"keep memory -1", "choose", {}, [](Climax& c) { return c.keep(-1); }, ""},
@@ -195,7 +251,7 @@ struct ShiftCase {
 TEST(Climax, ShiftsWrapAroundForAnyAmount)
 {
     const ShiftCase cases[] = {
-        {1, 0, -2}, {2, 0, 11}, {1, 7, 1}, {2, 3, -8}, {1, 5, INT_MAX},
+        {1, 0, -2},      {2, 0, 11},          {1, 7, 1},           {2, 3, -8}, {1, 5, INT_MAX},
         {2, 6, INT_MIN}, {1, 0, INT_MIN + 1}, {2, 7, INT_MAX - 3}, {1, 4, 0},
     };
     for (const auto& sc : cases) {
@@ -255,8 +311,7 @@ TEST(Climax, SavedFormKeepsItsKeyOrder)
     std::vector<std::string> keys;
     for (const auto& item : d.items())
         keys.push_back(item.key());
-    EXPECT_EQ(keys, (std::vector<std::string>{"stage", "slots", "heard", "named", "shifts", "taps",
-                                               "choice"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"stage", "slots", "heard", "named", "shifts", "taps", "choice"}));
     EXPECT_EQ(d["slots"], Json::parse("[2, 0, 4]"));
     EXPECT_EQ(d["heard"], Json::parse("[true, false, true, false, true]"));
     EXPECT_EQ(d["shifts"], Json::parse("[0, 6, 3]"));
@@ -299,7 +354,10 @@ TEST(Climax, ValidRefusesEachBrokenField)
     constexpr double inf = std::numeric_limits<double>::infinity();
     constexpr double nan = std::numeric_limits<double>::quiet_NaN();
     const std::vector<Broken> cases = {
-        {"an array", "collect", [](Json& d) { d = Json::array({1, 2}); }},
+        {"an array", "collect",
+         [](Json& d) {
+             d = Json::array({1, 2});
+         }},
         {"null", "collect", [](Json& d) { d = nullptr; }},
         {"no stage", "collect", [](Json& d) { d.erase("stage"); }},
         {"stage as a number", "collect", [](Json& d) { d["stage"] = 2; }},
@@ -314,15 +372,22 @@ TEST(Climax, ValidRefusesEachBrokenField)
         {"slot as text", "collect", [](Json& d) { d["slots"][0] = "2"; }},
         {"slot as a boolean", "collect", [](Json& d) { d["slots"][0] = true; }},
         {"slot 1e300", "collect", [](Json& d) { d["slots"][0] = 1e300; }},
-        {"slot infinite", "collect", [](Json& d) { d["slots"] = number_list({inf, -1, -1}); }},
-        {"slot NaN", "collect", [](Json& d) { d["slots"] = number_list({nan, -1, -1}); }},
+        {"slot infinite", "collect",
+         [](Json& d) {
+             d["slots"] = number_list({inf, -1, -1});
+         }},
+        {"slot NaN", "collect",
+         [](Json& d) {
+             d["slots"] = number_list({nan, -1, -1});
+         }},
         {"slot huge unsigned", "collect", [](Json& d) { d["slots"][0] = UINT64_MAX; }},
         {"shift 8", "align", [](Json& d) { d["shifts"][1] = 8; }},
         {"shift -1", "align", [](Json& d) { d["shifts"][1] = -1; }},
         {"shift 3.5", "align", [](Json& d) { d["shifts"][2] = 3.5; }},
         {"two shifts", "align", [](Json& d) { d["shifts"] = Json::parse("[0, 0]"); }},
         {"no shifts", "align", [](Json& d) { d.erase("shifts"); }},
-        {"one recording in two slots", "collect", [](Json& d) {
+        {"one recording in two slots", "collect",
+         [](Json& d) {
              d["heard"][1] = true;
              d["named"][1] = true;
              d["slots"] = Json::parse("[1, 1, -1]");
@@ -334,11 +399,13 @@ TEST(Climax, ValidRefusesEachBrokenField)
         {"six named", "collect", [](Json& d) { d["named"].push_back(false); }},
         {"named as 0", "collect", [](Json& d) { d["named"][0] = 0; }},
         {"named null", "collect", [](Json& d) { d["named"] = nullptr; }},
-        {"a placed recording unnamed", "collect", [](Json& d) {
+        {"a placed recording unnamed", "collect",
+         [](Json& d) {
              d["heard"][3] = true;
              d["slots"][0] = 3;
          }},
-        {"an older save placing an unheard recording", "collect", [](Json& d) {
+        {"an older save placing an unheard recording", "collect",
+         [](Json& d) {
              d.erase("named");
              d["slots"][2] = 4;
          }},
@@ -391,8 +458,14 @@ struct Accepted {
 TEST(Climax, ValidAcceptsWholeNumbersOfAnyKind)
 {
     const std::vector<Accepted> cases = {
-        {"slots written as floats", "align", [](Json& d) { d["slots"] = number_list({2.0, 0.0, 4.0}); }},
-        {"shifts written as floats", "resolved", [](Json& d) { d["shifts"] = number_list({0.0, 6.0, 3.0}); }},
+        {"slots written as floats", "align",
+         [](Json& d) {
+             d["slots"] = number_list({2.0, 0.0, 4.0});
+         }},
+        {"shifts written as floats", "resolved",
+         [](Json& d) {
+             d["shifts"] = number_list({0.0, 6.0, 3.0});
+         }},
         {"taps 3.0", "reveal", [](Json& d) { d["taps"] = 3.0; }},
         {"choice 2.0", "resolved", [](Json& d) { d["choice"] = 2.0; }},
         {"choice -1.0", "choose", [](Json& d) { d["choice"] = -1.0; }},

@@ -150,40 +150,154 @@ TEST(Overload, RefusalsChangeNothingButTheMessage)
     const std::vector<Refusal> cases = {
         {"story in unwrap", "unwrap", {}, [](Overload& o) { return o.advance_story(); }, ""},
         {"story in lake", "lake", {}, [](Overload& o) { return o.advance_story(); }, ""},
-        {"pull in arrival", "arrival", {}, [](Overload& o) { return o.pull(1, {102, 0}); }, ""},
-        {"pull rope 3", "unwrap", {}, [](Overload& o) { return o.pull(3, {102, 0}); }, ""},
-        {"pull rope -1", "unwrap", {}, [](Overload& o) { return o.pull(-1, {102, 0}); }, ""},
-        {"pull with every knot undone", "unwrap", knots(3), [](Overload& o) { return o.pull(0, {-102, 0}); }, ""},
-        {"pull past the knot table", "unwrap", knots(7), [](Overload& o) { return o.pull(0, {-102, 0}); }, ""},
-        {"pull a pinned rope", "unwrap", {}, [](Overload& o) { return o.pull(0, {-300, 0}); }, ROPE_PINNED},
-        {"pull the second rope again", "unwrap", knots(1), [](Overload& o) { return o.pull(1, {102, 0}); }, ROPE_PINNED},
-        {"pull too short", "unwrap", {}, [](Overload& o) { return o.pull(1, {27, 0}); }, PULL_FURTHER},
-        {"pull the wrong way", "unwrap", {}, [](Overload& o) { return o.pull(1, {-102, 0}); }, PULL_FURTHER},
-        {"pull off the line", "unwrap", {}, [](Overload& o) { return o.pull(1, {70, 95}); }, PULL_FURTHER},
+        {"pull in arrival",
+         "arrival",
+         {},
+         [](Overload& o) {
+             return o.pull(1, {102, 0});
+         },
+         ""},
+        {"pull rope 3",
+         "unwrap",
+         {},
+         [](Overload& o) {
+             return o.pull(3, {102, 0});
+         },
+         ""},
+        {"pull rope -1",
+         "unwrap",
+         {},
+         [](Overload& o) {
+             return o.pull(-1, {102, 0});
+         },
+         ""},
+        {"pull with every knot undone", "unwrap", knots(3),
+         [](Overload& o) {
+             return o.pull(0, {-102, 0});
+         },
+         ""},
+        {"pull past the knot table", "unwrap", knots(7),
+         [](Overload& o) {
+             return o.pull(0, {-102, 0});
+         },
+         ""},
+        {"pull a pinned rope",
+         "unwrap",
+         {},
+         [](Overload& o) {
+             return o.pull(0, {-300, 0});
+         },
+         ROPE_PINNED},
+        {"pull the second rope again", "unwrap", knots(1),
+         [](Overload& o) {
+             return o.pull(1, {102, 0});
+         },
+         ROPE_PINNED},
+        {"pull too short",
+         "unwrap",
+         {},
+         [](Overload& o) {
+             return o.pull(1, {27, 0});
+         },
+         PULL_FURTHER},
+        {"pull the wrong way",
+         "unwrap",
+         {},
+         [](Overload& o) {
+             return o.pull(1, {-102, 0});
+         },
+         PULL_FURTHER},
+        {"pull off the line",
+         "unwrap",
+         {},
+         [](Overload& o) {
+             return o.pull(1, {70, 95});
+         },
+         PULL_FURTHER},
         {"photo outside contents", "rings", [](Overload& o) { o.photo_seen = false; },
-         [](Overload& o) { o.inspect_photo(); return false; }, ""},
+         [](Overload& o) {
+             o.inspect_photo();
+             return false;
+         },
+         ""},
         {"open the box unseen", "contents", {}, [](Overload& o) { return o.open_box(); }, PHOTO_FIRST},
         {"open the box twice", "rings", {}, [](Overload& o) { return o.open_box(); }, ""},
-        {"turn ring 3", "rings", {}, [](Overload& o) { o.turn_ring(3, 1); return false; }, ""},
-        {"turn ring -1", "rings", {}, [](Overload& o) { o.turn_ring(-1, 1); return false; }, ""},
-        {"turn a ring in needle", "needle", {}, [](Overload& o) { o.turn_ring(0, 1); return false; }, ""},
+        {"turn ring 3",
+         "rings",
+         {},
+         [](Overload& o) {
+             o.turn_ring(3, 1);
+             return false;
+         },
+         ""},
+        {"turn ring -1",
+         "rings",
+         {},
+         [](Overload& o) {
+             o.turn_ring(-1, 1);
+             return false;
+         },
+         ""},
+        {"turn a ring in needle",
+         "needle",
+         {},
+         [](Overload& o) {
+             o.turn_ring(0, 1);
+             return false;
+         },
+         ""},
         {"release closed rings", "rings", {}, [](Overload& o) { return o.release_lid(); }, RINGS_CLOSED},
         {"release in contents", "contents", {}, [](Overload& o) { return o.release_lid(); }, ""},
         {"take the needle early", "rings", {}, [](Overload& o) { return o.take_needle(); }, ""},
         {"mount before taking", "needle", {}, [](Overload& o) { return o.mount(); }, NEEDLE_FIRST},
         {"mount in lake", "lake", {}, [](Overload& o) { return o.mount(); }, NEEDLE_FIRST},
         {"lower in needle", "needle", {}, [](Overload& o) { return o.lower(); }, ""},
-        {"surge ends early", "awakening", {}, [](Overload& o) { o.surge_finished(); return false; }, ""},
+        {"surge ends early",
+         "awakening",
+         {},
+         [](Overload& o) {
+             o.surge_finished();
+             return false;
+         },
+         ""},
         {"stop in surge", "surge", {}, [](Overload& o) { return o.stop_turntable(); }, ""},
         {"stop in retreat", "retreat", {}, [](Overload& o) { return o.stop_turntable(); }, ""},
         {"continue in surge", "surge", {}, [](Overload& o) { return o.continue_record(); }, ""},
         {"return from threshold", "threshold", {}, [](Overload& o) { return o.return_to_choice(); }, ""},
         {"tap at the threshold", "threshold", {}, [](Overload& o) { return o.tap(); }, ""},
         {"tap while developing", "develop", {}, [](Overload& o) { return o.tap(); }, ""},
-        {"develop early", "heartbeat", {}, [](Overload& o) { o.developed(); return false; }, ""},
-        {"turn route 6", "routing", {}, [](Overload& o) { o.turn_route(6); return false; }, ""},
-        {"turn route -1", "routing", {}, [](Overload& o) { o.turn_route(-1, 2); return false; }, ""},
-        {"turn a route in etch", "etch", {}, [](Overload& o) { o.turn_route(0); return false; }, ""},
+        {"develop early",
+         "heartbeat",
+         {},
+         [](Overload& o) {
+             o.developed();
+             return false;
+         },
+         ""},
+        {"turn route 6",
+         "routing",
+         {},
+         [](Overload& o) {
+             o.turn_route(6);
+             return false;
+         },
+         ""},
+        {"turn route -1",
+         "routing",
+         {},
+         [](Overload& o) {
+             o.turn_route(-1, 2);
+             return false;
+         },
+         ""},
+        {"turn a route in etch",
+         "etch",
+         {},
+         [](Overload& o) {
+             o.turn_route(0);
+             return false;
+         },
+         ""},
         {"test looping routes", "routing", {}, [](Overload& o) { return o.test_routes(); }, ROUTE_LOOPS},
         {"test a full lane", "routing", [](Overload& o) { o.routes = {0, 1, 1, 1, 1, 2}; },
          [](Overload& o) { return o.test_routes(); }, LANE_FULL},
@@ -192,7 +306,8 @@ TEST(Overload, RefusalsChangeNothingButTheMessage)
         {"press in seal", "seal", {}, [](Overload& o) { return o.press_beat(); }, ""},
         {"seal out of order", "seal", {}, [](Overload& o) { return o.seal(1); }, ""},
         {"seal step -1", "seal", {}, [](Overload& o) { return o.seal(-1); }, ""},
-        {"seal past the steps", "seal", [](Overload& o) { o.seal_step = 4; }, [](Overload& o) { return o.seal(4); }, ""},
+        {"seal past the steps", "seal", [](Overload& o) { o.seal_step = 4; }, [](Overload& o) { return o.seal(4); },
+         ""},
         {"seal in etch", "etch", {}, [](Overload& o) { return o.seal(0); }, ""},
         {"seal when sent", "waiting", {}, [](Overload& o) { return o.seal(4); }, ""},
     };
@@ -223,10 +338,9 @@ TEST(Overload, PullMustRunOutwardAlongTheRope)
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
     const PullCase cases[] = {
-        {{102, 0}, true},   {{65, 0}, true},     {{64.9f, 0}, false}, {{27, 0}, false},
-        {{70, 90}, true},   {{70, -90}, true},   {{70, 95}, false},   {{70, -90.5f}, false},
-        {{-102, 0}, false}, {{0, 102}, false},   {{1e9f, 0}, true},   {{nan, 0}, false},
-        {{100, nan}, false}, {{inf, 0}, false},  {{0, 0}, false},
+        {{102, 0}, true},  {{65, 0}, true},   {{64.9f, 0}, false},   {{27, 0}, false},   {{70, 90}, true},
+        {{70, -90}, true}, {{70, 95}, false}, {{70, -90.5f}, false}, {{-102, 0}, false}, {{0, 102}, false},
+        {{1e9f, 0}, true}, {{nan, 0}, false}, {{100, nan}, false},   {{inf, 0}, false},  {{0, 0}, false},
     };
     for (const auto& pc : cases) {
         Overload o = at_stage("unwrap");
@@ -279,16 +393,16 @@ struct TurnCase {
 
 TEST(Overload, TurnsWrapAroundForAnyAmount)
 {
-    const TurnCase rings[] = {{0, 0, -1}, {1, 7, 1}, {2, 3, 16}, {0, 5, INT_MAX}, {1, 6, INT_MIN},
-                              {2, 0, INT_MIN + 1}, {0, 4, 0}};
+    const TurnCase rings[] = {{0, 0, -1},      {1, 7, 1},           {2, 3, 16}, {0, 5, INT_MAX},
+                              {1, 6, INT_MIN}, {2, 0, INT_MIN + 1}, {0, 4, 0}};
     for (const auto& t : rings) {
         Overload o = at_stage("rings");
         o.rings[t.id] = t.from;
         o.turn_ring(t.id, t.amount);
         EXPECT_EQ(o.rings[t.id], ((t.from + std::int64_t{t.amount}) % 8 + 8) % 8) << t.amount;
     }
-    const TurnCase routes[] = {{3, 2, 1}, {0, 0, -1}, {5, 1, 3}, {4, 2, INT_MAX}, {1, 0, INT_MIN},
-                               {2, 1, INT_MAX - 1}, {0, 2, -7}};
+    const TurnCase routes[] = {{3, 2, 1},       {0, 0, -1},          {5, 1, 3}, {4, 2, INT_MAX},
+                               {1, 0, INT_MIN}, {2, 1, INT_MAX - 1}, {0, 2, -7}};
     for (const auto& t : routes) {
         Overload o = at_stage("routing");
         o.routes[t.id] = t.from;
@@ -312,8 +426,7 @@ TEST(Overload, AnalysisOfTheKnownSettings)
     EXPECT_TRUE(balanced.ok);
     EXPECT_TRUE(balanced.loops.empty());
     EXPECT_EQ(balanced.loads, (std::array<int, 2>{3, 3}));
-    const std::array<std::vector<int>, 6> paths = {{
-        {0, 1, 4, 6}, {1, 4, 6}, {2, 5, 6}, {3, 5, 6}, {4, 6}, {5, 6}}};
+    const std::array<std::vector<int>, 6> paths = {{{0, 1, 4, 6}, {1, 4, 6}, {2, 5, 6}, {3, 5, 6}, {4, 6}, {5, 6}}};
     EXPECT_EQ(balanced.paths, paths);
 
     const auto crowded = Overload::analyse({0, 1, 1, 1, 1, 2});
@@ -418,9 +531,8 @@ TEST(Overload, SavedFormKeepsItsKeyOrder)
     std::vector<std::string> keys;
     for (const auto& item : d.items())
         keys.push_back(item.key());
-    EXPECT_EQ(keys, (std::vector<std::string>{"stage", "beat", "knot", "photo_seen", "rings",
-                                               "needle_taken", "taps", "routes", "pressed_beats",
-                                               "seal_step", "tried_stop"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"stage", "beat", "knot", "photo_seen", "rings", "needle_taken", "taps",
+                                              "routes", "pressed_beats", "seal_step", "tried_stop"}));
 }
 
 TEST(Overload, SavedFormRoundTripsAtEveryStep)
@@ -489,7 +601,10 @@ TEST(Overload, ValidRefusesEachBrokenField)
         {"four rings", "rings", [](Json& d) { d["rings"].push_back(0); }},
         {"rings not a list", "rings", [](Json& d) { d["rings"] = 3; }},
         {"route 3", "routing", [](Json& d) { d["routes"][5] = 3; }},
-        {"route NaN", "routing", [](Json& d) { d["routes"] = number_list({nan, 0, 0, 0, 0, 0}); }},
+        {"route NaN", "routing",
+         [](Json& d) {
+             d["routes"] = number_list({nan, 0, 0, 0, 0, 0});
+         }},
         {"five routes", "routing", [](Json& d) { d["routes"].erase(5); }},
         {"rings with knot 2", "rings", [](Json& d) { d["knot"] = 2; }},
         {"unwrap with every knot undone", "unwrap", [](Json& d) { d["knot"] = 3; }},
@@ -513,8 +628,8 @@ TEST(Overload, ValidRefusesEachBrokenField)
         {"surge with a beat", "surge", [](Json& d) { d["beat"] = 4; }},
         {"arrival with beat 3", "arrival", [](Json& d) { d["beat"] = 3; }},
     };
-    for (const char* key : {"stage", "beat", "knot", "photo_seen", "rings", "needle_taken", "taps",
-                            "routes", "pressed_beats", "seal_step", "tried_stop"})
+    for (const char* key : {"stage", "beat", "knot", "photo_seen", "rings", "needle_taken", "taps", "routes",
+                            "pressed_beats", "seal_step", "tried_stop"})
         cases.push_back({key, "etch", [key](Json& d) { d.erase(key); }});
     for (const auto& b : cases) {
         Json d = at_stage(b.stage).data();

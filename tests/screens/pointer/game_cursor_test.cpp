@@ -204,8 +204,16 @@ TEST_F(CursorTest, WhenTheDrawnPointerShows)
         {"on the splash", [this] { host->page = "splash"; }, false},
         {"custom pointer off", [this] { host->preferences->custom_cursor = false; }, false},
         {"window without focus", [this] { app->push_system(SystemEvent::FocusOut); }, false},
-        {"pointer left the viewport", [this] { app->push_input(motion({-4, 300})); }, false},
-        {"pointer below the viewport", [this] { app->push_input(motion({640, 725})); }, false},
+        {"pointer left the viewport",
+         [this] {
+             app->push_input(motion({-4, 300}));
+         },
+         false},
+        {"pointer below the viewport",
+         [this] {
+             app->push_input(motion({640, 725}));
+         },
+         false},
         {"phone via the override", [this] { host->preferences->mobile_override = true; }, false},
     };
     for (const auto& r : rows) {
@@ -308,19 +316,19 @@ TEST(CursorLabRules, OverridesInOrder)
     };
     const Row rows[] = {
         {2, false, false, {398 + 100, 364}, "", "rotate"},
-        {2, false, false, {398 + 49, 364}, "inspect", "inspect"},     // inner edge excluded
+        {2, false, false, {398 + 49, 364}, "inspect", "inspect"}, // inner edge excluded
         {2, false, false, {398 + 49.5f, 364}, "", "rotate"},
         {2, false, false, {398, 364 - 202.9f}, "", "rotate"},
-        {2, false, false, {398, 364 + 203}, "take", "take"},          // outer edge excluded
-        {2, false, false, {398, 364}, "", ""},                         // the hub
-        {3, false, false, {398 + 100, 364}, "select", "select"},      // rings only on mechanism 2
+        {2, false, false, {398, 364 + 203}, "take", "take"},     // outer edge excluded
+        {2, false, false, {398, 364}, "", ""},                   // the hub
+        {3, false, false, {398 + 100, 364}, "select", "select"}, // rings only on mechanism 2
         {4, false, false, {600, 500}, "", "grab"},
-        {4, false, false, {600 - 74, 500 - 41}, "", "grab"},          // the box's corner
-        {4, false, false, {600 + 75, 500}, "inspect", "inspect"},     // just outside
-        {3, false, false, {600, 500}, "", ""},                         // the recorder only on mechanism 4
-        {2, true, false, {398 + 100, 364}, "", "grab"},                // a drag beats the rings
+        {4, false, false, {600 - 74, 500 - 41}, "", "grab"},      // the box's corner
+        {4, false, false, {600 + 75, 500}, "inspect", "inspect"}, // just outside
+        {3, false, false, {600, 500}, "", ""},                    // the recorder only on mechanism 4
+        {2, true, false, {398 + 100, 364}, "", "grab"},           // a drag beats the rings
         {0, true, false, {10, 10}, "", "grab"},
-        {2, true, true, {398 + 100, 364}, "", "record"},               // the bell beats everything
+        {2, true, true, {398 + 100, 364}, "", "record"}, // the bell beats everything
         {5, false, true, {10, 10}, "select", "record"},
     };
     for (const auto& r : rows) {
@@ -376,12 +384,9 @@ TEST(CursorCaption, StaysInsideTheViewport)
         Vec2 want;
     };
     const Row rows[] = {
-        {"beside the point", {400, 300}, {424, 330}},
-        {"near the right edge", {1250, 300}, {1280 - 100 - 20, 330}},
-        {"near the bottom", {400, 700}, {424, 700}},
-        {"near the top", {400, -10}, {424, 30}},
-        {"left of the window", {-40, 300}, {12, 330}},
-        {"bottom-right corner", {1279, 719}, {1160, 700}},
+        {"beside the point", {400, 300}, {424, 330}},  {"near the right edge", {1250, 300}, {1280 - 100 - 20, 330}},
+        {"near the bottom", {400, 700}, {424, 700}},   {"near the top", {400, -10}, {424, 30}},
+        {"left of the window", {-40, 300}, {12, 330}}, {"bottom-right corner", {1279, 719}, {1160, 700}},
     };
     for (const auto& r : rows) {
         Vec2 got = GameCursor::caption_baseline(r.at, width, viewport);

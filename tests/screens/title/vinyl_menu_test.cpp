@@ -79,8 +79,8 @@ protected:
     }
     static Vec2 on_ring(double radians, float radius = 204)
     {
-        return VinylMenu::CENTER + Vec2(radius * static_cast<float>(std::cos(radians)),
-                                        radius * static_cast<float>(std::sin(radians)));
+        return VinylMenu::CENTER +
+               Vec2(radius * static_cast<float>(std::cos(radians)), radius * static_cast<float>(std::sin(radians)));
     }
 
     SceneTree tree;
@@ -220,10 +220,10 @@ TEST_F(VinylMenuTest, PressesOnTheLabelActivateAndSetTheActivationPoint)
         bool drags;
     };
     const Case cases[] = {
-        {VinylMenu::CENTER + Vec2(0, 143), true, false}, // on the label, beside the items
-        {VinylMenu::CENTER + Vec2(0, 170), false, true},   // on the grooves
-        {VinylMenu::CENTER + Vec2(0, 240), false, false},  // past the rim
-        {Vec2(200, 600), false, false},                    // far away
+        {VinylMenu::CENTER + Vec2(0, 143), true, false},  // on the label, beside the items
+        {VinylMenu::CENTER + Vec2(0, 170), false, true},  // on the grooves
+        {VinylMenu::CENTER + Vec2(0, 240), false, false}, // past the rim
+        {Vec2(200, 600), false, false},                   // far away
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.press.x << "," << c.press.y);
@@ -350,18 +350,10 @@ TEST_F(VinylMenuTest, EveryCancelPathClosesTheBalloonAndFocusesNewGame)
         ASSERT_NE(b, nullptr);
         Vec2 panel = b->panel->position();
         switch (c.path) {
-        case Path::Shield:
-            click(Vec2(100, 100));
-            break;
-        case Path::Close:
-            click(panel + Vec2(318, 21));
-            break;
-        case Path::Keep:
-            click(panel + Vec2(89, 117));
-            break;
-        case Path::Direct:
-            EXPECT_TRUE(menu->close_confirmation());
-            break;
+        case Path::Shield: click(Vec2(100, 100)); break;
+        case Path::Close: click(panel + Vec2(318, 21)); break;
+        case Path::Keep: click(panel + Vec2(89, 117)); break;
+        case Path::Direct: EXPECT_TRUE(menu->close_confirmation()); break;
         }
         tree.advance(STEP);
         EXPECT_FALSE(menu->is_confirming());

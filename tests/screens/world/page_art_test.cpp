@@ -48,8 +48,11 @@ TEST(PageArt, JournalCardsThreeARow)
         int index;
         Rect2 card;
     };
-    const Case cases[] = {{0, {117, 174, 334, 151}}, {2, {817, 174, 334, 151}}, {3, {117, 346, 334, 151}},
-                          {5, {817, 346, 334, 151}}, {7, {467, 518, 334, 151}}};
+    const Case cases[] = {{0, {117, 174, 334, 151}},
+                          {2, {817, 174, 334, 151}},
+                          {3, {117, 346, 334, 151}},
+                          {5, {817, 346, 334, 151}},
+                          {7, {467, 518, 334, 151}}};
     for (const auto& c : cases)
         EXPECT_EQ(PageArt::journal_card(c.index), c.card) << c.index;
 }
@@ -88,7 +91,7 @@ TEST(PageArt, ParallaxTarget)
         Vec2 target;
     };
     const Case cases[] = {
-        {{640, 360}, false, {0, 0}},   {{1280, 720}, false, {3, 2}}, {{0, 0}, false, {-3, -2}},
+        {{640, 360}, false, {0, 0}},     {{1280, 720}, false, {3, 2}},   {{0, 0}, false, {-3, -2}},
         {{960, 180}, false, {1.5f, -1}}, {{5000, -900}, false, {3, -2}}, {{1280, 720}, true, {0, 0}},
     };
     for (const auto& c : cases) {
@@ -183,9 +186,10 @@ TEST(PageArt, TextsEachKindWrites)
 TEST(PageArt, EveryKindPaints)
 {
     GameData::set_root(QM_TEST_DATA_DIR);
-    for (const char* kind : {"musicbox", "photo", "memory_lead", "ledger", "needles", "archive_record", "ending",
-                             "next_record", "letter", "sleeve", "customer", "drawer", "hint", "repair", "journal",
-                             "parcel", "close_day", "memory", "settings", "credits", "notebook", "evidence", ""}) {
+    for (const char* kind :
+         {"musicbox",  "photo",  "memory_lead", "ledger",  "needles",  "archive_record", "ending",  "next_record",
+          "letter",    "sleeve", "customer",    "drawer",  "hint",     "repair",         "journal", "parcel",
+          "close_day", "memory", "settings",    "credits", "notebook", "evidence",       ""}) {
         PageArt art;
         art.kind = kind;
         art.keys = {"a"};

@@ -16,11 +16,11 @@ TEST(SceneGeometry, BoundsOfOutlines)
         Rect2 bounds;
     };
     const Case cases[] = {
-        {"雨窗", Rect2(60, 102, 362, 282)},        // the counter's rain window
-        {"无名包裹", Rect2(175, 405, 285, 215)},   // concave, its top-right corner cut in
-        {"唱机", Rect2(470, 420, 398, 202)},       // its lowest point is a corner, not the first
-        {"旧抽屉", Rect2(52, 410, 443, 202)},      // leftmost points come last in the list
-        {"柜台委托", Rect2(888, 466, 232, 149)},   // a tilted card
+        {"雨窗", Rect2(60, 102, 362, 282)},      // the counter's rain window
+        {"无名包裹", Rect2(175, 405, 285, 215)}, // concave, its top-right corner cut in
+        {"唱机", Rect2(470, 420, 398, 202)},     // its lowest point is a corner, not the first
+        {"旧抽屉", Rect2(52, 410, 443, 202)},    // leftmost points come last in the list
+        {"柜台委托", Rect2(888, 466, 232, 149)}, // a tilted card
         {"后室升降机", Rect2(1055, 166, 173, 254)},
     };
     for (const auto& c : cases)

@@ -182,7 +182,6 @@ TEST_F(WorldFrames, MoreBackdrops)
     }
 }
 
-
 // A 21:9 window: the room's ground and the stretched title picture reach both side edges.
 class WideWorldFrames : public testing_support::HostFixture {
 protected:

@@ -61,12 +61,12 @@ TEST(FileWriters, ToneReadsBackAsStereoPcm16)
     EXPECT_EQ(std::string(b.begin(), b.begin() + 4), "RIFF");
     EXPECT_EQ(le(b, 4, 4), b.size() - 8);
     EXPECT_EQ(std::string(b.begin() + 8, b.begin() + 16), "WAVEfmt ");
-    EXPECT_EQ(le(b, 20, 2), 1u);        // PCM
-    EXPECT_EQ(le(b, 22, 2), 2u);        // channels
-    EXPECT_EQ(le(b, 24, 4), 44100u);    // sample rate
+    EXPECT_EQ(le(b, 20, 2), 1u);         // PCM
+    EXPECT_EQ(le(b, 22, 2), 2u);         // channels
+    EXPECT_EQ(le(b, 24, 4), 44100u);     // sample rate
     EXPECT_EQ(le(b, 28, 4), 44100u * 4); // byte rate
-    EXPECT_EQ(le(b, 32, 2), 4u);        // block align
-    EXPECT_EQ(le(b, 34, 2), 16u);       // bits
+    EXPECT_EQ(le(b, 32, 2), 4u);         // block align
+    EXPECT_EQ(le(b, 34, 2), 16u);        // bits
     EXPECT_EQ(std::string(b.begin() + 36, b.begin() + 40), "data");
     EXPECT_EQ(le(b, 40, 4), pcm.size() * 2);
     for (std::size_t i = 0; i < pcm.size(); ++i)

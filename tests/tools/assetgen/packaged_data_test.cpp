@@ -20,19 +20,20 @@ bool present(const std::string& relative)
 
 TEST(PackagedData, PicturesArePresent)
 {
-    for (const char* name : {"branding/velunder.png", "branding/quillmarrow.png", "art/memory.png", "art/native/room.png",
-                             "art/native/memory.png", "art/native/bench.png", "art/native/archive-photo.png",
-                             "art/native/door-body.png", "art/native/door-timber.png", "art/native/parcel-paper.png",
-                             "art/native/bell-free.png", "art/native/bell-tied.png", "art/native/ledger-stand.png"})
+    for (const char* name :
+         {"branding/velunder.png", "branding/quillmarrow.png", "art/memory.png", "art/native/room.png",
+          "art/native/memory.png", "art/native/bench.png", "art/native/archive-photo.png", "art/native/door-body.png",
+          "art/native/door-timber.png", "art/native/parcel-paper.png", "art/native/bell-free.png",
+          "art/native/bell-tied.png", "art/native/ledger-stand.png"})
         EXPECT_TRUE(present(std::string("assets/") + name)) << name;
 }
 
 TEST(PackagedData, SoundsArePresent)
 {
-    std::vector<std::string> names = {"rain_melody", "rain_side_dark", "rain_side_light", "rain_route", "rain_bell",
-                                      "rain_grass", "rain_wood", "rain_threshold", "a_clean", "a_noise", "b_rain",
-                                      "b_original", "memory", "discover", "lab_bell", "lab_source_a", "lab_source_b",
-                                      "lab_source_c"};
+    std::vector<std::string> names = {"rain_melody",  "rain_side_dark", "rain_side_light", "rain_route", "rain_bell",
+                                      "rain_grass",   "rain_wood",      "rain_threshold",  "a_clean",    "a_noise",
+                                      "b_rain",       "b_original",     "memory",          "discover",   "lab_bell",
+                                      "lab_source_a", "lab_source_b",   "lab_source_c"};
     for (int f = 0; f < 6; ++f)
         names.push_back("rain_note_" + std::to_string(f));
     for (int step = 0; step <= 20; ++step)

@@ -27,7 +27,8 @@ TEST(SoundArt, KnocksCoincideOnlyAtTheAnswer)
     for (int step = 0; step <= 20; ++step)
         for (int offset = 0; offset <= 3; ++offset) {
             if (step != 13 || offset != 2) {
-                EXPECT_GT(worst_gap(step, offset), 0.05f) << "step " << step << " offset " << offset << " would also sound aligned";
+                EXPECT_GT(worst_gap(step, offset), 0.05f)
+                    << "step " << step << " offset " << offset << " would also sound aligned";
             }
         }
 }
