@@ -128,6 +128,13 @@ public:
     std::string previous_npc = "hold";
     std::string hint_stage;
 
+    // ---- the door figure (rain_chapter_door.cpp) -----------------------------------------------
+    // One door action, "wait", "back", "support" or "step": the director moves the figure's
+    // trust and pressure, its answer is awaited under `busy` (without a blocker; offline it
+    // comes within this call), then stored, told and played. Ignored while busy or once the
+    // visitor is inside.
+    void npc_action(const std::string& action);
+
     // ---- used by the host --------------------------------------------------------------------
     // Fresh: a new model on the same path, saved at once with the view "intro". Otherwise the
     // save is loaded; when it does not load the host is told and nothing else changes (false).
@@ -207,6 +214,10 @@ private:
     // Work for the next idle moment that is dropped once the host's page has moved on.
     void defer_for_page(std::function<void()> fn);
     Control* add_screen(std::unique_ptr<Control> screen);
+
+    // The door turn, a task of this controller: freeing the controller cancels it and the
+    // request it awaits, and nothing resumes (rain_chapter_door.cpp).
+    Task npc_turn(std::string action);
 
     Handle<Control> blocker_;
     bool stepping_back_ = false; // inside back(): the show it makes is a back step

@@ -246,6 +246,7 @@ bool App::frame(FrameClient& client, double real_dt)
     if (events_)
         poll_events();
     dispatch(client);
+    http_.poll();
     client.advance(clock_.advance(real_dt));
     canvas_.begin_frame(renderer_->render_width(), renderer_->render_height());
     client.draw(canvas_);

@@ -1,7 +1,7 @@
 // App: the window, the renderer, display queries, input (SDL events, our touch emulation,
-// injected events), the frame loop and its pacing, frame captures and quitting. With
-// `--headless`, or when no video device opens, there is no window and a NullRenderer; the
-// game runs the same path and asks has_display() where it must.
+// injected events), the frame loop and its pacing, the HTTP client it polls, frame captures and
+// quitting. With `--headless`, or when no video device opens, there is no window and a
+// NullRenderer; the game runs the same path and asks has_display() where it must.
 #pragma once
 
 #include "engine/app/display.h"
@@ -12,6 +12,7 @@
 #include "engine/draw/canvas.h"
 #include "engine/draw/image.h"
 #include "engine/draw/resource_cache.h"
+#include "engine/io/http.h"
 #include "engine/render/renderer.h"
 
 #include <deque>
@@ -123,6 +124,11 @@ public:
     Vec2 pointer_position() const { return pointer_; }
     bool is_left_held() const { return (button_mask_ & MOUSE_MASK_LEFT) != 0; }
 
+    // ---- network ------------------------------------------------------------------------------
+    // The game's one HTTP client, polled by every frame (headless too) after input and before
+    // the clients advance, so a task awaiting a request resumes in the frame it ended.
+    Http& http() { return http_; }
+
     // ---- pictures ----------------------------------------------------------------------------
     Renderer& renderer() { return *renderer_; }
     // Pictures and fonts by path under the data root.
@@ -173,6 +179,7 @@ private:
     FramePacer pacer_;
     Clock clock_;
     TouchEmulation touch_;
+    Http http_;
     struct Queued {
         bool system = false;
         InputEvent input;

@@ -218,6 +218,12 @@ void Http::complete(HttpRequest& request, int curl_code)
     finished_.push_back(&request);
 }
 
+bool Http::resolves_names_asynchronously()
+{
+    const curl_version_info_data* info = curl_version_info(CURLVERSION_NOW);
+    return info && (info->features & CURL_VERSION_ASYNCHDNS) != 0;
+}
+
 void Http::poll()
 {
     if (running_.empty() || !multi_) {
