@@ -1,6 +1,8 @@
 // App without a display: arguments, the frame order, quitting, injection and system events.
 #include "engine/app/app.h"
 
+#include "support/local_http_server.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -8,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -164,6 +167,34 @@ TEST(App, EachFrameRoutesInputThenAdvancesThenDraws)
     r.calls.clear();
     app.frame(r, 1.0 / 60);
     EXPECT_EQ(r.calls, (std::vector<std::string>{"advance", "draw"}));
+}
+
+TEST(App, ItsHttpClientIsPolledEveryFrameBeforeTheClientsAdvance)
+{
+    test::LocalHttpServer server([](const test::LocalHttpServer::Request&) {
+        test::LocalHttpServer::Response r;
+        r.body = "{}";
+        return r;
+    });
+    ASSERT_TRUE(server.is_listening());
+    App app(headless());
+    Recorder r;
+    r.app = &app;
+    HttpRequest request;
+    request.url = server.url();
+    request.on_done = [&r](HttpRequest&) { r.calls.push_back("http"); };
+    ASSERT_TRUE(app.http().start(request));
+    const auto begin = std::chrono::steady_clock::now();
+    while (!request.is_done() && std::chrono::steady_clock::now() - begin < std::chrono::seconds(10)) {
+        r.calls.clear();
+        app.frame(r, 1.0 / 60);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_TRUE(request.succeeded());
+    EXPECT_EQ(request.status(), 200);
+    // The frame it ended in: the answer came in before the clients advanced.
+    EXPECT_EQ(r.calls, (std::vector<std::string>{"http", "advance", "draw"}));
+    EXPECT_EQ(app.http().running(), 0u);
 }
 
 TEST(App, ClientsAdvanceByGameTimeFromTheClock)

@@ -420,5 +420,12 @@ TEST(Http, TaskAwaitsTheAnswer)
     EXPECT_EQ(http.running(), 0u);
 }
 
+TEST(Http, LooksHostNamesUpWithoutBlocking)
+{
+    // A frame that starts a request to a host name must never wait on the resolver: this
+    // curl resolves on a thread of its own (its AsynchDNS feature).
+    EXPECT_TRUE(Http::resolves_names_asynchronously());
+}
+
 } // namespace
 } // namespace qm
