@@ -286,9 +286,8 @@ TEST(DirectorService, EveryBadAnswerGivesTheOfflineChoiceAndOneLine)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        LocalHttpServer server([&](const LocalHttpServer::Request& r) {
-            return r.target == "/good" ? reply(200, good) : row.response;
-        });
+        LocalHttpServer server(
+            [&](const LocalHttpServer::Request& r) { return r.target == "/good" ? reply(200, good) : row.response; });
         ASSERT_TRUE(server.is_listening());
         Service service("http://someone:hunter2@127.0.0.1:" + std::to_string(server.port()) + "/decide?key=Q-SECRET");
         Http http;
