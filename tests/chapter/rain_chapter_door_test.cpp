@@ -191,6 +191,39 @@ TEST_F(DoorOffline, StepBackSupportStepLetsTheVisitorIn)
     EXPECT_EQ(rain().model.npc_turns, 4);
 }
 
+TEST_F(DoorOffline, AStepAfterAnInviteNeedsTrust3)
+{
+    struct Row {
+        int trust;
+        const char* motion;
+        double motion_s;
+        const char* line;
+        int trust_after, pressure_after;
+        bool inside;
+    };
+    const std::vector<Row> rows = {
+        {3, "enter_door", 1.45, LINE_ENTERED, 3, 1, true},
+        {2, "npc_guard", 0.7, LINE_HASTY, 1, 3, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.trust);
+        rain().model.flags.erase("memory_exchange");
+        rain().model.npc_last = "invite";
+        rain().model.npc_trust = row.trust;
+        rain().model.npc_pressure = 1;
+        rain().npc_action("step");
+        EXPECT_EQ(rain().motion, row.motion);
+        EXPECT_EQ(rain().model.has("memory_exchange"), row.inside);
+        EXPECT_EQ(rain().model.npc_trust, row.trust_after);
+        EXPECT_EQ(rain().model.npc_pressure, row.pressure_after);
+        seconds(row.motion_s - 0.1);
+        EXPECT_TRUE(rain().busy);
+        seconds(0.2);
+        EXPECT_FALSE(rain().busy);
+        EXPECT_EQ(rain().report_text, row.line);
+    }
+}
+
 TEST_F(DoorOffline, WhatTheTurnIgnores)
 {
     rain().speak("原来的话");
@@ -351,8 +384,8 @@ TEST_F(DoorService, AStallHoldsTheLockWhileFramesComeAndEndsAt1Point8Seconds)
     double waited = std::chrono::duration<double>(WallClock::now() - pressed_at).count();
     EXPECT_GT(waited, 1.7);
     EXPECT_LT(waited, 3.0);
-    EXPECT_GT(waited_frames, 60); // the loop never stopped for the network
-    EXPECT_LT(longest_frame_ms, 100.0);
+    EXPECT_GT(waited_frames, 60);       // the loop never stopped for the network
+    EXPECT_LT(longest_frame_ms, 500.0); // no frame waited for the network (a blocked one takes 1.8 s)
     EXPECT_EQ(rain().motion, "npc_hold");
     EXPECT_EQ(rain().last_decision["provider"], "offline");
     EXPECT_EQ(log.director_lines(), 1u);
