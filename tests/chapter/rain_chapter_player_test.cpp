@@ -5,11 +5,13 @@
 #include "chapter/rain_chapter.h"
 
 #include "chapter/rain_speed.h"
+#include "support/host_fixture.h"
 #include "engine/app/touch_emulation.h"
 #include "engine/audio/audio_player.h"
 #include "engine/audio/wav_fixture.h"
 #include "engine/io/data_root.h"
 #include "engine/scene/scene_tree.h"
+#include "engine/widgets/button.h"
 #include "engine/widgets/check_button.h"
 #include "engine/widgets/label.h"
 #include "host/main.h"
@@ -921,6 +923,71 @@ TEST_F(DamagedSounds, TheRestartPositionStaysInsideTheNewFile)
     EXPECT_EQ(rain().report_text, RainChapter::UNPLAYABLE);
     seconds(3.0);
     EXPECT_FALSE(model().has("joined"));
+}
+
+// The whole game on a headless App, clicked as a new player would with a save at the
+// opened parcel: events go through the App's own input queue and the clock steps by frames.
+class TurntableInTheGame : public testing_support::HostFixture {
+protected:
+    void click(Control* c)
+    {
+        ASSERT_NE(c, nullptr);
+        Vec2 at = c->to_viewport(c->local_rect().center());
+        app->push_input(mouse_button(at, MouseButton::Left, true));
+        app->push_input(mouse_button(at, MouseButton::Left, false));
+        step();
+    }
+    Control* control(const std::string& caption)
+    {
+        for (const auto& child : host->overlay->children())
+            if (auto* b = dynamic_cast<Button*>(child.get()); b && b->text() == caption)
+                return b;
+        return nullptr;
+    }
+};
+
+TEST_F(TurntableInTheGame, TheTonearmPlaysTheFirstRecordAndItsEndKeepsTheMelody)
+{
+    open({"--ui-qa"}, true);
+    host->show_title();
+    host->rain = std::make_unique<RainChapter>(*host);
+    RainChapter& rain = *host->rain;
+    ASSERT_TRUE(rain.start(true));
+    step(3);
+    rain.model.mark("lifted");
+    rain.model.mark("parcel");
+    rain.show("player");
+    step();
+
+    click(control("播放第一张"));
+    ASSERT_TRUE(rain.listening);
+    run_for(3.0);
+    click(control("停止试听"));
+    run_for(6.0);
+    RainState saved;
+    saved.path = rain.model.path;
+    ASSERT_TRUE(saved.load_save());
+    EXPECT_FALSE(saved.has("melody")) << "stopped at 3 s";
+
+    click(control("播放第一张"));
+    run_for(3.0);
+    click(control("返回"));
+    EXPECT_EQ(rain.view, "room");
+    run_for(6.0);
+    ASSERT_TRUE(saved.load_save());
+    EXPECT_FALSE(saved.has("melody")) << "left at 3 s";
+
+    rain.show("player");
+    step();
+    click(control("播放第一张"));
+    run_for(7.6);
+    step(2);
+    ASSERT_TRUE(saved.load_save());
+    EXPECT_TRUE(saved.has("melody"));
+    EXPECT_EQ(rain.model.notes.at("melody"), RainState::MELODY_NOTE);
+    EXPECT_EQ(saved.notes.at("melody"), RainState::MELODY_NOTE_LOADED) << "as a load always reads it";
+    EXPECT_EQ(rain.view, "player");
+    EXPECT_FALSE(rain.listening);
 }
 
 } // namespace
