@@ -177,7 +177,39 @@ public:
     // The input blocker of the running transition (null at rest).
     Control* blocker() const;
 
+    // ---- the turntable (rain_chapter_player.cpp) -------------------------------------------
+    // A recording the chapter plays: the mode a view asks for, its sound file (the two
+    // sides together are `mix_name()`), and what sound assist says of it.
+    struct Recording {
+        const char* mode;
+        const char* file;
+        const char* description;
+    };
+    static const std::array<Recording, 6> RECORDINGS;
+    // The recording of `mode`, or null for a mode the chapter has none of.
+    static const Recording* recording(std::string_view mode);
+    static constexpr const char* UNPLAYABLE = "这段录音没能播放出来：声音文件缺失或已损坏。";
+    // The turntable view's builder and its start-offset button.
+    void player_ui();
+    void add_offset_control();
+    // Plays a recording once to its end, which records its clue; any view may call it.
+    // Stopping, any `show` or another recording before the end records nothing.
+    void listen(const std::string& mode);
+    // Sets the speed to the step nearest `value`, keeps a playing mix in step with it and
+    // says the repair clip's word. It does not save; its callers do.
+    void adjust_speed(double value);
+    // The two sides' recording at the current speed step and start.
+    std::string mix_name() const;
+
 private:
+    // The end of a recording started with `started_serial`: dropped when anything stopped
+    // it meanwhile or this controller no longer runs the chapter.
+    void end_listening(const std::string& mode, int started_serial);
+    // Plays `file` once on the record player from `from_s` (clamped to the file); its
+    // length in seconds, 0 when the file gives no sound.
+    double play_recording(const std::string& file, double from_s = 0.0);
+    void set_stop_enabled(bool enabled);
+
     void push_history(const std::string& name);
     std::string gate(const std::string& next) const;
     std::string heading_for(const std::string& name) const;

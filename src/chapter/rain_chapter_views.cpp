@@ -7,7 +7,11 @@ namespace qm {
 
 void RainChapter::mount_input_layers(const std::string&) {}
 
-void RainChapter::build_view(const std::string&) {}
+void RainChapter::build_view(const std::string& target)
+{
+    if (target == "player")
+        player_ui();
+}
 
 void RainChapter::mount_cues(const std::string&) {}
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "engine/core/handle.h"
+#include "engine/core/object.h"
 #include "engine/core/task.h"
 #include "engine/geom/color.h"
 #include "engine/geom/rect2.h"
@@ -102,6 +103,9 @@ public:
     virtual void dismiss_reward() = 0;
     // Persists the chapter while it runs, else the campaign.
     virtual void save_progress() = 0;
+    // The chapter controller of the running chapter game (null when none runs): a late
+    // timer of a controller checks it is still the one before it acts.
+    virtual const Object* active_chapter() const = 0;
 
     // ---- fit -------------------------------------------------------------------------------
     virtual void fit() = 0;

@@ -181,7 +181,8 @@ TEST_F(Chapter, PageIdAndSerialPerView)
 {
     fresh_room();
     rain().model.mark("tag");
-    rain().model.mark("filed"); // every gate open
+    rain().model.mark("filed");
+    rain().model.mark("parcel"); // every gate open, the player's too
     for (const std::string& name : EVERY_VIEW) {
         SCOPED_TRACE(name);
         long long before = host->page_serial;
@@ -263,6 +264,7 @@ TEST_F(Chapter, HistoryBackStepsAndTheJournal)
 TEST_F(Chapter, HistoryKeepsTheLastTwelveAndRoomClearsIt)
 {
     fresh_room();
+    rain().model.mark("parcel"); // the player opens once the parcel is
     const std::vector<std::string> walk = {"parcel", "box",   "cabinet", "shelf",  "repair", "player", "memory",
                                            "bell",   "photo", "letter",  "ledger", "box",    "shelf",  "photo"};
     for (const std::string& v : walk)
@@ -296,6 +298,7 @@ TEST_F(Chapter, OpeningASourceFromTheJournalRemembersWhereItWasOpened)
         SCOPED_TRACE(row.id);
         host->rain = std::make_unique<RainChapter>(*host);
         fresh_room();
+        rain().model.mark("parcel");
         rain().show("shelf");
         rain().show("notes");
         rain().open_source(row.id, row.target);
@@ -644,6 +647,7 @@ TEST_F(Chapter, SoundAssistSavesShowsTheViewAgainAndSays)
         const char* said;
     };
     fresh_room();
+    rain().model.mark("parcel");
     rain().show("player");
     for (const Row& row :
          {Row{true, "声音会同时显示成可比较的文字，仍需要自己对照线索"}, Row{false, "声音辅助已关闭"}}) {
@@ -702,7 +706,8 @@ TEST_F(Chapter, WalkEveryViewPersistAndResume)
     fresh_room();
     rain().model.mark("lifted");
     rain().model.mark("tag");
-    rain().model.mark("filed"); // every gate open
+    rain().model.mark("filed");
+    rain().model.mark("parcel"); // every gate open, the player's too
     for (const std::string& name : EVERY_VIEW) {
         if (name == "intro")
             continue;

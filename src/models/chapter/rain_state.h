@@ -123,6 +123,31 @@ public:
     // Stores lesson progress, clamped to what the save accepts; does not save.
     void set_tutorial(const std::string& id, int step);
 
+    // ---- the turntable (rain_state_sync.cpp) ----
+    // The speed moves in steps of SPEED_STEP; the light side's start has OFFSETS positions.
+    // The two sides of the second record coincide at ALIGNED_STEP and ALIGNED_OFFSET only.
+    static constexpr int SPEED_STEP = 5;
+    static constexpr int SPEED_STEP_MAX = 20;
+    static constexpr int OFFSETS = 4;
+    static constexpr int ALIGNED_STEP = 13;  // speed 65
+    static constexpr int ALIGNED_OFFSET = 2; // the third start
+    // The speed step 0..SPEED_STEP_MAX: speed / 5 to the nearest whole number (a save may
+    // hold any speed 0..100; the turntable only ever plays and shows a whole step).
+    int speed_step() const;
+    // The speed as the lever and its readout show it: the step times 5.
+    int shown_speed() const { return speed_step() * SPEED_STEP; }
+    // A recording heard to its end records its clue: "first" the melody once the parcel is
+    // open, "route" the footsteps once the sides are joined, and with the record repaired
+    // "low" and "high" their side and "middle" the joined sides once both are heard and
+    // aligned. True for the modes that count ("first" and "route" only when they marked).
+    bool hear(const std::string& mode);
+    // Speed 65 and the third start position.
+    bool aligned() const;
+    // The start position, taken round modulo OFFSETS; saves.
+    void set_offset(int value);
+    // What the repair clip says of the two sides' knocks at the current speed and start.
+    std::string sync_feedback() const;
+
     // The save object, assembled in the order of the file.
     Json data() const;
     // Writes the save (temp file, backup of a valid previous file, rename); false, with one
