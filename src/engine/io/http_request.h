@@ -66,6 +66,9 @@ public:
     Error error() const { return error_; }
     // One line on what failed; empty on success.
     const std::string& error_text() const { return error_text_; }
+    // The total timeout the running (or last) request took: timeout_ms, or DEFAULT_TIMEOUT_MS
+    // for a value of 0 or less.
+    long applied_timeout_ms() const { return applied_timeout_ms_; }
     // The HTTP status code of the answer; 0 when none came.
     long status() const { return status_; }
     const std::string& response_body() const { return response_; }
