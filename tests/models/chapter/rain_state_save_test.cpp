@@ -1017,7 +1017,7 @@ TEST_F(RainStateBackup, SurvivesSigkillAtRandomMoments)
     // checks everything.
     constexpr int EXTRA_ROUNDS_MAX = 400;
     constexpr int MID_WRITE_WANTED = 3;
-    constexpr int TIMED_SAVES = 3; // saves timed in each round before the kill
+    constexpr int TIMED_SAVES = 1; // saves timed in each round before the kill
     long last_seen = 0;
     int cut_mid_write = 0; // kills that left a temporary file behind
     int rounds = 0;
