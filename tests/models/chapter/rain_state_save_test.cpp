@@ -983,9 +983,11 @@ TEST_F(RainStateBackup, LinksAtTheTemporaryNamesAreNeverWrittenThrough)
             fs::create_symlink(i % 2 ? victim : outside / ("new " + std::to_string(i)), link);
         }
         m.remember_event("room", "第 " + std::to_string(i) + " 次保存");
-        RainState back;
-        ASSERT_TRUE(back.load_save()) << i;
-        ASSERT_EQ(back.event_log.size(), m.event_log.size()) << i;
+        if (i % 10 == 9) {
+            RainState back;
+            ASSERT_TRUE(back.load_save()) << i;
+            ASSERT_EQ(back.event_log, m.event_log) << i;
+        }
     }
     EXPECT_EQ(slurp(victim), "outside");
     EXPECT_EQ(folder_snapshot(outside).size(), 1u);
