@@ -69,6 +69,12 @@ bool Preferences::load_settings()
         return false;
     }
 
+    read_settings(cfg);
+    return true;
+}
+
+void Preferences::read_settings(const ConfigFile& cfg)
+{
     int legacy = clamp_int(cfg.get_int("display", "resolution").value_or(1), 0, 17);
     Size preset = RESOLUTIONS[static_cast<std::size_t>(legacy)];
     if (auto stored = cfg.get_pair("display", "resolution_size");
@@ -96,10 +102,9 @@ bool Preferences::load_settings()
     custom_cursor = cfg.get_bool("accessibility", "custom_cursor").value_or(true);
     interaction_hints = cfg.get_bool("accessibility", "interaction_hints").value_or(true);
     pixel_scene = cfg.get_bool("display", "pixel_scene").value_or(false);
-    return true;
 }
 
-bool Preferences::save_settings() const
+ConfigFile Preferences::settings_file() const
 {
     ConfigFile cfg;
     cfg.set_int("display", "resolution", resolution);
@@ -115,13 +120,22 @@ bool Preferences::save_settings() const
     cfg.set_bool("accessibility", "reduced_motion", reduced_motion);
     cfg.set_bool("accessibility", "custom_cursor", custom_cursor);
     cfg.set_bool("accessibility", "interaction_hints", interaction_hints);
+    return cfg;
+}
 
-    std::string file = file_path();
+bool Preferences::save_settings() const
+{
+    ConfigFile cfg = settings_file();
     std::string error;
-    if (file.empty() || (path.front() != '/' && !UserDir::ensure(&error))) {
+    if (path.empty()) {
+        Log::once("preferences-folder", LogLevel::Error, "preferences: cannot save: no file named");
+        return false;
+    }
+    if (path.front() != '/' && !UserDir::ensure(&error)) {
         Log::once("preferences-folder", LogLevel::Error, "preferences: cannot save: " + error);
         return false;
     }
+    std::string file = file_path();
     if (!cfg.save(file)) {
         Log::once("preferences-save", LogLevel::Error, "preferences: cannot save: " + cfg.error());
         return false;

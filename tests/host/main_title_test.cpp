@@ -347,5 +347,55 @@ TEST_F(MainTitleTest, TheMenuChoiceGoesThroughTheDoor)
     EXPECT_EQ(host->page, "settings");
 }
 
+// Saves nested 100,000 levels deep (200 KB each) are refused, one line each, and the game
+// still reaches the title and plays: continue resumes whatever still loads, and a new game
+// starts.
+TEST_F(MainTitleTest, DeeplyNestedSavesStillReachTheTitleAndPlay)
+{
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    struct Case {
+        const char* what;
+        bool good_chapter_backup;
+        bool good_campaign;
+        const char* resumes; // the page continue leads to; "title" when nothing loads
+    };
+    const Case cases[] = {
+        {"every save deep", false, false, "title"},
+        {"a deep chapter save beside a good backup", true, false, "rain_parcel"},
+        {"a deep chapter save beside a good campaign", false, true, "room"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(*UserDir::path());
+        if (c.good_chapter_backup) {
+            write_valid_chapter(NORMAL.chapter);
+            std::filesystem::rename(user_file(NORMAL.chapter), user_file(std::string(NORMAL.chapter) + ".bak"));
+        } else {
+            write_text(user_file(std::string(NORMAL.chapter) + ".bak"), "{\"version\":2,\"flags\":" + deep + "}");
+        }
+        write_text(user_file(NORMAL.chapter), "{\"version\":2,\"climax\":" + deep + "}");
+        if (c.good_campaign)
+            write_valid_campaign(NORMAL.campaign);
+        else
+            write_text(user_file(NORMAL.campaign), "{\"version\":4,\"room\":" + deep + "}");
+
+        open_host(false);
+        run_for(4.2);
+        ASSERT_EQ(host->page, "title");
+        ASSERT_NE(title_menu(), nullptr);
+        EXPECT_EQ(title_menu()->can_continue, std::string(c.resumes) != "title");
+        host->continue_game();
+        step();
+        EXPECT_EQ(host->page, c.resumes);
+        if (std::string(c.resumes) == "title") {
+            host->new_game();
+            step();
+            EXPECT_TRUE(host->rain_active);
+            EXPECT_EQ(host->page.rfind("rain_", 0), 0u) << host->page;
+        }
+        TearDown();
+    }
+}
+
 } // namespace
 } // namespace qm

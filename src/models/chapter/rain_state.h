@@ -8,6 +8,7 @@
 #include "models/late/overload.h"
 
 #include <array>
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -37,6 +38,10 @@ public:
     static constexpr const char* QA_PATH = "qa_rain_chapter.json";
     static constexpr const char* TEMP_SUFFIX = ".tmp";
     static constexpr const char* BACKUP_SUFFIX = ".bak";
+    // A save that is there but cannot be read is moved to this name before a save replaces it.
+    static constexpr const char* UNREADABLE_SUFFIX = ".unreadable";
+    // The largest save file that is read: the event log's caps keep a save far below it.
+    static constexpr std::size_t MAX_BYTES = std::size_t{64} << 20;
     static constexpr int VERSION = 2;
 
     // ---- caps of the saved data ----
@@ -151,10 +156,12 @@ public:
     // The save object, assembled in the order of the file.
     Json data() const;
     // Writes the save (temp file, backup of a valid previous file, rename); false, with one
-    // line on standard error, when the file was not replaced.
+    // line on standard error, when the file was not replaced. A previous file that cannot be
+    // read is moved aside (UNREADABLE_SUFFIX) instead of being replaced; a backup that cannot
+    // be kept does not stop the save (one line says so).
     bool save();
     // Fills the model from the save file, else its backup; false leaves the model as it was.
-    // Never writes.
+    // Never writes. A file that is there but cannot be read, or is damaged, gets one line.
     bool load_save();
     // Fills the model from a parsed save that passes `valid`; false leaves the model as it was.
     bool load_data(const Json& d);
