@@ -272,6 +272,8 @@ TEST(DirectorService, EveryBadAnswerGivesTheOfflineChoiceAndOneLine)
         {"32769 bytes without a length", chunked(reply(200, over)), "longer than 32768 bytes"},
         {"not JSON", reply(200, "the figure holds the door"), "not JSON"},
         {"truncated", reply(200, good.substr(0, good.size() / 2)), "not JSON"},
+        // As deep as the size cap allows: refused by the reader's nesting limit, not the stack.
+        {"nested 16000 deep", reply(200, std::string(16000, '[') + std::string(16000, ']')), "not JSON"},
         {"invalid UTF-8", reply(200, bad_utf8), "not UTF-8"},
         {"a broken rule", reply(200, R"({"answers": {"door_response": {"type": "choice"}}})"), "refused: confidence"},
         {"a number", reply(200, "0.9"), "refused: the answer is not an object"},
