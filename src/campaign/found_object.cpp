@@ -18,7 +18,8 @@ void FoundObject::draw(Canvas& canvas)
         Rect2 card(8, 6, all.w() - 16, all.h() - 12);
         canvas.draw_rect(Rect2(card.position + Vec2(3, 4), card.size), Color(0, 0, 0, 0.3f));
         canvas.draw_rect(card, Color::hex("#d9c7a3"));
-        canvas.draw_rect(card.grown(-7), Color::hex("#3a3a30"));
+        canvas.draw_rect(card.grown(-7), Color::hex("#4a3a2a"));
+        canvas.draw_rect_outline(card.grown(-7), Color(0, 0, 0, 0.35f), 1.0f);
         return;
     }
     Rect2 panel(10, 8, all.w() - 20, all.h() - 16);

@@ -66,6 +66,10 @@ void HudTrim::draw(Canvas& canvas)
     }
     if (accent.has_area())
         canvas.draw_rect(accent, BRASS);
+    if (divider > 0) {
+        canvas.draw_line(Vec2(27, divider), Vec2(all.w() - 27, divider), BRASS.with_alpha(0.16f), 1.0f, true);
+        canvas.draw_circle(Vec2(27, divider), 1.8f, BRASS.with_alpha(0.6f));
+    }
 }
 
 } // namespace qm

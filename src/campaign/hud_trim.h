@@ -28,6 +28,8 @@ public:
     Kind kind;
     // A vertical brass bar in local units (none when it has no area): the room name's mark.
     Rect2 accent;
+    // A hairline across the pane at this local y between two parts of it (0: none).
+    float divider = 0;
 
     void draw(Canvas& canvas) override;
 

@@ -32,6 +32,7 @@ constexpr float BUTTON_H = 48;
 constexpr float CAPTION_SIZE = 15; // "眼下", "刚才 / 此刻"
 constexpr float OBJECTIVE_SIZE = 20;
 constexpr float REMARK_SIZE = 18;
+constexpr float DIVIDER_Y = 114; // between the objective and the remark
 
 // The three room buttons at the band's left, then the tools at its right.
 constexpr std::array<Rect2, 3> ROOM_BUTTONS = {
@@ -140,14 +141,16 @@ void ShopCampaign::build_objective_pane(const Room& here)
 {
     Control* hud = host.hud;
     host.frost(hud, OBJECTIVE_PANE, OBJECTIVE_PANE_STRENGTH);
-    hud->add<HudTrim>(HudTrim::Kind::Panel)->set_rect(OBJECTIVE_PANE);
-    host.label(hud, "眼下", Vec2(TEXT_X, 36), 120, CAPTION_SIZE, GameHost::BLUE);
-    Label* objective = host.label(hud, state().objective(), Vec2(TEXT_X, 58), TEXT_WIDTH, OBJECTIVE_SIZE,
+    auto* trim = hud->add<HudTrim>(HudTrim::Kind::Panel);
+    trim->set_rect(OBJECTIVE_PANE);
+    trim->divider = DIVIDER_Y - OBJECTIVE_PANE.y();
+    host.label(hud, "眼下", Vec2(TEXT_X, 38), 120, CAPTION_SIZE, GameHost::BLUE);
+    Label* objective = host.label(hud, state().objective(), Vec2(TEXT_X, 60), TEXT_WIDTH, OBJECTIVE_SIZE,
                                   GameHost::GOLD);
     objective->set_name("Objective");
     objective_label = objective->handle<Label>();
-    host.label(hud, "刚才 / 此刻", Vec2(TEXT_X, 122), 160, CAPTION_SIZE, GameHost::BLUE);
-    Label* remark = host.label(hud, Story::room_line(state(), here.id), Vec2(TEXT_X, 144), TEXT_WIDTH, REMARK_SIZE,
+    host.label(hud, "刚才 / 此刻", Vec2(TEXT_X, 126), 160, CAPTION_SIZE, GameHost::BLUE);
+    Label* remark = host.label(hud, Story::room_line(state(), here.id), Vec2(TEXT_X, 149), TEXT_WIDTH, REMARK_SIZE,
                                GameHost::INK);
     remark->set_name("Remark");
     remark->set_meta("guide_anchor", true);
