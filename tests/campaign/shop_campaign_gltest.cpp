@@ -5,6 +5,10 @@
 
 #include "../models/campaign/campaign_progress.h"
 #include "campaign/puzzle_lab.h"
+#include "screens/title/vinyl_menu.h"
+#include "ui/action_button.h"
+#include "ui/carry.h"
+#include "engine/widgets/label.h"
 #include "models/campaign/state_model.h"
 #include "support/host_fixture.h"
 #include "ui/object_hit.h"
@@ -21,6 +25,19 @@ using testing_support::HostFixture;
 using testing_support::near;
 using testing_support::Rgb;
 using testing_support::rgb;
+
+InputEvent press_event(InputKind kind, Vec2 at, bool down)
+{
+    InputEvent e;
+    e.kind = kind;
+    e.position = at;
+    e.pressed = down;
+    if (kind == InputKind::MouseButton) {
+        e.button = MouseButton::Left;
+        e.button_mask = down ? MOUSE_MASK_LEFT : 0;
+    }
+    return e;
+}
 
 InputEvent motion(Vec2 at)
 {
@@ -179,6 +196,72 @@ TEST_F(ShopFrames, TheLabPaintsItsStageColourOverTheWholeWindow)
     Rgb expected{0x26, 0x29, 0x22};
     EXPECT_TRUE(near(stage, expected, 6)) << stage.r << "," << stage.g << "," << stage.b;
     expect_inside_window(lab->ui, "lab");
+}
+
+// A player's own path in the normal profile: "继续游戏" on the title enters the saved room;
+// hotspots answer a mouse and a touch; a room button walks with the room transition.
+TEST_F(ShopFrames, ContinueEntersTheSavedRoomAndTheRoomButtonsWalkWithTheRoomTransition)
+{
+    {
+        StateModel saved = reach(Stage::Floor);
+        saved.last_room = "archive";
+        ASSERT_TRUE(saved.save_game());
+    }
+    open({}, false, 1280, 720);
+    ASSERT_TRUE(host->has_display());
+    host->show_title();
+    step(3);
+    auto* menu = dynamic_cast<VinylMenu*>(host->menu.get());
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(menu->can_continue);
+    menu->select(1);
+    menu->activate();
+    step();
+    ASSERT_EQ(host->page, "room");
+    EXPECT_FALSE(host->rain_active);
+    EXPECT_EQ(host->location, "archive");
+    EXPECT_EQ(host->message_label->text(), "台灯还亮着，东西也都在原来的地方");
+    run_for(0.5);
+
+    auto tap = [&](Vec2 at, InputKind kind) {
+        app->push_input(press_event(kind, at, true));
+        app->push_input(press_event(kind, at, false));
+        step();
+    };
+    for (InputKind kind : {InputKind::MouseButton, InputKind::ScreenTouch}) {
+        SCOPED_TRACE(kind == InputKind::MouseButton ? "mouse" : "touch");
+        ObjectHit* ledger = spot("账本");
+        ASSERT_NE(ledger, nullptr);
+        tap(ledger->to_viewport(ledger->center_point()), kind);
+        EXPECT_EQ(host->page, "ledger");
+        run_for(0.5);
+        host->close_page();
+        step();
+        ObjectHit* floor = spot("旧地板");
+        ASSERT_NE(floor, nullptr);
+        tap(floor->to_viewport(floor->center_point()), kind);
+        EXPECT_EQ(host->message_label->text(), "圆片取出来了，拿去工作台看看");
+        run_for(0.5);
+    }
+
+    ActionButton* counter = nullptr;
+    for (const auto& c : host->hud->children())
+        if (auto* b = dynamic_cast<ActionButton*>(c.get()); b && b->text() == "柜台")
+            counter = b;
+    ASSERT_NE(counter, nullptr);
+    tap(counter->to_viewport(counter->size() * 0.5f), InputKind::MouseButton);
+    EXPECT_EQ(host->location, "counter");
+    ASSERT_TRUE(host->carry->busy);
+    EXPECT_EQ(host->carry->transition_kind, 1) << "the room transition";
+    step(6);
+    capture("shop-room-transition");
+    EXPECT_TRUE(host->carry->busy);
+    run_for(0.4);
+    EXPECT_FALSE(host->carry->busy);
+    capture("shop-counter-after-walk");
+    StateModel on_disk;
+    ASSERT_TRUE(on_disk.load_game());
+    EXPECT_EQ(on_disk.last_room, "counter");
 }
 
 } // namespace
