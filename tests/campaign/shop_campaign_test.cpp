@@ -420,6 +420,20 @@ TEST_F(ShopTest, DiscoverPlaysOnlyForANewFlagAndSavesEitherWay)
     EXPECT_EQ(saved().day, 2);
 }
 
+TEST_F(ShopTest, TheRoomsHotspotsStillReadThePreferencesAfterTheOptionsReset)
+{
+    play(Stage::Fresh);
+    ObjectHit* parcel = spot("无名包裹");
+    ASSERT_NE(parcel, nullptr);
+    host->preferences->reduced_motion = true;
+    press(hud_button("设置"));
+    ASSERT_EQ(host->page, "settings");
+    host->reset_settings();
+    step(2); // the hidden room's hotspots run their frame
+    EXPECT_EQ(parcel->preferences, host->preferences.get());
+    EXPECT_FALSE(host->preferences->reduced_motion);
+}
+
 // ---- keys and touch ----------------------------------------------------------------------------
 
 TEST_F(ShopTest, KeysMoveOverHotspotsAndHudButtonsAndEnterPresses)
