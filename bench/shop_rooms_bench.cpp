@@ -95,13 +95,19 @@ void BM_RoomFrameCpu(benchmark::State& state)
 BENCHMARK(BM_RoomFrameCpu)->Args({1280, 720})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
 
 // The whole frame on this machine's renderer (llvmpipe here), waited for with glFinish. The
-// main thread's CPU is reported apart from the wall time the rasteriser threads add.
+// main thread's CPU is reported apart from the wall time the rasteriser threads add. The
+// third argument 1 hides the HUD and hotspots: the world's own share of the frame.
 void BM_RoomFrameGl(benchmark::State& state)
 {
     RoomHost r(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), false);
     if (!r.app->has_display()) {
         state.SkipWithError("no GL display");
         return;
+    }
+    if (state.range(2) == 1) {
+        r.host->hud->hide();
+        r.host->spots->hide();
+        state.SetLabel("world only");
     }
     double cpu = 0;
     for (auto _ : state) {
@@ -114,7 +120,12 @@ void BM_RoomFrameGl(benchmark::State& state)
     state.counters["gl_draw_calls"] = r.app->last_stats().gl_draw_calls;
     state.counters["screen_copies"] = r.app->last_stats().screen_copies;
 }
-BENCHMARK(BM_RoomFrameGl)->Args({1280, 720})->Args({1920, 1080})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RoomFrameGl)
+    ->Args({1280, 720, 0})
+    ->Args({1920, 1080, 0})
+    ->Args({1280, 720, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_RefreshRoom(benchmark::State& state)
 {

@@ -278,6 +278,7 @@ void Main::update_layout()
         w->content_bounds = content_bounds;
     pin_children(hud, true);
     pin_children(overlay, false);
+    // The reward toast stays under the HUD's top-right pane.
     pin_children(reward_layer, false);
     if (page == "settings" && display_settings) {
         if (auto* settings = dynamic_cast<SettingsBlock*>(display_settings.get()))
