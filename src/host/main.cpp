@@ -1,6 +1,8 @@
 // Main: start-up, the layer tree, the action door, the fit and the host's own input.
 #include "host/main.h"
 
+#include "campaign/puzzle_lab.h"
+#include "campaign/shop_campaign.h"
 #include "models/campaign/state_model.h"
 #include "chapter/rain_chapter.h"
 #include "engine/app/app.h"
@@ -34,6 +36,7 @@ Main::Main(App* app) : app_(app)
     set_name("Main");
     set_mouse_filter(MouseFilter::Ignore);
     port_ = std::make_unique<MainPort>(*this);
+    shop = std::make_unique<ShopCampaign>(*this);
     resources_ = std::make_unique<ResourceCache>(DataRoot::folder());
     preferences->port = port_.get();
 }
@@ -42,6 +45,7 @@ Main::~Main()
 {
     end_life();
     rain.reset();
+    shop.reset();
 }
 
 ResourceCache& Main::resources() { return app_ ? app_->resources() : *resources_; }
@@ -274,6 +278,8 @@ void Main::update_layout()
         w->content_bounds = content_bounds;
     pin_children(hud, true);
     pin_children(overlay, false);
+    // The reward toast stays under the HUD's top-right pane.
+    pin_children(reward_layer, false);
     if (page == "settings" && display_settings) {
         if (auto* settings = dynamic_cast<SettingsBlock*>(display_settings.get()))
             settings->relayout(content_bounds);
@@ -368,6 +374,11 @@ bool Main::handle_cancel(const InputEvent& e)
         if (auto* settings = dynamic_cast<SettingsBlock*>(display_settings.get());
             settings && settings->close_dropdown())
             return true;
+    if (page == "mechanism")
+        if (auto* lab = dynamic_cast<PuzzleLab*>(puzzle_lab.get())) {
+            lab->handle_back();
+            return true;
+        }
     if (rain_active && rain && page.rfind("rain_", 0) == 0 && page != "rain_room") {
         dispatch([this] { rain->back(); });
         return true;
@@ -386,6 +397,20 @@ void Main::handle_system(SystemEvent e)
         rain->persist();
         rain->stop();
     }
+    if (page == "mechanism")
+        if (auto* lab = dynamic_cast<PuzzleLab*>(puzzle_lab.get())) {
+            // The lab answers the back request and a pause itself; a close goes on after it.
+            if (e == SystemEvent::GoBack) {
+                lab->handle_back();
+                return;
+            }
+            if (e == SystemEvent::Pause) {
+                lab->suspend();
+                return;
+            }
+            if (e == SystemEvent::CloseRequest)
+                lab->suspend();
+        }
     if (e == SystemEvent::GoBack) {
         if (page == "title" && close_balloon && close_balloon())
             return;

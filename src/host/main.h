@@ -8,6 +8,7 @@
 #include "engine/geom/color.h"
 #include "engine/geom/rect2.h"
 #include "engine/scene/control.h"
+#include "models/campaign/state_model.h"
 #include "services/launch_options.h"
 #include "ui/game_host.h"
 
@@ -22,6 +23,7 @@ class Carry;
 class GameCursor;
 class RainChapter;
 class SafeFrame;
+class ShopCampaign;
 class Texture;
 class Theme;
 
@@ -50,11 +52,13 @@ public:
     Handle<Control> display_settings;
     Handle<Control> settings_preferences;
     Handle<Control> page_art;
-    Handle<Label> message_label; // the campaign room's message line
+    // The shop campaign's screens: its rooms, the mechanism lab's opening and the reward toast.
+    std::unique_ptr<ShopCampaign> shop;
     bool installing_core = false;
     bool filing_record = false;
-    int pending_reward = -1;
     double memory_time = -1;
+    // The repair bench's listening progress of this campaign, by reading key.
+    OrderedMap<StateModel::Audition> heard_reads;
     LaunchOptions options;
     // Closes the title's restart balloon when it is open; true when it was (set by the title).
     std::function<bool()> close_balloon;
@@ -92,11 +96,14 @@ public:
     // fullscreen, sound unmuted, saved and the page rebuilt.
     void reset_settings();
 
-    // ---- the campaign's room and playback hooks -----------------------------------------------
-    void stop_playback();
+    // ---- the campaign (its screens are `shop`'s; the chapter's room while a chapter runs) ------
+    void stop_playback() override;
     void dismiss_reward() override;
     void refresh_room();
     void reward(int index);
+    void go_room(const std::string& id);
+    void open_puzzle(int index);
+    void discover(const std::string& flag);
 
     // ---- platform ----------------------------------------------------------------------------
     App* app() const override { return app_; }

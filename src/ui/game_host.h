@@ -67,6 +67,8 @@ public:
     Rect2 safe_viewport_rect{0, 0, 1280, 720}; // viewport pixels
     // The mechanism lab while it is open (a control that is also a LabPointerSource).
     Handle<Control> puzzle_lab;
+    // The campaign room's remark line (the target of `say`), made by each room build.
+    Handle<Label> message_label;
 
     // ---- the door ------------------------------------------------------------------------
     // Runs `action` and, when it changed the page or the room, plays the page transition
@@ -101,6 +103,8 @@ public:
     virtual void say(const std::string& text) = 0;
     virtual void show_settings() = 0;
     virtual void dismiss_reward() = 0;
+    // Stops the campaign's record playback (every page change and the mechanism lab call it).
+    virtual void stop_playback() = 0;
     // Persists the chapter while it runs, else the campaign.
     virtual void save_progress() = 0;
     // The chapter controller of the running chapter game (null when none runs): a late
