@@ -170,6 +170,13 @@ public:
     // The input blocker of the running transition (null at rest).
     Control* blocker() const;
 
+    // ---- the counter: room, parcel, photo, note and receipt (rain_chapter_counter.cpp) ----
+    // The parcel's next unwrapping step as a timed transition; the step button and the
+    // parcel's pull layer take it.
+    void parcel_action();
+    // The caption of the way into the overload chapter at its stage (the room, the ending).
+    static std::string overload_caption(std::string_view stage);
+
 private:
     void push_history(const std::string& name);
     std::string gate(const std::string& next) const;
@@ -207,6 +214,16 @@ private:
     // Work for the next idle moment that is dropped once the host's page has moved on.
     void defer_for_page(std::function<void()> fn);
     Control* add_screen(std::unique_ptr<Control> screen);
+
+    // ---- the counter's views, built by the router (rain_chapter_counter.cpp) ----
+    void room_ui();
+    void parcel_ui();
+    void photo_ui();
+    void letter_ui();
+    void ledger_ui();
+    void mount_parcel_pull();
+    void photo_front();
+    void photo_reverse();
 
     Handle<Control> blocker_;
     bool stepping_back_ = false; // inside back(): the show it makes is a back step
