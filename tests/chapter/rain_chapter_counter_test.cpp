@@ -271,6 +271,63 @@ TEST_F(Counter, OneClickLiftsTheParcelAndShowsItsView)
     EXPECT_TRUE(read("柜台下多了一个包裹。"));
 }
 
+TEST_F(Counter, TheParcelIsLiftedFromTheKeyboardToo)
+{
+    at({"intro_seen"}, "room");
+    ObjectHit* lift = hotspot("拿起湿纸包裹");
+    ASSERT_NE(lift, nullptr);
+    lift->grab_focus();
+    InputEvent enter;
+    enter.kind = InputKind::Key;
+    enter.key = Key::Enter;
+    enter.pressed = true;
+    app->push_input(enter);
+    step(1);
+    EXPECT_EQ(rain().motion, "lift");
+    settle(1.2);
+    EXPECT_EQ(rain().view, "parcel");
+    EXPECT_TRUE(rain().model.has("lifted"));
+}
+
+TEST_F(Counter, ASaveEditedToEachStageContinuesIntoThatStagesRoom)
+{
+    struct Row {
+        std::vector<const char*> flags;
+        int parcel_step;
+        std::vector<std::string> counter; // the hotspots on and under the counter
+    };
+    const std::vector<Row> rows = {
+        {{"intro_seen"}, 0, {"拿起湿纸包裹"}},
+        {{"intro_seen", "lifted"}, 2, {"查看包裹"}},
+        {{"intro_seen", "lifted", "parcel"}, 3, {"查看木盒", "查看照片", "查看纸条"}},
+        {{"intro_seen", "lifted", "parcel", "second"}, 3, {"查看木盒", "查看照片", "查看纸条", "处理第二张"}},
+        {{"intro_seen", "lifted", "parcel", "second", "repaired", "tag"},
+         3,
+         {"查看木盒", "查看照片", "查看纸条", "处理第二张", "收好唱片"}},
+        {{"intro_seen", "lifted", "parcel", "second", "repaired", "tag", "filed"},
+         3,
+         {"查看木盒", "查看照片", "查看纸条", "处理第二张", "重看归档"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.counter.back());
+        RainState edited;
+        edited.path = rain().model.path;
+        for (const char* f : row.flags)
+            edited.flags[f] = true;
+        edited.parcel_step = row.parcel_step;
+        edited.view = "room";
+        ASSERT_TRUE(edited.save());
+        host->rain = std::make_unique<RainChapter>(*host);
+        ASSERT_TRUE(rain().start(false));
+        step(1);
+        ASSERT_EQ(rain().view, "room");
+        std::vector<std::string> shown = hotspot_captions();
+        shown.resize(row.counter.size());
+        EXPECT_EQ(shown, row.counter);
+        EXPECT_EQ(button("午后的新包裹") != nullptr, rain().model.has("filed"));
+    }
+}
+
 TEST_F(Counter, TheIntroLinesFollowWhetherTheOpeningWasSeen)
 {
     struct Row {
