@@ -56,6 +56,7 @@ constexpr Rect2 TAG_STRIP{801, 596, 108, 27};
 constexpr Rect2 FILED_SLEEVE{590, 476, 170, 127};
 constexpr Rect2 FILED_LABEL{797, 590, 119, 35};
 constexpr Rect2 RECEIPT_STAND{1108, 496, 104, 111};
+constexpr Color COUNTER_LAMP{1.0f, 0.9f, 0.74f, 1.0f};
 constexpr Vec2 BELL_AT{191, 162};
 constexpr float BELL_SCALE = 0.58f;
 
@@ -107,6 +108,8 @@ void RainArt::room()
     scene_texture(ROOM, CANVAS);
     keyhole();
     window_rain();
+    // What lies on the counter takes the warm light of the lamp above it.
+    canvas_->push_modulate(COUNTER_LAMP);
     if (!model.has("lifted")) {
         if (pass_->motion == "lift")
             lifting_parcel(pass_->phase);
@@ -119,6 +122,7 @@ void RainArt::room()
     }
     if (model.has("filed"))
         filed_record();
+    canvas_->pop_modulate();
     draw_picture(LEDGER_STAND, RECEIPT_STAND);
     bell(BELL_AT, BELL_SCALE, model.has("tag"));
 }
@@ -346,12 +350,16 @@ void board(Canvas& canvas, Rect2 r, Color c, bool upright, int seed)
         canvas.draw_circle(at, 3.0f, c.darkened(0.4f).with_alpha(0.55f));
         canvas.draw_circle_outline(at, 5.0f, c.darkened(0.25f).with_alpha(0.35f), 2.0f, false);
     }
+    // Narrow boards (a wainscot's) keep their edges to one art pixel and softer.
+    const bool narrow = across < 30.0f;
+    const float shadow = narrow ? 2.0f : 4.0f;
+    const Color lit = c.lightened(narrow ? 0.1f : 0.2f), dim = c.darkened(narrow ? 0.3f : 0.42f);
     if (upright) {
-        canvas.draw_rect(Rect2(r.left(), r.top(), 2, r.h()), c.lightened(0.2f));
-        canvas.draw_rect(Rect2(r.right() - 4, r.top(), 4, r.h()), c.darkened(0.42f));
+        canvas.draw_rect(Rect2(r.left(), r.top(), 2, r.h()), lit);
+        canvas.draw_rect(Rect2(r.right() - shadow, r.top(), shadow, r.h()), dim);
     } else {
-        canvas.draw_rect(Rect2(r.left(), r.top(), r.w(), 2), c.lightened(0.24f));
-        canvas.draw_rect(Rect2(r.left(), r.bottom() - 4, r.w(), 4), c.darkened(0.42f));
+        canvas.draw_rect(Rect2(r.left(), r.top(), r.w(), 2), lit.lightened(0.04f));
+        canvas.draw_rect(Rect2(r.left(), r.bottom() - shadow, r.w(), shadow), dim);
     }
 }
 
@@ -378,8 +386,10 @@ void uprights(Canvas& canvas, Rect2 area, float board_w, Color c)
     int k = 0;
     for (float x = std::floor(area.left() / board_w) * board_w; x < area.right(); x += board_w, ++k) {
         float l = std::max(x, area.left()), r = std::min(x + board_w, area.right());
-        if (r > l)
-            board(canvas, Rect2(l, area.top(), r - l, area.h()), shade_of(c, k), true, k + 40);
+        if (r > l) {
+            Color shade = board_w < 30.0f ? Color::lerp(c, shade_of(c, k), 0.5f) : shade_of(c, k);
+            board(canvas, Rect2(l, area.top(), r - l, area.h()), shade, true, k + 40);
+        }
     }
 }
 
@@ -592,8 +602,12 @@ void RainArt::player_backdrop()
 void RainArt::bell_backdrop()
 {
     const Rect2 b = visible_bounds().grown(COVER_MARGIN);
-    // The wall by the door: upright painted boards, dark blue at night.
-    uprights(*canvas_, b, 64.0f, BELL_BLUE);
+    // The wall by the door: upright painted boards, dark blue at night, and the wainscot
+    // under its rail.
+    uprights(*canvas_, Rect2(b.left(), b.top(), b.w(), 500 - b.top()), 64.0f, BELL_BLUE);
+    uprights(*canvas_, Rect2(b.left(), 500, b.w(), b.bottom() - 500), 16.0f, Color::hex("#2f1e15"));
+    canvas_->draw_rect(Rect2(b.left(), 504, b.w(), 6), black(0.35f));
+    board(*canvas_, Rect2(b.left(), 494, b.w(), 10), Color::hex("#5a3922"), false, 7);
     // Four slanted rays of the street lamp through the door's glass, and a faint beam.
     for (int k = 0; k < 4; ++k) {
         float x0 = 700.0f + 130.0f * static_cast<float>(k);
