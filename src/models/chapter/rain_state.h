@@ -123,16 +123,6 @@ public:
     // Stores lesson progress, clamped to what the save accepts; does not save.
     void set_tutorial(const std::string& id, int step);
 
-    // The save object, assembled in the order of the file.
-    Json data() const;
-    // Writes the save (temp file, backup of a valid previous file, rename); false, with one
-    // line on standard error, when the file was not replaced.
-    bool save();
-    // Fills the model from the save file, else its backup; false leaves the model as it was.
-    // Never writes.
-    bool load_save();
-    // Fills the model from a parsed save that passes `valid`; false leaves the model as it was.
-    bool load_data(const Json& d);
     // ---- the parcel on the counter (rain_state_parcel.cpp) ----
     // What the opened parcel held, as the journal keeps it.
     static const char* const PARCEL_NOTE;
@@ -147,6 +137,16 @@ public:
     // Marks "parcel" with its note once lifted and unwrapped; refuses otherwise.
     bool open_parcel();
 
+    // The save object, assembled in the order of the file.
+    Json data() const;
+    // Writes the save (temp file, backup of a valid previous file, rename); false, with one
+    // line on standard error, when the file was not replaced.
+    bool save();
+    // Fills the model from the save file, else its backup; false leaves the model as it was.
+    // Never writes.
+    bool load_save();
+    // Fills the model from a parsed save that passes `valid`; false leaves the model as it was.
+    bool load_data(const Json& d);
     // The strict check of a parsed save.
     static bool valid(const Json& d);
     // The rule of `valid` that the value breaks, first in order; empty when it passes.
