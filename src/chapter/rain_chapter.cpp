@@ -109,9 +109,6 @@ RainChapter::~RainChapter()
     end_life();
     if (Control* b = blocker_.get())
         b->queue_free();
-    // The painter reads this controller's members until its view is cleared.
-    if (auto* painter = dynamic_cast<RainArt*>(art.get()))
-        painter->chapter.reset();
 }
 
 // ---- start and save ---------------------------------------------------------------------------
@@ -486,7 +483,7 @@ void RainChapter::mount_painter(const std::string& target)
     // The painter draws through the pixel presenter; the two screen passes follow it.
     auto painter = std::make_unique<RainArt>();
     painter->mode = target;
-    painter->chapter = ChapterFeed{&host, &motion, &phase, &listening, &photo_back, life()};
+    painter->chapter = handle<const RainChapter>();
     art = painter->handle<Control>();
     auto presenter = std::make_unique<PixelScene>(host);
     presenter->set_source(std::move(painter));

@@ -200,6 +200,12 @@ public:
     void adjust_speed(double value);
     // The two sides' recording at the current speed step and start.
     std::string mix_name() const;
+    // ---- the counter: room, parcel, photo, note and receipt (rain_chapter_counter.cpp) ----
+    // The parcel's next unwrapping step as a timed transition; the step button and the
+    // parcel's pull layer take it.
+    void parcel_action();
+    // The caption of the way into the overload chapter at its stage (the room, the ending).
+    static std::string overload_caption(std::string_view stage);
 
 private:
     // The end of a recording started with `started_serial`: dropped when anything stopped
@@ -250,6 +256,15 @@ private:
     // The door turn, a task of this controller: freeing the controller cancels it and the
     // request it awaits, and nothing resumes (rain_chapter_door.cpp).
     Task npc_turn(std::string action);
+    // ---- the counter's views, built by the router (rain_chapter_counter.cpp) ----
+    void room_ui();
+    void parcel_ui();
+    void photo_ui();
+    void letter_ui();
+    void ledger_ui();
+    void mount_parcel_pull();
+    void photo_front();
+    void photo_reverse();
 
     Handle<Control> blocker_;
     bool stepping_back_ = false; // inside back(): the show it makes is a back step

@@ -5,12 +5,26 @@
 
 namespace qm {
 
-void RainChapter::mount_input_layers(const std::string&) {}
+void RainChapter::mount_input_layers(const std::string& target)
+{
+    if (target == "parcel" && !model.has("parcel"))
+        mount_parcel_pull();
+}
 
 void RainChapter::build_view(const std::string& target)
 {
     if (target == "player")
         player_ui();
+    else if (target == "room")
+        room_ui();
+    else if (target == "parcel")
+        parcel_ui();
+    else if (target == "photo")
+        photo_ui();
+    else if (target == "letter")
+        letter_ui();
+    else if (target == "ledger")
+        ledger_ui();
 }
 
 void RainChapter::mount_cues(const std::string&) {}

@@ -539,16 +539,20 @@ TEST_F(Chapter, ViewsShowTheirFrame)
     for (const char* caption : {"返回柜台", "想一想", "隐藏提示", "选项设置"})
         EXPECT_NE(button_with(caption), nullptr) << caption;
     ASSERT_TRUE(rain().guide);
-    EXPECT_EQ(rain().guide->text(), rain().model.objective());
+    EXPECT_EQ(rain().guide->text(), "点击门边、风铃、门槛可观察细节，点击“翻面”可看背面文字")
+        << "the photo's builder replaces the objective";
     EXPECT_TRUE(rain().guide->meta_as<bool>("guide_anchor").value_or(false));
     EXPECT_EQ(count_named<Control>("RewindControls"), 1);
     auto* painter = dynamic_cast<RainArt*>(rain().art.get());
     ASSERT_NE(painter, nullptr);
     EXPECT_EQ(painter->mode, "photo");
     ASSERT_TRUE(painter->chapter);
-    EXPECT_EQ(painter->chapter->host, host);
-    EXPECT_EQ(painter->chapter->current_phase(), 1.0);
+    EXPECT_EQ(painter->chapter.get(), host->rain.get()) << "the painter reads this controller";
+    EXPECT_EQ(&painter->chapter->host, host);
+    EXPECT_EQ(painter->chapter->phase, 1.0);
 
+    rain().show("shelf");
+    EXPECT_EQ(rain().guide->text(), rain().model.objective()) << "a view without a builder keeps the objective";
     rain().show("room");
     EXPECT_NE(label_with("第一章，雨停以前"), nullptr);
     EXPECT_EQ(button_with("返回"), nullptr) << "no back button in the room";
@@ -584,12 +588,12 @@ TEST_F(Chapter, PaintedViewsShowTheirPainterThroughThePresenterAndTheTwoPasses)
         auto* art = dynamic_cast<RainArt*>(rain().art.get());
         ASSERT_NE(art, nullptr);
         EXPECT_EQ(art->mode, r.view);
-        ASSERT_TRUE(art->chapter.has_value());
+        ASSERT_TRUE(art->chapter);
         // The painter reads the controller's live motion and phase.
         rain().motion = "lift";
         rain().phase = 0.25;
-        EXPECT_EQ(art->chapter->current_motion(), "lift");
-        EXPECT_DOUBLE_EQ(art->chapter->current_phase(), 0.25);
+        EXPECT_EQ(art->chapter->motion, "lift");
+        EXPECT_DOUBLE_EQ(art->chapter->phase, 0.25);
         rain().motion.clear();
         rain().phase = 1.0;
         for (const auto& child : host->overlay->children()) {

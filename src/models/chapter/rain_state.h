@@ -152,6 +152,19 @@ public:
     void set_offset(int value);
     // What the repair clip says of the two sides' knocks at the current speed and start.
     std::string sync_feedback() const;
+    // ---- the parcel on the counter (rain_state_parcel.cpp) ----
+    // What the opened parcel held, as the journal keeps it.
+    static const char* const PARCEL_NOTE;
+    static constexpr int PARCEL_STEPS = 3; // unwrapping steps; the parcel opens after the last
+    // Whether `manipulate_parcel(step)` would take the step: the parcel is lifted and not
+    // yet open, and `step` is the next one (0, 1 or 2).
+    bool accepts_parcel_step(int step) const;
+    // One unwrapping step: raises `parcel_step` and saves; the last one opens the parcel.
+    // Refuses (false, nothing changed, no error text) out of order, repeated, before the
+    // lift and once the parcel is open.
+    bool manipulate_parcel(int step);
+    // Marks "parcel" with its note once lifted and unwrapped; refuses otherwise.
+    bool open_parcel();
 
     // The save object, assembled in the order of the file.
     Json data() const;
