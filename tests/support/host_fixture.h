@@ -56,8 +56,12 @@ protected:
         run = std::make_unique<GameRun>(options, std::move(args));
         app = &run->app();
         tree = &run->tree();
+        prepare(*app);
         host = &run->start_host();
     }
+
+    // Runs before the host starts (a fixture that fakes the screens installs them here).
+    virtual void prepare(App&) {}
 
     void TearDown() override
     {

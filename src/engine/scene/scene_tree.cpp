@@ -35,6 +35,14 @@ void SceneTree::set_viewport_size(Vec2 size)
     viewport_size_changed.emit(size);
 }
 
+void SceneTree::set_window_size(Vec2 size)
+{
+    if (size == window_size_)
+        return;
+    window_size_ = size;
+    viewport_size_changed.emit(viewport_size_);
+}
+
 // ---- input ------------------------------------------------------------------------------
 
 bool SceneTree::run_hooks(std::vector<Hook>& hooks, const InputEvent& event)

@@ -49,6 +49,10 @@ public:
     // Viewport size in pixels (the root's size follows it).
     Vec2 viewport_size() const { return viewport_size_; }
     void set_viewport_size(Vec2 size);
+    // The window the viewport is stretched over, in pixels.
+    Vec2 window_size() const { return window_size_; }
+    void set_window_size(Vec2 size);
+    // The viewport's size or the window it is stretched over changed (with the viewport size).
     Signal<Vec2> viewport_size_changed;
 
     // ---- one frame ----------------------------------------------------------------------
@@ -137,6 +141,7 @@ private:
     Scheduler scheduler_;
     InputRouter router_;
     std::unique_ptr<Control> root_;
+    Vec2 window_size_;
     Vec2 viewport_size_;
     std::vector<Watcher> watchers_;
     std::vector<Hook> hooks_;
