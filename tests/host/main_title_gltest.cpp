@@ -4,7 +4,9 @@
 // there as a PNG to look at.
 #include "support/host_fixture.h"
 
+#include "engine/widgets/button.h"
 #include "host/main.h"
+#include "screens/title/restart_balloon_v10.h"
 #include "screens/title/vinyl_menu.h"
 
 #include <gtest/gtest.h>
@@ -109,6 +111,10 @@ TEST_F(TitleFrames, TitleWithEachItemSelectedAndWithTheBalloon)
         EXPECT_NEAR(paper.r, 0xff, 3);
         EXPECT_NEAR(paper.g, 0xf8, 3);
         EXPECT_NEAR(paper.b, 0xdc, 3);
+        // The dim caption of "×" is its own; its tooltip "取消重新开始" keeps the tooltip's look.
+        RestartBalloonV10* balloon = menu()->confirmation.get();
+        ASSERT_NE(balloon, nullptr);
+        EXPECT_GT(tooltip_text_pixels(balloon->close_button, "tooltip-balloon-close" + suffix), 100);
         TearDown();
     }
 }
