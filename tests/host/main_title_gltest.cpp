@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -74,6 +75,49 @@ TEST_F(TitleFrames, SplashShowsEachLogoInItsTurnOverBlack)
         else
             EXPECT_LT(share, 0.001);
     }
+}
+
+// The brightest glyph pixel of an item's caption (the sum of its channels).
+int brightest_caption_pixel(const Image& image, const Control* button)
+{
+    int best = 0;
+    Rect2 box = button->local_rect();
+    for (float y = box.top() + 8; y < box.bottom() - 8; y += 1)
+        for (float x = box.left() + 60; x < box.right() - 60; x += 1) {
+            Vec2 p = button->to_viewport(Vec2(x, y));
+            Rgb c = rgb(image.pixel(int(p.x), int(p.y)));
+            best = std::max(best, c.r + c.g + c.b);
+        }
+    return best;
+}
+
+// Without a save "继续游戏" is disabled: its caption is clearly dimmer than the others', in
+// every state, selected included, and no key or press starts anything from it.
+TEST_F(TitleFrames, DisabledContinueLooksUnavailable)
+{
+    open(1280, 720);
+    host->show_title();
+    run_for(STEP_S);
+    ASSERT_NE(menu(), nullptr);
+    ASSERT_FALSE(menu()->can_continue);
+    const int other = 0xa6 + 0xb4 + 0xb4;
+    for (int selected : {0, 1}) {
+        menu()->select(selected);
+        run_for(0.6);
+        Image shot = frame_image("title-continue-disabled-selected" + std::to_string(selected));
+        int options = brightest_caption_pixel(shot, menu()->buttons[2]);
+        int disabled = brightest_caption_pixel(shot, menu()->buttons[1]);
+        EXPECT_GT(options, other - 30) << "the options item shows its normal caption";
+        EXPECT_LT(disabled, other * 2 / 3) << "selected " << selected;
+    }
+    std::string page = host->page;
+    InputEvent enter;
+    enter.kind = InputKind::Key;
+    enter.key = Key::Enter;
+    enter.pressed = true;
+    app->push_input(enter);
+    run_for(0.5);
+    EXPECT_EQ(host->page, page);
 }
 
 TEST_F(TitleFrames, TitleWithEachItemSelectedAndWithTheBalloon)
