@@ -342,6 +342,8 @@ void Main::save_progress()
         state->save_game();
 }
 
+const Object* Main::active_chapter() const { return rain_active ? rain.get() : nullptr; }
+
 bool Main::handle_key(const InputEvent& e)
 {
     if (!e.is_key_press(Key::Tab) || page == "rain_intro")

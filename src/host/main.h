@@ -78,6 +78,7 @@ public:
 
     // ---- saving and screens ---------------------------------------------------------------
     void save_progress() override;
+    const Object* active_chapter() const override;
     void show_splash();
     void show_title();
     void new_game();

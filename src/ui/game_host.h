@@ -25,6 +25,7 @@ class ColorRect;
 class Control;
 class Font;
 class Label;
+class Object;
 class ResourceCache;
 class SoundSystem;
 class StateModel;
@@ -66,6 +67,9 @@ public:
     Rect2 safe_viewport_rect{0, 0, 1280, 720}; // viewport pixels
     // The mechanism lab while it is open (a control that is also a LabPointerSource).
     Handle<Control> puzzle_lab;
+    // The chapter controller that owns the screen: the one in the host's `rain` while
+    // `rain_active`; none otherwise.
+    virtual const Object* active_chapter() const = 0;
 
     // ---- the door ------------------------------------------------------------------------
     // Runs `action` and, when it changed the page or the room, plays the page transition
