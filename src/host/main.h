@@ -19,6 +19,7 @@ namespace qm {
 
 class AdaptiveFrame;
 class Carry;
+class DisplayRecovery;
 class GameCursor;
 class RainChapter;
 class SafeFrame;
@@ -43,6 +44,7 @@ public:
     // ---- the host's own layers and members ----------------------------------------------------
     Carry* carry = nullptr;
     GameCursor* game_cursor = nullptr;
+    DisplayRecovery* display_recovery = nullptr; // made once the profile is known
     std::unique_ptr<RainChapter> rain;
     std::string capture_folder;
     Vec2 last_click{640, 360};
@@ -117,6 +119,8 @@ private:
     void build_layers();
     void follow_viewport();
     void apply_preferences();
+    void apply_qa_fullscreen();
+    void save_migrated_preferences();
     void listen_to_input();
     bool handle_key(const InputEvent& event);
     bool handle_cancel(const InputEvent& event);
