@@ -177,6 +177,7 @@ void Main::new_game()
     }
     // The walkthrough profile's campaign.
     stop_playback();
+    heard_reads.clear();
     state = std::make_unique<StateModel>();
     state->save_path = options.campaign_save;
     started = true;
@@ -197,14 +198,20 @@ void Main::continue_game()
         return;
     }
     stop_playback();
+    heard_reads.clear();
     if (!state->load_game())
         return; // the title stays as it was
+    // The bench's listening progress goes on from the save (a copy: the bench writes its
+    // own and mirrors it back into the model).
+    heard_reads = state->auditions;
     started = true;
     audio->set_mute(state->muted);
     location = state->last_room;
     close_page();
     // An unfinished campaign that can remember, and whose memory has begun or been
-    // returned from, resumes without the resumed remark.
+    // returned from, resumes on its keepsake page ("memory_returned") or its memory page
+    // ("memory_started"), without the resumed remark. Stand-in: those two pages come with
+    // the campaign's memory issue; until then the campaign resumes in its room.
     if (!state->finished && state->can_remember() && (state->has("memory_returned") || state->has("memory_started")))
         return;
     say(CAMPAIGN_RESUMED_REMARK);
