@@ -3,11 +3,13 @@
 #include "support/host_fixture.h"
 
 #include "engine/widgets/color_rect.h"
+#include "screens/options/display_settings.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
 #include <X11/Xutil.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -94,6 +96,21 @@ TEST(X11FirstStart, TheCanvasFillsTheWindowTheServerReallyShows)
         EXPECT_EQ(shown->pixel(probes[i].first, probes[i].second), corners[i].rgba)
             << "corner " << i << " of a " << w << "x" << h << " window";
     }
+
+    // The options page tells the sizes obtained: the render buffer, and the window as the
+    // server has it (a window when the request was refused, the screen when it was carried out).
+    host.show_settings();
+    for (int i = 0; i < 10; ++i)
+        run.frame(1.0 / 60);
+    auto* display = dynamic_cast<DisplaySettings*>(host.display_settings.get());
+    ASSERT_NE(display, nullptr);
+    char want[160];
+    std::snprintf(want, sizeof want, "v0.7.2，实际画面 %d×%d，%s %d×%d", run.app().render_width(),
+                  run.app().render_height(), run.app().is_fullscreen() ? "屏幕输出" : "窗口内容", w, h);
+    EXPECT_EQ(display->status_text(), want);
+    if (const char* dir = std::getenv("QM_CAPTURE_DIR"))
+        if (auto options = server_picture())
+            options->save_png(std::string(dir) + "/x11-first-start-options.png");
 }
 
 } // namespace
