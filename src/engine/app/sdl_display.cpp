@@ -4,9 +4,6 @@
 #include <SDL.h>
 
 #if defined(SDL_VIDEO_DRIVER_X11)
-#include <epoxy/egl.h>
-#include <epoxy/glx.h>
-
 #include <SDL_syswm.h>
 #endif
 
@@ -80,23 +77,21 @@ std::optional<Vec2> SdlDisplay::window_pixels() const
     if (!SDL_GetWindowWMInfo(window_, &info) || info.subsystem != SDL_SYSWM_X11)
         return std::nullopt;
     // SDL takes a fullscreen request as granted and reports the screen's size, whether or
-    // not a window manager acted on it; the server knows the drawable's real size.
-    if (glXGetCurrentContext()) {
-        unsigned w = 0, h = 0;
-        glXQueryDrawable(info.info.x11.display, info.info.x11.window, GLX_WIDTH, &w);
-        glXQueryDrawable(info.info.x11.display, info.info.x11.window, GLX_HEIGHT, &h);
-        if (w > 0 && h > 0)
-            return Vec2(float(w), float(h));
-    } else if (eglGetCurrentContext() != EGL_NO_CONTEXT) {
-        EGLint w = 0, h = 0;
-        EGLDisplay display = eglGetCurrentDisplay();
-        EGLSurface surface = eglGetCurrentSurface(EGL_DRAW);
-        if (eglQuerySurface(display, surface, EGL_WIDTH, &w) && eglQuerySurface(display, surface, EGL_HEIGHT, &h) &&
-            w > 0 && h > 0)
-            return Vec2(float(w), float(h));
-    }
-#endif
+    // not a window manager acted on it; the server knows the window's real size. Xlib is the
+    // one SDL itself loaded for its X11 driver, asked for the one call.
+    using GetAttributes = Status (*)(::Display*, Window, XWindowAttributes*);
+    static GetAttributes get_attributes = [] {
+        void* xlib = SDL_LoadObject("libX11.so.6");
+        return xlib ? reinterpret_cast<GetAttributes>(SDL_LoadFunction(xlib, "XGetWindowAttributes")) : nullptr;
+    }();
+    XWindowAttributes attributes{};
+    if (!get_attributes || !get_attributes(info.info.x11.display, info.info.x11.window, &attributes) ||
+        attributes.width <= 0 || attributes.height <= 0)
+        return std::nullopt;
+    return Vec2(float(attributes.width), float(attributes.height));
+#else
     return std::nullopt;
+#endif
 }
 
 std::optional<Vec2> SdlDisplay::configured_size(const SDL_Event& event, SDL_Window* window)

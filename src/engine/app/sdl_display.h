@@ -17,7 +17,7 @@ public:
     ScreenInfo screen(int index) const override;
     int current_screen() const override;
     Rect2 safe_area() const override;
-    // On X11, the server's size of the window's drawable; elsewhere none.
+    // On X11, the window's size as the server has it; elsewhere none.
     std::optional<Vec2> window_pixels() const override;
 
     // The client size an X11 ConfigureNotify of `window` carries (a system event SDL passes on
