@@ -264,7 +264,6 @@ void RainChapter::perform(const std::string& kind, Action commit, double duratio
     fit_blocker();
 
     double seconds = host.preferences && host.preferences->reduced_motion ? REDUCED_MOTION_S : duration;
-    int started_serial = serial;
     if (Tween* old = tween_.get())
         old->kill();
     Tween& tween = create_tween();
@@ -278,12 +277,10 @@ void RainChapter::perform(const std::string& kind, Action commit, double duratio
             },
             0.0, 1.0, seconds)
         .with(Transition::Cubic, Ease::InOut);
-    tween.tween_callback(*this, [this, commit = std::move(commit), started_serial]() mutable {
-        end_perform(std::move(commit), started_serial);
-    });
+    tween.tween_callback(*this, [this, commit = std::move(commit)]() mutable { end_perform(std::move(commit)); });
 }
 
-void RainChapter::end_perform(Action commit, int started_serial)
+void RainChapter::end_perform(Action commit)
 {
     busy = false;
     motion.clear();
@@ -291,9 +288,11 @@ void RainChapter::end_perform(Action commit, int started_serial)
     if (Control* b = blocker_.get())
         b->queue_free();
     blocker_.reset();
-    // The chapter was stopped meanwhile (a pause or a close persisted it, or another view
-    // took over): the transition's result must not show.
-    if (serial != started_serial)
+    // The player's action is kept through a pause (which persisted and stopped the chapter):
+    // its commit changes the model and the view, and the view change saves it. Only a
+    // chapter that no longer owns the screen (the title took over, or a new game replaced
+    // this controller) drops it.
+    if (host.active_chapter() != this)
         return;
     if (commit)
         commit();

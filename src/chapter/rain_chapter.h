@@ -244,7 +244,7 @@ private:
     void mount_guide_card(const std::string& target);
     void mount_first_focus(const std::string& target);
     void fit_blocker();
-    void end_perform(Action commit, int started_serial);
+    void end_perform(Action commit);
     bool sound_muted() const;
     void set_sound_muted(bool muted);
     // Puts a selected record piece back into the tray; true when there was one.

@@ -120,7 +120,6 @@ void Main::build_layers()
     carry = add<Carry>();
     game_cursor = add_child(std::make_unique<GameCursor>(*this));
     safe_frame_ = add<SafeFrame>(*this);
-    add_child(std::make_unique<DisplayRecovery>(*this));
 }
 
 void Main::start_up()
@@ -132,6 +131,10 @@ void Main::start_up()
     build_layers();
     follow_viewport();
     apply_preferences();
+    // Display recovery decides whether it runs now that the profile is known.
+    display_recovery = add_child(std::make_unique<DisplayRecovery>(*this));
+    apply_qa_fullscreen();
+    save_migrated_preferences();
     // The last capture folder given wins.
     capture_folder = options.capture_folder;
     listen_to_input();
@@ -164,8 +167,7 @@ void Main::follow_viewport()
 void Main::apply_preferences()
 {
     // The walkthrough profile keeps the defaults, windowed, and leaves the display as the
-    // platform opened it, then applies each fullscreen size it was given. The player's
-    // profile loads its file and applies it; a migrated file is written at once.
+    // platform opened it; the player's profile loads its file and applies all of it.
     test_mode = options.test_mode;
     if (test_mode) {
         preferences->fullscreen = false;
@@ -173,13 +175,22 @@ void Main::apply_preferences()
         preferences->load_settings();
     }
     preferences->apply(!test_mode);
-    if (test_mode) {
-        for (auto size : options.qa_fullscreen) {
-            preferences->set_resolution(size);
-            preferences->fullscreen = true;
-            preferences->apply(true);
-        }
+}
+
+void Main::apply_qa_fullscreen()
+{
+    // Each fullscreen size a walkthrough was given, in the walkthrough profile only.
+    if (!test_mode)
+        return;
+    for (auto size : options.qa_fullscreen) {
+        preferences->set_resolution(size);
+        preferences->fullscreen = true;
+        preferences->apply(true);
     }
+}
+
+void Main::save_migrated_preferences()
+{
     if (!test_mode && preferences->migrated)
         preferences->save_settings();
 }

@@ -20,6 +20,7 @@ namespace qm {
 
 class AdaptiveFrame;
 class Carry;
+class DisplayRecovery;
 class GameCursor;
 class RainChapter;
 class SafeFrame;
@@ -45,6 +46,7 @@ public:
     // ---- the host's own layers and members ----------------------------------------------------
     Carry* carry = nullptr;
     GameCursor* game_cursor = nullptr;
+    DisplayRecovery* display_recovery = nullptr; // made once the profile is known
     std::unique_ptr<RainChapter> rain;
     std::string capture_folder;
     Vec2 last_click{640, 360};
@@ -57,8 +59,6 @@ public:
     bool installing_core = false;
     bool filing_record = false;
     double memory_time = -1;
-    // The repair bench's listening progress of this campaign, by reading key.
-    OrderedMap<StateModel::Audition> heard_reads;
     LaunchOptions options;
     // Closes the title's restart balloon when it is open; true when it was (set by the title).
     std::function<bool()> close_balloon;
@@ -124,6 +124,8 @@ private:
     void build_layers();
     void follow_viewport();
     void apply_preferences();
+    void apply_qa_fullscreen();
+    void save_migrated_preferences();
     void listen_to_input();
     bool handle_key(const InputEvent& event);
     bool handle_cancel(const InputEvent& event);

@@ -202,6 +202,8 @@ void Main::continue_game()
     heard_reads.clear();
     if (!state->load_game())
         return; // the title stays as it was
+    // The bench's listening progress goes on from the save (a copy: the bench writes its
+    // own and mirrors it back into the model).
     heard_reads = state->auditions;
     started = true;
     audio->set_mute(state->muted);

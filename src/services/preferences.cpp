@@ -15,6 +15,21 @@ namespace {
 
 int clamp_int(std::int64_t v, int lo, int hi) { return static_cast<int>(std::clamp<std::int64_t>(v, lo, hi)); }
 
+// The client size of a window for the chosen render size: the chosen size itself while it
+// fits the screen (a title bar may then overhang), else the largest size of the same aspect
+// inside the screen's usable area, so the whole canvas stays on the screen.
+Preferences::Size windowed_client_size(Preferences::Size chosen, Preferences::Size screen, Rect2 usable)
+{
+    bool fits = screen.first <= 0 || screen.second <= 0 ||
+                (chosen.first <= screen.first && chosen.second <= screen.second);
+    if (fits || usable.w() < 1 || usable.h() < 1 || chosen.first <= 0 || chosen.second <= 0)
+        return chosen;
+    double scale = std::min(static_cast<double>(usable.w()) / chosen.first,
+                            static_cast<double>(usable.h()) / chosen.second);
+    return {std::max(1, static_cast<int>(std::floor(chosen.first * scale))),
+            std::max(1, static_cast<int>(std::floor(chosen.second * scale)))};
+}
+
 } // namespace
 
 bool Preferences::mobile_build() { return Os::has_feature("mobile"); }
@@ -156,8 +171,9 @@ void Preferences::apply(bool display) const
     if (!is_mobile()) {
         port->set_fullscreen(fullscreen);
         if (!fullscreen) {
-            port->set_window_size(resolution_size.first, resolution_size.second);
             Rect2 usable = port->usable_rect();
+            Size client = windowed_client_size(resolution_size, port->screen_size(-1), usable);
+            port->set_window_size(client.first, client.second);
             auto [w, h] = port->window_size();
             int dx = std::max(0, static_cast<int>(std::floor((usable.w() - static_cast<float>(w)) / 2)));
             int dy = std::max(0, static_cast<int>(std::floor((usable.h() - static_cast<float>(h)) / 2)));

@@ -11,6 +11,9 @@
 #include "engine/geom/color.h"
 #include "engine/geom/rect2.h"
 #include "engine/geom/vec2.h"
+#include "models/campaign/ordered_map.h"
+#include "models/campaign/state_model.h"
+#include "models/campaign/story.h"
 #include "services/preferences.h"
 
 #include <functional>
@@ -26,9 +29,9 @@ class ColorRect;
 class Control;
 class Font;
 class Label;
+class Object;
 class ResourceCache;
 class SoundSystem;
-class StateModel;
 
 class GameHost {
 public:
@@ -38,6 +41,8 @@ public:
     static constexpr Color DIM = Color::hex("#a8b8bf");  // secondary text
     static constexpr Color GOLD = Color::hex("#d3ad73"); // accent text, focused button border
     static constexpr Color BLUE = Color::hex("#82b5c4"); // English title line, campaign labels
+    // The campaign's evidence table (id, title, source line, body), for the campaign pages.
+    static constexpr const std::array<Story::EvidenceText, 6>& EVIDENCE = Story::EVIDENCE;
 
     GameHost();
     virtual ~GameHost();
@@ -69,6 +74,13 @@ public:
     Handle<Control> puzzle_lab;
     // The campaign room's remark line (the target of `say`), made by each room build.
     Handle<Label> message_label;
+    // ---- the campaign's listening, kept by the host across its pages ----------------------
+    // The repair bench's listening progress per way of reading a record, for the whole
+    // campaign (mirrored into the model's `auditions`); emptied by a campaign new game and
+    // taken from the save by continue.
+    OrderedMap<StateModel::Audition> heard_reads;
+    // The bench's passage plays and its listening clock runs.
+    bool playing = false;
 
     // ---- the door ------------------------------------------------------------------------
     // Runs `action` and, when it changed the page or the room, plays the page transition

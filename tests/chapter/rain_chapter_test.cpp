@@ -396,7 +396,40 @@ TEST_F(Chapter, BlockerCoversTheVisibleAreaAndFollowsTheWindow)
     EXPECT_EQ(rain().blocker()->rect(), host->content_bounds);
 }
 
-TEST_F(Chapter, StopDuringPerformDropsTheCommit)
+// A system pause during "lift" persists and stops the chapter, but the player's lift is
+// kept: once the 1.05 s have run the commit marks "lifted" and shows the parcel, and the
+// view change saves both.
+TEST_F(Chapter, APauseDuringATransitionKeepsThePlayersAction)
+{
+    fresh_room();
+    bool committed = false;
+    rain().perform(
+        "lift",
+        [&] {
+            committed = true;
+            rain().model.mark("lifted");
+            rain().show("parcel");
+        },
+        1.05);
+    seconds(0.3);
+    tree.notify_system(SystemEvent::Pause);
+    EXPECT_TRUE(rain().busy) << "the transition runs on";
+    seconds(0.6);
+    EXPECT_FALSE(committed) << "not before its time";
+    seconds(0.3);
+    EXPECT_TRUE(committed);
+    EXPECT_FALSE(rain().busy);
+    EXPECT_EQ(rain().blocker(), nullptr);
+    EXPECT_EQ(host->page, "rain_parcel");
+    RainState saved;
+    saved.path = rain().model.path;
+    ASSERT_TRUE(saved.load_save());
+    EXPECT_TRUE(saved.has("lifted"));
+    EXPECT_EQ(saved.view, "parcel");
+}
+
+// Once the title has taken over, a transition that ends afterwards changes nothing.
+TEST_F(Chapter, TheTitleTakingOverDropsTheCommit)
 {
     fresh_room();
     rain().show("parcel");
@@ -409,10 +442,10 @@ TEST_F(Chapter, StopDuringPerformDropsTheCommit)
         },
         1.05);
     seconds(0.3);
-    rain().persist(); // a pause or close request
-    rain().stop();
+    host->show_title();
     seconds(1.0);
     EXPECT_FALSE(committed);
+    EXPECT_EQ(host->page, "title");
     EXPECT_EQ(rain().view, "parcel");
     EXPECT_FALSE(rain().busy) << "the lock is released all the same";
     EXPECT_EQ(rain().blocker(), nullptr);

@@ -315,6 +315,52 @@ TEST_F(MainTitleTest, ContinuePrefersALoadableChapterSaveAndElseTheCampaign)
     }
 }
 
+// The bench's listening progress: a campaign continue takes the saved auditions (a copy the
+// bench can change apart from the model), a campaign new game starts from none.
+TEST_F(MainTitleTest, TheCampaignsListeningProgressFollowsNewGameAndContinue)
+{
+    {
+        StateModel saved;
+        saved.save_path = WALKTHROUGH.campaign;
+        saved.auditions.set("a:33:1:0:0", StateModel::Audition{4.5, 1.25});
+        saved.auditions.set("b:45:0:0:1", StateModel::Audition{6.0, 0.0});
+        ASSERT_TRUE(saved.save_game());
+    }
+    open_host(true);
+    host->show_title();
+    host->heard_reads.set("left over", StateModel::Audition{1, 1});
+    host->continue_game();
+    step();
+    ASSERT_TRUE(host->started);
+    EXPECT_EQ(host->heard_reads, host->state->auditions);
+    ASSERT_EQ(host->heard_reads.size(), 2u);
+    EXPECT_FALSE(host->heard_reads.contains("left over"));
+    host->heard_reads.set("a:33:1:0:0", StateModel::Audition{5, 2});
+    EXPECT_DOUBLE_EQ(host->state->auditions.find("a:33:1:0:0")->seconds, 4.5) << "a copy, not the model's own";
+
+    host->show_title();
+    host->new_game();
+    step();
+    EXPECT_TRUE(host->started);
+    EXPECT_EQ(host->heard_reads.size(), 0u);
+    EXPECT_EQ(host->state->auditions.size(), 0u);
+}
+
+// A continue whose campaign save does not load empties the bench's progress and changes
+// nothing else: the title stays.
+TEST_F(MainTitleTest, AContinueThatFailsLeavesNoListeningProgress)
+{
+    write_text(user_file(WALKTHROUGH.campaign), "not a save");
+    open_host(true);
+    host->show_title();
+    host->heard_reads.set("left over", StateModel::Audition{1, 1});
+    host->continue_game();
+    step();
+    EXPECT_FALSE(host->started);
+    EXPECT_EQ(host->page, "title");
+    EXPECT_EQ(host->heard_reads.size(), 0u);
+}
+
 TEST_F(MainTitleTest, WithASaveTheSplashLeadsToTheTitleAndContinueToTheSavedView)
 {
     {

@@ -339,6 +339,34 @@ TEST_F(PreferencesTest, ApplyCentresTheWindowInTheUsableArea)
     EXPECT_EQ(other.position, (std::pair<int, int>{-1, -1}));
 }
 
+// A windowed size larger than the screen would put most of the canvas off screen: the
+// client then takes the largest size of the same aspect in the usable area, while the render
+// buffer and the stored choice stay what the player picked. A size that fits the screen is
+// the client size even where the usable area is smaller (a title bar may overhang).
+TEST_F(PreferencesTest, ApplyKeepsAWindowLargerThanTheScreenOnIt)
+{
+    struct Case {
+        Preferences::Size chosen, client;
+    };
+    const Case cases[] = {
+        {{3840, 2160}, {1848, 1040}}, {{2560, 1080}, {1920, 810}}, {{1920, 1200}, {1664, 1040}},
+        {{1920, 1080}, {1920, 1080}}, {{1280, 720}, {1280, 720}},  {{2048, 1080}, {1920, 1012}},
+    };
+    port.native = {1920, 1080};
+    port.usable = Rect2(0, 40, 1920, 1040);
+    for (const auto& c : cases) {
+        prefs.fullscreen = false;
+        prefs.set_resolution(c.chosen);
+        prefs.apply();
+        EXPECT_EQ(port.window, c.client) << c.chosen.first << "x" << c.chosen.second;
+        EXPECT_EQ(port.render, c.chosen);
+        EXPECT_EQ(prefs.resolution_size, c.chosen);
+        // Centred in the usable area, never above or left of it.
+        EXPECT_EQ(port.position.first, std::max(0, (1920 - c.client.first) / 2));
+        EXPECT_EQ(port.position.second, 40 + std::max(0, (1040 - c.client.second) / 2));
+    }
+}
+
 struct SafeCase {
     bool mobile;
     int margin;

@@ -75,10 +75,13 @@ public:
     // ---- window ------------------------------------------------------------------------
     void set_title(const std::string& utf8);
     std::string title() const;
+    // Asks for fullscreen or windowed; the window then takes the size the system gives it
+    // (read back, not assumed).
     void set_fullscreen(bool fullscreen);
+    // Fullscreen as the window has it: asked for and covering its screen.
     bool is_fullscreen() const;
     void set_window_size(int width, int height);
-    // The window's client size in pixels (the drawable size).
+    // The window's client size in pixels (the drawable size the system reports).
     int window_width() const;
     int window_height() const;
     void set_window_position(int x, int y);
@@ -107,7 +110,8 @@ public:
 
     // ---- display --------------------------------------------------------------------------
     const Display& display() const { return *display_; }
-    // Replaces the display queries (tests fake screens).
+    // Replaces the display queries (tests fake screens and windows); the window's size is
+    // read back through the new one.
     void set_display(std::unique_ptr<Display> display);
 
     // ---- input ------------------------------------------------------------------------------
@@ -153,6 +157,9 @@ private:
     int finger_index(long long finger_id, bool down);
     // A resize renews both mappings for the events after it.
     void translate_window_event(const SDL_Event& ev, Transform2D& to_viewport, Transform2D& touch_to_viewport);
+    void window_resized(Transform2D& to_viewport, Transform2D& touch_to_viewport);
+    // The renderer's window size from the display's answer, else the toolkit's.
+    void sync_window_size();
     void translate_mouse_motion(const SDL_Event& ev, const Transform2D& to_viewport);
     void translate_mouse_button(const SDL_Event& ev, const Transform2D& to_viewport);
     void translate_wheel(const SDL_Event& ev, const Transform2D& to_viewport);

@@ -311,6 +311,56 @@ TEST(App, DisplayQueriesCanBeFaked)
     EXPECT_EQ(app.display().safe_area().y(), 40);
 }
 
+// One 1920×1080 screen whose window system may keep the window at a size of its own, as
+// an X server without a window manager does with a fullscreen request.
+class RefusingDisplay : public Display {
+public:
+    std::optional<Vec2> kept;
+    int screen_count() const override { return 1; }
+    ScreenInfo screen(int i) const override
+    {
+        ScreenInfo s;
+        if (i == 0)
+            s.bounds = s.usable = Rect2(0, 0, 1920, 1080);
+        return s;
+    }
+    int current_screen() const override { return 0; }
+    Rect2 safe_area() const override { return Rect2(0, 0, 1920, 1080); }
+    std::optional<Vec2> window_pixels() const override { return kept; }
+};
+
+TEST(App, TheWindowTakesTheSizeTheSystemReallyGives)
+{
+    App app(headless());
+    auto display = std::make_unique<RefusingDisplay>();
+    RefusingDisplay* system = display.get();
+    app.set_display(std::move(display));
+    app.set_render_size(1920, 1080);
+
+    // Granted: the window covers the screen and counts as fullscreen.
+    app.set_fullscreen(true);
+    EXPECT_EQ(app.window_width(), 1920);
+    EXPECT_TRUE(app.is_fullscreen());
+
+    // Refused: the toolkit would claim the screen, the system keeps 1280×720; the stretch
+    // maps the whole render buffer onto what is really there.
+    app.set_fullscreen(false);
+    system->kept = Vec2(1280, 720);
+    app.set_fullscreen(true);
+    EXPECT_EQ(app.window_width(), 1280);
+    EXPECT_EQ(app.window_height(), 720);
+    EXPECT_FALSE(app.is_fullscreen());
+    Vec2 corner = app.stretch_transform().apply(Vec2(1920, 1080));
+    EXPECT_FLOAT_EQ(corner.x, 1280);
+    EXPECT_FLOAT_EQ(corner.y, 720);
+    EXPECT_EQ(app.render_width(), 1920);
+
+    // A window size request is read back the same way.
+    system->kept = Vec2(1600, 900);
+    app.set_window_size(3840, 2160);
+    EXPECT_EQ(app.window_width(), 1600);
+}
+
 // The real executable: --headless starts without a window and a termination signal
 // ends it through the close request with code 0.
 TEST(App, TheGameStartsHeadlessAndQuitsCleanlyOnASignal)
