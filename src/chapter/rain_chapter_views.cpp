@@ -11,6 +11,8 @@ void RainChapter::build_view(const std::string& target)
 {
     if (target == "player")
         player_ui();
+    if (target == "notes")
+        notes_ui();
 }
 
 void RainChapter::mount_cues(const std::string&) {}
