@@ -31,6 +31,8 @@ class Control;
 class Label;
 class GameHost;
 class ObjectHit;
+class RichText;
+class ScrollBox;
 class Tween;
 
 class RainChapter : public Object {
@@ -207,6 +209,24 @@ public:
     // The caption of the way into the overload chapter at its stage (the room, the ending).
     static std::string overload_caption(std::string_view stage);
 
+    // ---- the journal (rain_chapter_notes.cpp) -----------------------------------------------
+    static constexpr Rect2 NOTES_AREA{97, 189, 597, 417}; // the list's scroll area
+    static constexpr float NOTES_TEXT_WIDTH = 564.0f;     // the list's text block
+    static constexpr float NOTES_WRAP_WIDTH = 540.0f;     // a note's or an entry's text
+    static constexpr int NOTES_FONT_SIZE = 20;
+    // The journal view's builder: the three tabs, the open tab's list, the hint button and
+    // the two recordings that can be heard again.
+    void notes_ui();
+    // Opens the view of event-log entry `index`; nothing for an index outside the log or a
+    // view that is not one of the chapter's.
+    void open_history_entry(int index);
+    // Climbs the hint ladder of the current objective (afresh when the objective changed)
+    // and says the hint; an open journal lists it at once.
+    void reveal_hint();
+    // The journal's scroll area and its list (null outside the journal).
+    ScrollBox* notes_scroll() const;
+    RichText* notes_list() const;
+
 private:
     // The end of a recording started with `started_serial`: dropped when anything stopped
     // it meanwhile or this controller no longer runs the chapter.
@@ -269,6 +289,27 @@ private:
     Handle<Control> blocker_;
     bool stepping_back_ = false; // inside back(): the show it makes is a back step
     Handle<Tween> tween_;
+
+    // ---- the journal's list (rain_chapter_notes.cpp) ------------------------------------------
+    // What a link of the list opens: a note's view, or the log entry at `log_index` as it
+    // stood when the list was filled.
+    struct NotesLink {
+        std::string id;
+        std::string view;
+        int log_index = -1;
+        RainState::Event event;
+    };
+    void add_notes_tabs();
+    void add_notes_list();
+    // Fills the list of the open tab from the model, the links numbered in their order.
+    void fill_notes_list();
+    // Fills the open journal's list again where it stands, keeping its scroll place (a new
+    // show would silence the spoken hint and a playing recording).
+    void refresh_notes_list();
+    void open_notes_link(const std::string& payload);
+    Handle<ScrollBox> notes_scroll_;
+    Handle<RichText> notes_list_;
+    std::vector<NotesLink> notes_links_;
 };
 
 } // namespace qm

@@ -114,6 +114,8 @@ void RainChapter::end_listening(const std::string& mode, int started_serial)
     if (mode == "low" || mode == "high")
         teach("heard_" + mode);
     model.hear(mode);
+    // A clue heard from the journal shows in its list at once.
+    refresh_notes_list();
     if (mode == MIX_MODE) {
         if (model.has("joined")) {
             show(PLAYER_VIEW);

@@ -25,6 +25,8 @@ void RainChapter::build_view(const std::string& target)
         letter_ui();
     else if (target == "ledger")
         ledger_ui();
+    else if (target == "notes")
+        notes_ui();
 }
 
 void RainChapter::mount_cues(const std::string&) {}

@@ -166,6 +166,37 @@ public:
     // Marks "parcel" with its note once lifted and unwrapped; refuses otherwise.
     bool open_parcel();
 
+    // ---- the journal and the hint ladder (rain_state_notes.cpp, rain_hints.cpp) ----
+    // A note as the journal lists it: the view is the one its link opens.
+    struct NoteEntry {
+        std::string id;
+        std::string title;
+        std::string text;
+        std::string view;
+        bool operator==(const NoteEntry&) const = default;
+    };
+    // A row of the hint table: it holds while the flags of `set` are set and those of
+    // `unset` are not (null slots ask nothing); its hints climb from the first.
+    struct HintRow {
+        std::array<const char*, 2> set;
+        std::array<const char*, 2> unset;
+        std::array<const char*, 3> hints;
+    };
+    static constexpr int HINT_LEVELS = 3;
+    static const std::array<HintRow, 7> HINTS;
+    static constexpr const char* UNKNOWN_NOTE_TITLE = "店内记录，"; // followed by the note's id
+    // One entry per note, in the order of `notes` (first written, or as the file had them).
+    std::vector<NoteEntry> entered_notes() const;
+    // The journal title of a note id, and the view its link opens ("room" for an unknown id).
+    static std::string note_title(std::string_view id);
+    static std::string note_view(std::string_view id);
+    // The three hints of the progress now: the first row of the table that holds, else the
+    // objective three times.
+    std::array<std::string, 3> hints() const;
+    // Climbs the hint ladder one rung (to the first when `restart`, never past the third),
+    // logs that rung's hint as a "hint" of `source_view` and saves once; returns the hint.
+    std::string climb_hint(bool restart, const std::string& source_view);
+
     // The save object, assembled in the order of the file.
     Json data() const;
     // Writes the save (temp file, backup of a valid previous file, rename); false, with one
@@ -190,6 +221,8 @@ public:
     static std::string clean_text(std::string_view text);
 
 private:
+    // The event log's rule without the save; false when nothing was appended.
+    bool append_event(const std::string& source_view, const std::string& description, const std::string& kind);
     void fill(const Json& d, bool parsed_text);
     void apply_event_caps();
 
