@@ -19,10 +19,23 @@ std::string climax_file(std::string_view name) { return SoundSystem::sound_path(
 
 } // namespace
 
-Audio::Audio(AudioDevice* device, SoundSystem* mixer) : device_(device), mixer_(mixer)
+Audio::Audio(SoundSystem& sound) : Audio(sound.device())
+{
+    mixer_ = sound.handle<SoundSystem>();
+    mixed_ = true;
+}
+
+Audio::Audio(AudioDevice* device) : device_(device)
 {
     set_name("Audio");
     set_mouse_filter(MouseFilter::Ignore);
+}
+
+AudioDevice* Audio::device() const
+{
+    if (mixed_)
+        return mixer_ ? device_ : nullptr;
+    return device_;
 }
 
 Audio::~Audio()
@@ -34,9 +47,10 @@ Audio::~Audio()
 
 AudioStream Audio::stream_of(std::string_view file) const
 {
-    if (!device_)
+    AudioDevice* on = device();
+    if (!on)
         return {};
-    return device_->stream(climax_file(file));
+    return on->stream(climax_file(file));
 }
 
 void Audio::set_up()
@@ -44,8 +58,9 @@ void Audio::set_up()
     if (set_up_)
         return;
     set_up_ = true;
-    auto repeating = [this](std::string_view stem, double volume_db) {
-        auto player = std::make_unique<AudioPlayer>(device_);
+    AudioDevice* on = device();
+    auto repeating = [this, on](std::string_view stem, double volume_db) {
+        auto player = std::make_unique<AudioPlayer>(on);
         player->set_stream(stream_of(stem));
         player->set_looping(true);
         player->set_volume_db(volume_db);
@@ -56,13 +71,13 @@ void Audio::set_up()
     heart = repeating("heart", HEART_DB);
     for (auto& cue : cues)
         cue = repeating("knocks", CUE_DB);
-    audition = std::make_unique<AudioPlayer>(device_);
+    audition = std::make_unique<AudioPlayer>(on);
     audition->set_volume_db(AUDITION_DB);
     // The previews are decoded now too, so the first one plays without a wait.
     for (int i = 0; i < PREVIEWS; ++i)
         samples_[i] = stream_of("sample" + std::to_string(i));
-    if (mixer_)
-        mixer_->mixed.connect(*this, [this](double dt) { advance(dt); });
+    if (SoundSystem* sound = mixer_.get())
+        sound->mixed.connect(*this, [this](double dt) { advance(dt); });
 }
 
 void Audio::notification(Notification what)
@@ -93,14 +108,14 @@ void Audio::advance(double dt)
 
 void Audio::process(double dt)
 {
-    if (!mixer_)
+    if (!mixed_)
         advance(dt);
 }
 
 void Audio::silence()
 {
     active.clear();
-    AudioDevice::Batch batch(device_);
+    AudioDevice::Batch batch(device());
     for (AudioPlayer* player : players())
         if (player)
             player->stop();
@@ -162,7 +177,7 @@ void Audio::overload(double t)
         silence();
         active = "overload";
     }
-    AudioDevice::Batch batch(device_);
+    AudioDevice::Batch batch(device());
     for (std::size_t i = 0; i < layers.size(); ++i) {
         AudioPlayer* layer = layers[i].get();
         int index = static_cast<int>(i);

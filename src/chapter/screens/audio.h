@@ -6,6 +6,7 @@
 
 #include "engine/audio/audio_player.h"
 #include "engine/audio/audio_stream.h"
+#include "engine/core/handle.h"
 #include "engine/scene/control.h"
 
 #include <array>
@@ -45,10 +46,13 @@ public:
     static constexpr int CUE_TICKS = 8;
     static constexpr double CUE_TICK_S = 0.5;
 
-    // Plays on `device` (null: no sound at all, and no streams). With `mixer` the players
-    // advance on its `mixed` signal, after the device has mixed the frame; without one
-    // the node advances them in its own process step.
-    explicit Audio(AudioDevice* device, SoundSystem* mixer = nullptr);
+    // Plays on the sound system's device, under its master bus; the players advance on its
+    // `mixed` signal, after the device has mixed the frame. Should the sound system go
+    // first, the players fall silent and nothing here touches its device again.
+    explicit Audio(SoundSystem& sound);
+    // Plays on `device`, which the caller keeps alive longer (null: no sound and no
+    // streams); the node advances its players in its own process step.
+    explicit Audio(AudioDevice* device);
     ~Audio() override;
 
     // Made at set-up, in STEMS order: every stem player repeats over its whole file.
@@ -99,9 +103,12 @@ public:
 
 private:
     AudioStream stream_of(std::string_view file) const;
+    // The device while it lives (null once the sound system has gone).
+    AudioDevice* device() const;
 
     AudioDevice* device_ = nullptr;
-    SoundSystem* mixer_ = nullptr;
+    Handle<SoundSystem> mixer_;
+    bool mixed_ = false; // advanced by the sound system
     std::array<AudioStream, PREVIEWS> samples_;
     bool set_up_ = false;
 };

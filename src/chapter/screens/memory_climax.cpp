@@ -74,8 +74,10 @@ void MemoryClimax::set_up()
                  GameData::texture("assets/art/native/room.png"), GameData::texture("assets/art/native/memory.png")};
     bell_ = GameData::texture("assets/art/native/bell-free.png");
 
-    SoundSystem* sound = c->host.audio;
-    audio = add<Audio>(sound ? sound->device() : nullptr, sound);
+    if (SoundSystem* sound = c->host.audio)
+        audio = add<Audio>(*sound);
+    else
+        audio = add<Audio>(static_cast<AudioDevice*>(nullptr));
     auto container = std::make_unique<Control>();
     container->set_name("ui");
     container->set_size(size());
