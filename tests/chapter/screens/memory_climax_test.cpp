@@ -17,6 +17,7 @@
 #include "ui/carry.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -187,6 +188,60 @@ protected:
         return on_disk;
     }
 };
+
+// ---- a player's whole climax -------------------------------------------------------------------
+
+TEST_F(ClimaxScreen, PlaysFromTheTagToTheFilingByMouseAndByTouchSavingEveryStep)
+{
+    for (bool touch : {false, true}) {
+        SCOPED_TRACE(touch ? "touch" : "mouse");
+        open_at("collect");
+        for (int slot = 0; slot < Climax::SLOTS; ++slot) {
+            int id = Climax::ORDER[slot];
+            char number[16];
+            std::snprintf(number, sizeof number, "%02d", id + 1);
+            click(std::string("试听 ") + number, touch);
+            EXPECT_TRUE(saved().climax.heard[id]);
+            click(std::string("联想 ") + number, touch);
+            ASSERT_EQ(screen()->naming_id, id);
+            click(buttons(std::string(Climax::TITLES[id])).back(), touch); // the sheet's option
+            ASSERT_EQ(screen()->naming_id, -1);
+            EXPECT_TRUE(saved().climax.named[id]);
+            click(buttons("放入录音")[0], touch);
+            EXPECT_EQ(saved().climax.slots[slot], id);
+        }
+        click("接好这三段", touch);
+        ASSERT_EQ(saved().climax.stage, "align");
+
+        Vec2 one = MemoryClimax::strip_rect(1).center(), two = MemoryClimax::strip_rect(2).center();
+        drag(one, one + Vec2(-148, 0), touch);
+        drag(two, two + Vec2(222, 0), touch);
+        EXPECT_EQ(saved().climax.shifts, (std::array<int, 3>{0, 6, 3}));
+        click("放下唱针，合听", touch);
+        ASSERT_EQ(saved().climax.stage, "overload");
+
+        run_for(28.1);
+        ASSERT_EQ(saved().climax.stage, "heartbeat");
+        for (int beat = 1; beat <= 3; ++beat) {
+            tap(Vec2(300 + 200.0f * beat, 300), touch);
+            EXPECT_EQ(saved().climax.taps, beat);
+            run_for(0.7);
+        }
+        ASSERT_EQ(saved().climax.stage, "reveal");
+        run_for(9.1);
+        ASSERT_EQ(saved().climax.stage, "choose");
+        click(buttons("放进封套")[1], touch);
+        RainState disk = saved();
+        EXPECT_EQ(disk.climax.stage, "resolved");
+        EXPECT_EQ(disk.climax.choice, 1);
+        EXPECT_TRUE(disk.has("climax_done"));
+        EXPECT_EQ(disk.notes[RainState::KEPT_MEMORY], std::string(Climax::MEMORIES[1]));
+        click("带着它收好唱片", touch);
+        EXPECT_EQ(rain().view, "file") << "the filing, now that the climax is resolved";
+        EXPECT_EQ(saved().view, "file");
+        TearDown();
+    }
+}
 
 // ---- resuming every stage ------------------------------------------------------------------------
 
