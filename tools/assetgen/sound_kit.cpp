@@ -451,14 +451,17 @@ Track car_horn(float seconds, unsigned seed)
 Track door_draft(float seconds, unsigned seed)
 {
     // The draft comes in gusts; the gap's whistle rises and swells with each.
-    auto gust = [](float t) { return 0.5f + 0.5f * std::sin(2 * PI * 0.31f * t - 1.2f) * std::cos(2 * PI * 0.07f * t); };
+    auto gust = [](float t) {
+        return 0.5f + 0.5f * std::sin(2 * PI * 0.31f * t - 1.2f) * std::cos(2 * PI * 0.07f * t);
+    };
     auto whistle = [&](float t) { return 640.0f + 260.0f * gust(t) + 40.0f * std::sin(2 * PI * 0.9f * t); };
     Track gap = silence(seconds);
     for (std::size_t i = 0; i < gap.size(); ++i)
         gap[i] = noise(static_cast<unsigned>(i), seed);
     Track overtone = gap, breath = gap;
     resonate_moving(gap, whistle, 38.0f);
-    resonate_moving(overtone, [&](float t) { return 2.03f * whistle(t); }, 45.0f);
+    resonate_moving(
+        overtone, [&](float t) { return 2.03f * whistle(t); }, 45.0f);
     highpass(breath, 500);
     lowpass(breath, 2600);
     Track out = wind(seconds, 0.35f, seed + 1);

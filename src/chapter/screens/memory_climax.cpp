@@ -283,7 +283,9 @@ std::string MemoryClimax::fit_text(const std::string& value, Rect2 box, float& f
     if (!font_ || value.empty())
         return value;
     int size = static_cast<int>(std::lround(font_size));
-    auto lines_of = [](const std::string& text) { return 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n')); };
+    auto lines_of = [](const std::string& text) {
+        return 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+    };
     auto height_of = [&](const std::string& text, int at) {
         int lines = lines_of(text);
         return lines * font_->line_height(static_cast<float>(at)) + LINE_GAP * (lines - 1);

@@ -338,8 +338,8 @@ void MemoryClimax::place_into(int slot)
     }
     hint.clear();
     selected = -1;
-    c->model.remember_event(log_source(), quoted("将", Climax::TITLES[id], format("放在第 %d 张照片下", slot + 1).c_str()),
-                            "action");
+    c->model.remember_event(log_source(),
+                            quoted("将", Climax::TITLES[id], format("放在第 %d 张照片下", slot + 1).c_str()), "action");
     commit();
 }
 

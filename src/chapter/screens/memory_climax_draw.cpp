@@ -138,7 +138,10 @@ void sprockets(Canvas& canvas, Rect2 frame, float band, Color colour)
     }
 }
 
-Rect2 scaled_about_centre(Vec2 centre, Vec2 size, float factor) { return Rect2(centre - size * factor * 0.5f, size * factor); }
+Rect2 scaled_about_centre(Vec2 centre, Vec2 size, float factor)
+{
+    return Rect2(centre - size * factor * 0.5f, size * factor);
+}
 
 } // namespace
 
@@ -193,8 +196,15 @@ void MemoryClimax::draw_ground(Canvas& canvas, Rect2 view) const
         }
         // A knot now and then, by the board's index.
         float knot_x = view.left() + std::fmod(211.0f * board + 97.0f, std::max(view.w(), 1.0f));
-        canvas.draw_circle_outline(Vec2(knot_x, y + PLANK_H * 0.55f), 7, GRAIN.faded(1.2f), 1.0f, true);
-        canvas.draw_circle_outline(Vec2(knot_x, y + PLANK_H * 0.55f), 12, GRAIN.faded(0.7f), 1.0f, true);
+        for (int ring = 0; ring < 2; ++ring) {
+            Vec2 oval[14];
+            float rx = 16.0f + 10.0f * ring, ry = 4.0f + 3.0f * ring;
+            for (int k = 0; k < 14; ++k) {
+                float a = 2 * PI * static_cast<float>(k) / 14.0f;
+                oval[k] = Vec2(knot_x + rx * std::cos(a), y + PLANK_H * 0.55f + ry * std::sin(a));
+            }
+            canvas.draw_polyline(oval, GRAIN.faded(ring == 0 ? 1.4f : 0.9f), 1.0f, true, true);
+        }
     }
     glow(canvas, Vec2(250, 30), 860, LAMP.faded(0.13f));
     glow(canvas, Vec2(250, 30), 360, LAMP.faded(0.06f));
@@ -207,8 +217,8 @@ void MemoryClimax::draw_sheet_backdrop(Canvas& canvas, Rect2 view) const
     // Twelve faint arcs from beyond the right edge, as grooves of a record seen close.
     Vec2 centre(view.right() + 70, 380);
     for (int i = 0; i < 12; ++i)
-        canvas.draw_arc(centre, 120.0f + 58.0f * i, PI * 0.56f, PI * 1.44f, 48,
-                        FILM_LIGHT.faded(0.055f - 0.0025f * i), 1.2f, true);
+        canvas.draw_arc(centre, 120.0f + 58.0f * i, PI * 0.56f, PI * 1.44f, 48, FILM_LIGHT.faded(0.055f - 0.0025f * i),
+                        1.2f, true);
     canvas.draw_rect(Rect2(76, 140, 1128, 1), ChapterDesign::RULE.faded(0.8f));
     canvas.draw_rect(Rect2(76, 141, 1128, 1), black(0.35f));
 }
@@ -304,6 +314,10 @@ void MemoryClimax::draw_record(Canvas& canvas, Vec2 centre, float radius, float 
                         true);
         canvas.draw_arc(centre, r, light + PI - 0.16f, light + PI + 0.16f, 8, colors::WHITE.faded(0.035f), 2.0f, true);
     }
+    // The lamp, caught in the grooves.
+    for (int k = 0; k < 6; ++k)
+        canvas.draw_arc(centre, radius * (0.7f + 0.04f * k), -1.95f + 0.03f * k, -1.2f - 0.03f * k, 14,
+                        LAMP.faded(0.07f * std::sin(PI * (k + 0.5f) / 6.0f)), 2.5f, true);
     canvas.draw_circle(centre, label, ChapterDesign::PAPER);
     canvas.draw_circle_outline(centre, label * 0.74f, LABEL_RING, 1.0f, true);
     Vec2 dir(std::cos(angle), std::sin(angle));
@@ -415,15 +429,16 @@ void MemoryClimax::draw_swell(Canvas& canvas, Rect2 view)
     float angle = still ? 0.0f : 0.4f * t + 0.065f * t * t;
     vignette(canvas, view, 260, 0.5f * strength);
 
+    draw_record(canvas, SWELL_CENTRE, radius, angle);
+    // The layers' rings spread over the record, drifting apart as the swell rises.
     int rings = std::min(12, 1 + static_cast<int>(std::floor(t / 1.8f)));
     float drift = (still ? 22.0f : 95.0f) * strength;
     for (int i = 0; i < rings; ++i) {
         Vec2 centre = SWELL_CENTRE + Vec2(std::sin(2.4f * i), std::cos(1.7f * i)) * drift;
         float start = 0.7f * i + (still ? 0.0f : angle * (0.3f + 0.05f * i));
-        canvas.draw_arc(centre, 110.0f + 17.0f * i, start, start + 4.5f, 56,
-                        FILM_LIGHT.faded(0.06f + 0.22f * strength), 1.5f, true);
+        canvas.draw_arc(centre, 110.0f + 17.0f * i, start, start + 4.5f, 56, FILM_LIGHT.faded(0.06f + 0.22f * strength),
+                        1.5f, true);
     }
-    draw_record(canvas, SWELL_CENTRE, radius, angle);
     // The three knock strips fly into the record as it grows.
     if (!still && grow < 1.0f)
         for (int track = 0; track < Climax::TRACKS; ++track) {
@@ -472,8 +487,8 @@ void MemoryClimax::draw_orbit(Canvas& canvas)
             float appears = 2.0f * static_cast<float>(card - 2);
             float dev = clamp01((t - appears) / DEVELOP_S);
             float size = still ? 1.0f : 0.7f + 0.3f * dev;
-            draw_caption_card(canvas, scaled_about_centre(centre, ORBIT_CAPTION_SIZE, size),
-                              Climax::CAPTIONS[card - 3], dev);
+            draw_caption_card(canvas, scaled_about_centre(centre, ORBIT_CAPTION_SIZE, size), Climax::CAPTIONS[card - 3],
+                              dev);
         }
     }
     canvas.draw_circle(ORBIT_CENTRE, 6.0f + 3.0f * std::exp(-6.0f * phase), ChapterDesign::ACCENT);

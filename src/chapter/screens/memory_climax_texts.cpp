@@ -23,8 +23,7 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 4> INSTRUCTI
 }};
 
 template <std::size_t N>
-std::string_view lookup(const std::array<std::pair<std::string_view, std::string_view>, N>& table,
-                        std::string_view key)
+std::string_view lookup(const std::array<std::pair<std::string_view, std::string_view>, N>& table, std::string_view key)
 {
     for (const auto& [id, text] : table)
         if (id == key)
@@ -48,8 +47,8 @@ const std::string_view MemoryClimax::SWELL_OPENING = "起初，每一段声音�
 
 // Voices overheard as the swell rises: hurried, anxious.
 const std::array<std::string_view, 6> MemoryClimax::SWELL_VOICES = {
-    "“快一点，车要开了！”", "“伞呢？你的伞呢？”",   "“别停下，往前走。”",
-    "“门……门还开着吗？”", "“来不及了，来不及了——”", "“等等我，等等我！”",
+    "“快一点，车要开了！”", "“伞呢？你的伞呢？”",     "“别停下，往前走。”",
+    "“门……门还开着吗？”",   "“来不及了，来不及了——”", "“等等我，等等我！”",
 };
 
 std::string_view MemoryClimax::title_of(std::string_view stage) { return lookup(TITLES, stage); }

@@ -7,6 +7,7 @@
 #include "chapter/screens/memory_climax.h"
 #include "chapter/screens/climax_saves.h"
 
+#include <algorithm>
 #include <string>
 
 namespace qm {
@@ -65,8 +66,8 @@ TEST_F(ClimaxDrawing, TimedStagesOnTheirClocks)
         double at;
         int taps;
     };
-    const Shot shots[] = {{"overload", 5, 0}, {"overload", 15, 0}, {"overload", 25, 0}, {"heartbeat", 1.5, 0},
-                          {"heartbeat", 1.5, 2}, {"reveal", 3, 0}, {"reveal", 7, 0}};
+    const Shot shots[] = {{"overload", 5, 0},    {"overload", 15, 0}, {"overload", 25, 0}, {"heartbeat", 1.5, 0},
+                          {"heartbeat", 1.5, 2}, {"reveal", 3, 0},    {"reveal", 7, 0}};
     for (Size size : SIZES)
         for (const Shot& shot : shots) {
             open_at(shot.stage, size.w, size.h, shot.taps);
@@ -101,6 +102,88 @@ TEST_F(ClimaxDrawing, NamingSheetPausedAndReducedMotion)
     run_for(15, 0.1);
     capture("climax-overload-15s-reduced-1280x720");
     TearDown();
+}
+
+int brightness(testing_support::Rgb c) { return c.r + c.g + c.b; }
+
+TEST_F(ClimaxDrawing, EveryStageDrawsInAHundredCallsAtMost)
+{
+    struct Moment {
+        const char* stage;
+        double at;
+    };
+    const Moment moments[] = {{"collect", 0}, {"align", 0},  {"overload", 25}, {"heartbeat", 1},
+                              {"reveal", 7},  {"choose", 0}, {"resolved", 0}};
+    for (const Moment& m : moments) {
+        SCOPED_TRACE(m.stage);
+        open_at(m.stage, 1280, 720, 2);
+        if (m.at > 0) {
+            resume();
+            run_for(m.at, 0.25);
+        }
+        step(2);
+        EXPECT_LE(app->last_stats().gl_draw_calls, 100);
+        EXPECT_GT(app->last_stats().gl_draw_calls, 0);
+        TearDown();
+    }
+}
+
+TEST_F(ClimaxDrawing, TheGroundFillsAWideWindowAndTheFilmsHoldTheirPictures)
+{
+    open_at("choose", 2560, 1080);
+    step(2);
+    Image frame = capture("climax-probe-choose-2560x1080");
+    // Both far edges of the window: the desk, not the clear colour.
+    for (int x : {4, 2555}) {
+        testing_support::Rgb edge = testing_support::rgb(frame.pixel(x, 540));
+        EXPECT_GT(brightness(edge), 6) << x;
+        EXPECT_GE(edge.r, edge.b) << "a warm ground";
+    }
+    // The middle film holds the room's picture: varied colour inside its window, the light
+    // strip on its sprocket band.
+    MemoryClimax* s = screen();
+    testing_support::Rgb band = at(frame, s, Vec2(118 + 355 + 4, 202 + 3));
+    EXPECT_GT(band.r, 150) << "the film's light strip";
+    int distinct = 0;
+    testing_support::Rgb last{-1, -1, -1};
+    for (float x = 490; x < 770; x += 20) {
+        testing_support::Rgb c = at(frame, s, Vec2(x, 300));
+        distinct += !testing_support::near(c, last, 6);
+        last = c;
+    }
+    EXPECT_GT(distinct, 8) << "a picture, not a flat box";
+}
+
+TEST_F(ClimaxDrawing, ThePausedVeilDarkensTheGroundButNotTheControls)
+{
+    open_at("reveal");
+    step(2);
+    Image paused = capture("climax-reveal-paused-1280x720");
+    resume();
+    step(2);
+    Image running = capture("climax-reveal-running-1280x720");
+    MemoryClimax* s = screen();
+    Vec2 film = MemoryClimax::ORBIT_CENTERS[1];
+    EXPECT_LT(brightness(at(paused, s, film)) * 3, brightness(at(running, s, film)));
+    // The "continue" caption stays bright above the veil.
+    int brightest = 0;
+    for (float x = 560; x < 720; x += 2)
+        brightest = std::max(brightest, brightness(at(paused, s, Vec2(x, 389))));
+    EXPECT_GT(brightest, 500);
+}
+
+TEST_F(ClimaxDrawing, AfterTwentySixAndAHalfSecondsTheSwellIsDark)
+{
+    open_at("overload");
+    resume();
+    run_for(26.7, 0.1);
+    step();
+    Image frame = capture("climax-overload-267s-1280x720");
+    int brightest = 0;
+    for (float y = 120; y < 600; y += 12)
+        for (float x = 300; x < 980; x += 12)
+            brightest = std::max(brightest, brightness(at(frame, screen(), Vec2(x, y))));
+    EXPECT_LT(brightest, 40);
 }
 
 } // namespace

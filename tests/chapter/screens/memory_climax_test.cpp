@@ -250,7 +250,7 @@ TEST_F(ClimaxScreen, EveryStageResumesFromTheSaveWithItsControls)
     struct Row {
         const char* stage;
         int taps;
-        const char* title;                  // empty: the timed stages have none
+        const char* title;                 // empty: the timed stages have none
         std::vector<const char*> controls; // captions that must be there
         bool timed;
     };
@@ -411,8 +411,8 @@ TEST_F(ClimaxScreen, StripsDragByMouseAndByTouchSeventyFourUnitsATick)
         int shift;
     };
     const Case cases[] = {
-        {false, 1, -148, 6}, {false, 1, 30, 0}, {false, 2, 111, 2}, {true, 1, -148, 6}, {true, 2, 222, 3},
-        {true, 2, -36, 0},
+        {false, 1, -148, 6}, {false, 1, 30, 0}, {false, 2, 111, 2},
+        {true, 1, -148, 6},  {true, 2, 222, 3}, {true, 2, -36, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.touch) + " " + std::to_string(c.track) + " " + std::to_string(c.dx));
@@ -707,8 +707,7 @@ TEST_F(ClimaxScreen, LabelsFitTheirBoxesDownToFourteen)
     };
     const Case cases[] = {
         {"短句", Rect2(100, 300, 300, 40), 22, 22, 22},
-        {"这是一段很长很长的文字，用来看看它会不会在盒子里缩小到放得下为止", Rect2(100, 300, 200, 60), 22, 14,
-         17},
+        {"这是一段很长很长的文字，用来看看它会不会在盒子里缩小到放得下为止", Rect2(100, 300, 200, 60), 22, 14, 17},
         {std::string(200, 'x') + "字", Rect2(100, 300, 100, 20), 22, 14, 14},
     };
     for (const Case& c : cases) {
