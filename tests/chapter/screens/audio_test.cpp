@@ -208,6 +208,29 @@ TEST(AudioWithoutFiles, MissingStemsLeaveSilentPlayersAndTheMixIntact)
     EXPECT_EQ(lines.size(), 12u + 1u + 5u);
 }
 
+// Without OpenAL at all the node runs the same, on the clock alone.
+TEST(AudioWithoutOpenAL, EverythingRunsOnTheClock)
+{
+    DataRoot::set_folder(QM_TEST_DATA_DIR);
+    auto device = AudioDevice::open_loopback(7); // a rate nothing mixes: no OpenAL device
+    ASSERT_EQ(device->kind(), AudioDevice::Kind::None);
+    {
+        SceneTree tree;
+        Audio* audio = tree.root().add<Audio>(device.get());
+        ASSERT_TRUE(audio->layers[0]->has_stream());
+        audio->overload(0.5);
+        tree.advance(0.5);
+        EXPECT_NEAR(audio->layers[0]->position(), 0.5, 1e-9);
+        audio->set_paused(true);
+        tree.advance(1.0);
+        EXPECT_NEAR(audio->layers[0]->position(), 0.5, 1e-9);
+        audio->set_paused(false);
+        audio->alignment({0, 0, 0});
+        EXPECT_DOUBLE_EQ(audio->cues[1]->position(), 3.0);
+    }
+    DataRoot::set_folder("");
+}
+
 // ---- levels, mixed on a loopback device ----------------------------------------------------------
 
 double rms_db(const std::vector<float>& samples)

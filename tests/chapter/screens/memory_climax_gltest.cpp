@@ -84,24 +84,35 @@ TEST_F(ClimaxDrawing, TimedStagesOnTheirClocks)
 
 TEST_F(ClimaxDrawing, NamingSheetPausedAndReducedMotion)
 {
-    open_at("collect");
-    screen()->listen_to(1);
-    screen()->select_recording(1);
-    step(2);
-    capture("climax-naming-1280x720");
-    TearDown();
+    for (Size size : SIZES) {
+        std::string at = "-" + std::to_string(size.w) + "x" + std::to_string(size.h);
+        open_at("collect", size.w, size.h);
+        screen()->listen_to(1);
+        screen()->select_recording(1);
+        step(2);
+        capture("climax-naming" + at);
+        TearDown();
 
-    open_at("overload");
-    step(2);
-    capture("climax-overload-paused-1280x720");
-    TearDown();
+        open_at("overload", size.w, size.h);
+        step(2);
+        capture("climax-overload-paused" + at);
+        TearDown();
 
-    open_at("overload");
-    host->preferences->reduced_motion = true;
-    resume();
-    run_for(15, 0.1);
-    capture("climax-overload-15s-reduced-1280x720");
-    TearDown();
+        open_at("overload", size.w, size.h);
+        host->preferences->reduced_motion = true;
+        resume();
+        run_for(15, 0.25);
+        capture("climax-overload-15s-reduced" + at);
+        TearDown();
+
+        open_at("heartbeat", size.w, size.h, 1);
+        host->preferences->reduced_motion = true;
+        resume();
+        screen()->heartbeat_tap();
+        run_for(0.5, 0.1);
+        capture("climax-heartbeat-tap-reduced" + at);
+        TearDown();
+    }
 }
 
 int brightness(testing_support::Rgb c) { return c.r + c.g + c.b; }
