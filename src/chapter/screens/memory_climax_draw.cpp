@@ -20,7 +20,6 @@ namespace {
 
 constexpr float PI = 3.14159265f;
 
-constexpr Color GROUND = Color::hex("#120f0c");
 constexpr Color PLANK_A = Color::hex("#16120e");
 constexpr Color PLANK_B = Color::hex("#141110");
 constexpr Color SEAM = Color::hex("#070605");
@@ -175,13 +174,13 @@ void MemoryClimax::draw(Canvas& canvas)
 void MemoryClimax::draw_ground(Canvas& canvas, Rect2 view) const
 {
     // The dark desk the films are laid on: boards across the view, each with its seam, a lit
-    // edge and faint grain, under the shop's lamp somewhere above and to the left.
-    canvas.draw_rect(view.grown(2), GROUND);
+    // edge and faint grain, under the shop's lamp somewhere above and to the left. The
+    // boards cover the whole view (no fill beneath them: llvmpipe pays for every layer).
     float first = std::floor((view.top() - PLANK_H) / PLANK_H) * PLANK_H;
     for (float y = first; y < view.bottom(); y += PLANK_H) {
         int board = static_cast<int>(std::lround(y / PLANK_H));
         Color tone = (board & 1) ? PLANK_A : PLANK_B;
-        canvas.draw_rect(Rect2(view.left() - 2, y, view.w() + 4, PLANK_H), tone);
+        canvas.draw_rect(Rect2(view.left() - 2, y, view.w() + 4, PLANK_H + 1), tone);
         canvas.draw_rect(Rect2(view.left() - 2, y, view.w() + 4, 2), SEAM);
         canvas.draw_rect(Rect2(view.left() - 2, y + 2, view.w() + 4, 1), PLANK_LIT);
         for (int g = 0; g < 7; ++g) {
@@ -206,8 +205,7 @@ void MemoryClimax::draw_ground(Canvas& canvas, Rect2 view) const
             canvas.draw_polyline(oval, GRAIN.faded(ring == 0 ? 1.4f : 0.9f), 1.0f, true, true);
         }
     }
-    glow(canvas, Vec2(250, 30), 860, LAMP.faded(0.13f));
-    glow(canvas, Vec2(250, 30), 360, LAMP.faded(0.06f));
+    glow(canvas, Vec2(250, 30), 860, LAMP.faded(0.16f));
     glow(canvas, Vec2(1100, 720), 560, TEAL.faded(0.07f));
     vignette(canvas, view, 170, 0.45f);
 }
