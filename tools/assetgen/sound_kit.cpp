@@ -47,6 +47,48 @@ void resonate(Track& t, float freq, float q)
     }
 }
 
+// A two-pole resonator whose frequency follows `freq(t)`, in place.
+template <class F>
+void resonate_moving(Track& t, F freq, float q)
+{
+    float y1 = 0, y2 = 0;
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        float w = 2.0f * PI * freq(static_cast<float>(i) / RATE) / RATE, r = std::exp(-w / (2.0f * q));
+        float y = (1.0f - r) * t[i] + 2.0f * r * std::cos(w) * y1 - r * r * y2;
+        y2 = y1;
+        y1 = y;
+        t[i] = y;
+    }
+}
+
+// Decaying sine partials: ratio to `freq`, gain and decay rate per second.
+struct Partial {
+    float ratio, gain, decay;
+};
+
+Track partials(float freq, float seconds, const Partial* list, int count)
+{
+    Track out = silence(seconds);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        float t = static_cast<float>(i) / RATE, v = 0.0f;
+        for (int p = 0; p < count; ++p)
+            v += list[p].gain * std::sin(2 * PI * freq * list[p].ratio * t + p) * std::exp(-t * list[p].decay);
+        out[i] = v * std::min(1.0f, t * 3000.0f);
+    }
+    return out;
+}
+
+// A short burst of noise shaped by a fast attack and an exponential decay.
+Track burst(float seconds, float decay, unsigned seed)
+{
+    Track out = silence(seconds);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        float t = static_cast<float>(i) / RATE;
+        out[i] = noise(static_cast<unsigned>(i), seed) * std::exp(-t * decay) * std::min(1.0f, t * 2000.0f);
+    }
+    return out;
+}
+
 } // namespace
 
 float note(int semitones_from_c4) { return 261.6256f * std::pow(2.0f, semitones_from_c4 / 12.0f); }
@@ -360,6 +402,161 @@ Track drip(float freq, unsigned seed)
     highpass(splash, 2500);
     mix(out, splash, 0, 0.3f);
     normalize(out, 0.7f);
+    return out;
+}
+
+// ---- the climax's recordings ----
+
+Track cup_on_wood(unsigned seed)
+{
+    // The table answers low and short; the porcelain rings high and dies fast.
+    Track out = knock(190.0f, 0.0f, seed);
+    for (float& v : out)
+        v *= 0.55f;
+    const Partial porcelain[] = {{1.0f, 1.0f, 16.0f}, {1.58f, 0.6f, 22.0f}, {2.37f, 0.35f, 30.0f}};
+    Track ring = partials(1760.0f, 0.5f, porcelain, 3);
+    mix(out, ring, 0.002f, 0.28f);
+    Track settle = knock(240.0f, 0.0f, seed + 1);
+    mix(out, settle, 0.045f, 0.18f);
+    mix(out, partials(1760.0f, 0.3f, porcelain, 3), 0.047f, 0.1f);
+    normalize(out, 0.85f);
+    fade_ends(out, 0.0005f, 0.05f);
+    return out;
+}
+
+Track car_horn(float seconds, unsigned seed)
+{
+    // Two reeds a little under a major third apart, buzzing (clipped), through the horn.
+    Track out = silence(seconds);
+    float pa = 0, pb = 0;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        float t = static_cast<float>(i) / RATE;
+        pa += 415.0f / RATE;
+        pb += 518.0f / RATE;
+        float a = std::sin(2 * PI * pa) + 0.5f * std::sin(4 * PI * pa) + 0.3f * std::sin(6 * PI * pa);
+        float b = std::sin(2 * PI * pb) + 0.5f * std::sin(4 * PI * pb) + 0.3f * std::sin(6 * PI * pb);
+        float v = std::tanh(2.6f * (a + b)) + 0.03f * noise(static_cast<unsigned>(i), seed);
+        float env = std::min(1.0f, t / 0.02f) * std::min(1.0f, (seconds - t) / 0.05f);
+        out[i] = v * env;
+    }
+    Track body = out;
+    resonate(body, 1800.0f, 2.0f);
+    lowpass(out, 5500);
+    mix(out, body, 0.0f, 2.5f);
+    highpass(out, 250);
+    normalize(out, 0.8f);
+    return out;
+}
+
+Track door_draft(float seconds, unsigned seed)
+{
+    // The draft comes in gusts; the gap's whistle rises and swells with each.
+    auto gust = [](float t) {
+        return 0.5f + 0.5f * std::sin(2 * PI * 0.31f * t - 1.2f) * std::cos(2 * PI * 0.07f * t);
+    };
+    auto whistle = [&](float t) { return 640.0f + 260.0f * gust(t) + 40.0f * std::sin(2 * PI * 0.9f * t); };
+    Track gap = silence(seconds);
+    for (std::size_t i = 0; i < gap.size(); ++i)
+        gap[i] = noise(static_cast<unsigned>(i), seed);
+    Track overtone = gap, breath = gap;
+    resonate_moving(gap, whistle, 38.0f);
+    resonate_moving(
+        overtone, [&](float t) { return 2.03f * whistle(t); }, 45.0f);
+    highpass(breath, 500);
+    lowpass(breath, 2600);
+    Track out = wind(seconds, 0.35f, seed + 1);
+    for (std::size_t i = 0; i < gap.size(); ++i) {
+        float g = gust(static_cast<float>(i) / RATE);
+        float swell = 0.3f + 0.7f * g * g;
+        out[i] += (gap[i] * 9.0f + overtone[i] * 3.0f) * swell + breath[i] * 0.35f * swell;
+    }
+    normalize(out, 0.8f);
+    return out;
+}
+
+Track bell_cut(float freq, float ring_s)
+{
+    Track out = bell(freq, ring_s + 0.1f, 0.0f);
+    int cut = static_cast<int>(ring_s * RATE), damp = static_cast<int>(0.018f * RATE);
+    for (std::size_t i = static_cast<std::size_t>(cut); i < out.size(); ++i) {
+        float k = static_cast<float>(static_cast<int>(i) - cut) / damp;
+        out[i] *= std::max(0.0f, 1.0f - k) * std::exp(-4.0f * k);
+    }
+    // The palm or the cloth meeting the bell.
+    Track touch = burst(0.05f, 90.0f, 977);
+    lowpass(touch, 900);
+    mix(out, touch, ring_s, 0.5f);
+    fade_ends(out, 0.0005f, 0.01f);
+    return out;
+}
+
+Track step_wet(unsigned seed)
+{
+    Track out = knock(150.0f, 0.0f, seed);
+    for (float& v : out)
+        v *= 0.6f;
+    Track splash = burst(0.09f, 38.0f, seed + 7);
+    highpass(splash, 1800);
+    lowpass(splash, 7000);
+    mix(out, splash, 0.004f, 1.6f);
+    Track sole = burst(0.05f, 70.0f, seed + 9);
+    highpass(sole, 900);
+    mix(out, sole, 0.07f, 0.6f);
+    normalize(out, 0.8f);
+    fade_ends(out, 0.0005f, 0.03f);
+    return out;
+}
+
+Track chair_scrape(float seconds, unsigned seed)
+{
+    // Stick and slip: the leg catches on the boards at a rate that rises and falls, each
+    // catch ringing the chair's frame.
+    Track pulses = silence(seconds);
+    float phase = 0.0f;
+    for (std::size_t i = 0; i < pulses.size(); ++i) {
+        float t = static_cast<float>(i) / RATE, k = t / seconds;
+        float rate = 38.0f + 30.0f * std::sin(PI * k) + 6.0f * std::sin(2 * PI * 7.0f * t);
+        phase += rate / RATE;
+        if (phase >= 1.0f) {
+            phase -= 1.0f;
+            pulses[i] += 0.6f + 0.4f * hashf(static_cast<unsigned>(i), seed, 11);
+        }
+        pulses[i] += 0.12f * noise(static_cast<unsigned>(i), seed);
+    }
+    Track out = silence(seconds);
+    const float frame_modes[] = {180.0f, 410.0f, 930.0f, 1650.0f};
+    const float mode_gain[] = {1.0f, 0.8f, 0.5f, 0.25f};
+    for (int m = 0; m < 4; ++m) {
+        Track mode = pulses;
+        resonate(mode, frame_modes[m], 9.0f);
+        mix(out, mode, 0.0f, mode_gain[m] * 6.0f);
+    }
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        float k = static_cast<float>(i) / out.size();
+        out[i] *= std::sin(PI * std::min(1.0f, k * 1.1f)) * (0.7f + 0.3f * k);
+    }
+    // The chair set down where it stops.
+    mix(out, knock(120.0f, 0.2f, seed + 3), seconds - 0.02f, 0.5f * (*std::max_element(out.begin(), out.end())));
+    normalize(out, 0.8f);
+    fade_ends(out, 0.01f, 0.05f);
+    return out;
+}
+
+Track cups_touch(unsigned seed)
+{
+    const Partial first[] = {{1.0f, 1.0f, 11.0f}, {1.51f, 0.55f, 16.0f}, {2.23f, 0.3f, 24.0f}, {3.02f, 0.15f, 34.0f}};
+    const Partial second[] = {{1.0f, 1.0f, 12.0f}, {1.47f, 0.5f, 17.0f}, {2.31f, 0.3f, 25.0f}};
+    // One touch rings both cups; a lighter one follows as the hands settle.
+    Track out = partials(2290.0f, 0.7f, first, 4);
+    mix(out, partials(2510.0f, 0.6f, second, 3), 0.006f, 0.7f);
+    Track tick = burst(0.006f, 600.0f, seed);
+    highpass(tick, 3000);
+    mix(out, tick, 0.0f, 0.4f);
+    mix(out, partials(2290.0f, 0.5f, first, 4), 0.085f, 0.3f);
+    mix(out, partials(2510.0f, 0.5f, second, 3), 0.088f, 0.25f);
+    mix(out, tick, 0.085f, 0.15f);
+    normalize(out, 0.8f);
+    fade_ends(out, 0.0005f, 0.08f);
     return out;
 }
 

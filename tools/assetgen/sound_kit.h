@@ -49,6 +49,23 @@ Track clink(float freq, unsigned seed);
 // Water: a drop falling into a basin.
 Track drip(float freq, unsigned seed);
 
+// ---- the climax's recordings: things heard in the shop and at its door ----
+// A cup set down on a wooden table: the table's knock, the rim's short ceramic ring and
+// a second touch as it settles.
+Track cup_on_wood(unsigned seed);
+// A car horn from the street: two detuned reeds through the horn's bell, `seconds` long.
+Track car_horn(float seconds, unsigned seed);
+// Wind whistling through the gap of a door: a narrow, wandering whistle over a gusting bed.
+Track door_draft(float seconds, unsigned seed);
+// A bell struck and stopped by a hand after `ring_s` seconds, with the muffled touch.
+Track bell_cut(float freq, float ring_s);
+// A quick step on wet ground: heel, sole and the splash.
+Track step_wet(unsigned seed);
+// A wooden chair pulled out over boards: the legs judder, then it settles.
+Track chair_scrape(float seconds, unsigned seed);
+// Two porcelain cups touching lightly, the second answering the first.
+Track cups_touch(unsigned seed);
+
 // Note frequencies: semitones above middle C.
 float note(int semitones_from_c4);
 

@@ -8,9 +8,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 using namespace assetgen;
 
@@ -70,4 +74,51 @@ TEST(SoundArt, TheEightyFourMixesShareOneLength)
             EXPECT_EQ(mix.sample_rate(), rate) << name;
         }
     EXPECT_NEAR(static_cast<double>(frames) / rate, 6.0, 0.01) << "the six-second passage of the second record";
+}
+
+namespace {
+
+// The samples of a mono 16-bit WAV file as the generator writes it.
+std::vector<float> read_mono_wav(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<float> samples;
+    for (std::size_t at = 12; at + 8 <= bytes.size();) {
+        std::uint32_t size = 0;
+        for (int i = 0; i < 4; ++i)
+            size |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 4 + i])) << (8 * i);
+        if (bytes.compare(at, 4, "data") == 0) {
+            for (std::size_t k = at + 8; k + 1 < at + 8 + size && k + 1 < bytes.size(); k += 2) {
+                auto v = static_cast<std::int16_t>(static_cast<unsigned char>(bytes[k]) |
+                                                   (static_cast<unsigned char>(bytes[k + 1]) << 8));
+                samples.push_back(v / 32768.0f);
+            }
+            break;
+        }
+        at += 8 + size + (size & 1);
+    }
+    return samples;
+}
+
+} // namespace
+
+// What the alignment's first strip draws is what is heard: the knock cycle knocks on ticks
+// 0, 3 and 5 of its eight, and is silent on the others.
+TEST(SoundArt, TheKnockCycleKnocksOnTicksZeroThreeAndFiveOnly)
+{
+    std::vector<float> cycle = read_mono_wav(std::string(QM_TEST_DATA_DIR) + "/assets/audio/climax/knocks.wav");
+    ASSERT_EQ(cycle.size(), 4u * 44100u) << "a four-second cycle";
+    const std::size_t tick = cycle.size() / 8;
+    for (int t = 0; t < 8; ++t) {
+        float peak = 0.0f;
+        for (std::size_t i = t * tick; i < (t + 1) * tick; ++i)
+            peak = std::max(peak, std::abs(cycle[i]));
+        bool knocks = t == 0 || t == 3 || t == 5;
+        if (knocks) {
+            EXPECT_GT(peak, 0.3f) << "tick " << t;
+        } else {
+            EXPECT_LT(peak, 0.01f) << "tick " << t;
+        }
+    }
 }
