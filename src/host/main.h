@@ -41,7 +41,6 @@ public:
     using GameHost::clear;
 
     // ---- the host's own layers and members ----------------------------------------------------
-    Carry* carry = nullptr;
     GameCursor* game_cursor = nullptr;
     std::unique_ptr<RainChapter> rain;
     std::string capture_folder;

@@ -21,6 +21,7 @@ namespace qm {
 
 class ActionButton;
 class App;
+class Carry;
 class CheckButton;
 class ColorRect;
 class Control;
@@ -53,6 +54,8 @@ public:
     Control* overlay = nullptr;
     Control* reward_layer = nullptr;
     SoundSystem* audio = nullptr;
+    // The page-transition layer: while it runs (`busy`) the chapter's input layers hold back.
+    Carry* carry = nullptr;
 
     // ---- state the screens read (and the chapter sets on entering) -----------------------
     std::unique_ptr<Preferences> preferences;
