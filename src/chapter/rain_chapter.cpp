@@ -685,7 +685,12 @@ void RainChapter::remember_record_return(const std::string& target)
     push_history(return_view);
 }
 
-void RainChapter::teach(const std::string& event) { Lessons::event(*this, event); }
+void RainChapter::teach(const std::string& event)
+{
+    if (lesson_listener)
+        lesson_listener(event);
+    Lessons::event(*this, event);
+}
 
 void RainChapter::mount_rewind() { host.overlay->add<RewindControls>(handle<RainChapter>()); }
 

@@ -227,6 +227,48 @@ public:
     ScrollBox* notes_scroll() const;
     RichText* notes_list() const;
 
+    // ---- the gesture layer's calls (Gesture, gesture.cpp) ----------------------------------------
+    // A left release that ends a press made on the gesture layer: `from` the press point,
+    // `to` the release point (design units), `item` what the press picked. Ignored while
+    // the page transition runs or the controller is busy; otherwise the view's own rule
+    // takes it (box, shelf, repair, file). It does not pass through the host's door.
+    void gesture(Vec2 from, Vec2 to, int item);
+    // One glue stroke segment on the repair bench (rain_chapter_repair.cpp).
+    void scrape_glue(Vec2 from, Vec2 to);
+    // The tray piece under `p`, or −1 (rain_chapter_repair.cpp).
+    int piece_at(Vec2 p) const;
+    // What a press at `p` on the repair bench picks: a piece id, or −1 (rain_chapter_repair.cpp).
+    int begin_piece_drag(Vec2 p);
+    // The shelf slot under `p`, or −1 (rain_chapter_shelf.cpp).
+    int book_at(Vec2 p) const;
+    // Puts a selected record piece back into the tray; true when there was one.
+    bool cancel_piece();
+
+    // ---- the melody box and the cabinet (rain_chapter_box.cpp) ----------------------------------
+    // The box: a press starting inside BOX_AREA turns the box when it moves more than
+    // BOX_SWIPE across, and knocks the face shown when released within BOX_TAP of the press.
+    static constexpr Rect2 BOX_AREA{290, 215, 390, 355};
+    static constexpr float BOX_SWIPE = 35.0f;   // design units, across
+    static constexpr float BOX_TAP = 18.0f;     // design units
+    static constexpr double TURN_TO_S = 0.24;   // choosing a face directly
+    static constexpr double TURN_STEP_S = 0.42; // the previous or next face
+    static constexpr double DRAWER_S = 0.75;
+    static constexpr double CABINET_S = 1.0;
+    static constexpr double NOTE_GAIN_DB = -8.0;
+    // The builders of the two views, called by the router only.
+    void box_ui();
+    void cabinet_ui();
+    // Turns straight to face `value` (0..5; others are ignored), or one face back (−1) or on (+1).
+    void select_face(int value);
+    void turn_face(int direction);
+    // Knocks the face shown: its note sounds, and the phrase keeps it while it has room.
+    void tap_face();
+    // Tries the latch with the phrase knocked and says what came of it.
+    void try_box();
+    // Every lesson event `teach` sends is also handed here when it is set (tests watch the
+    // events' order through it while the lessons hold none).
+    std::function<void(const std::string&)> lesson_listener;
+
 private:
     // The end of a recording started with `started_serial`: dropped when anything stopped
     // it meanwhile or this controller no longer runs the chapter.
@@ -267,8 +309,6 @@ private:
     void end_perform(Action commit);
     bool sound_muted() const;
     void set_sound_muted(bool muted);
-    // Puts a selected record piece back into the tray; true when there was one.
-    bool cancel_piece();
     // Work for the next idle moment that is dropped once the host's page has moved on.
     void defer_for_page(std::function<void()> fn);
     Control* add_screen(std::unique_ptr<Control> screen);
@@ -285,6 +325,14 @@ private:
     void mount_parcel_pull();
     void photo_front();
     void photo_reverse();
+
+    // ---- each view's part of gesture(), beside its puzzle ----------------------------------------
+    void box_gesture(Vec2 from, Vec2 to);              // rain_chapter_box.cpp
+    void shelf_gesture(Vec2 from, Vec2 to, int item);  // rain_chapter_shelf.cpp
+    void repair_gesture(Vec2 from, Vec2 to, int item); // rain_chapter_repair.cpp
+    void file_gesture(Vec2 from, Vec2 to, int item);   // rain_chapter_file.cpp
+    // The box view once its drawer is open: the key and the way to the cabinet.
+    void build_open_drawer();
 
     Handle<Control> blocker_;
     bool stepping_back_ = false; // inside back(): the show it makes is a back step

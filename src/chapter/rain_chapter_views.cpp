@@ -3,12 +3,20 @@
 // frame alone (heading, guide, bar and back button).
 #include "chapter/rain_chapter.h"
 
+#include "chapter/gesture.h"
+#include "ui/game_host.h"
+
 namespace qm {
 
 void RainChapter::mount_input_layers(const std::string& target)
 {
     if (target == "parcel" && !model.has("parcel"))
         mount_parcel_pull();
+    // Under the builder's controls, which take their own presses first.
+    bool played_by_hand = target == "box" || target == "repair" || target == "file" ||
+                          (target == "shelf" && model.has("score"));
+    if (played_by_hand)
+        host.overlay->add<Gesture>(handle<RainChapter>());
 }
 
 void RainChapter::build_view(const std::string& target)
@@ -27,6 +35,10 @@ void RainChapter::build_view(const std::string& target)
         ledger_ui();
     else if (target == "notes")
         notes_ui();
+    else if (target == "box")
+        box_ui();
+    else if (target == "cabinet")
+        cabinet_ui();
 }
 
 void RainChapter::mount_cues(const std::string&) {}

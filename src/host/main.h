@@ -44,7 +44,6 @@ public:
     using GameHost::clear;
 
     // ---- the host's own layers and members ----------------------------------------------------
-    Carry* carry = nullptr;
     GameCursor* game_cursor = nullptr;
     DisplayRecovery* display_recovery = nullptr; // made once the profile is known
     std::unique_ptr<RainChapter> rain;

@@ -24,6 +24,7 @@ namespace qm {
 
 class ActionButton;
 class App;
+class Carry;
 class CheckButton;
 class ColorRect;
 class Control;
@@ -58,6 +59,8 @@ public:
     Control* overlay = nullptr;
     Control* reward_layer = nullptr;
     SoundSystem* audio = nullptr;
+    // The page-transition layer: while it runs (`busy`) the chapter's input layers hold back.
+    Carry* carry = nullptr;
 
     // ---- state the screens read (and the chapter sets on entering) -----------------------
     std::unique_ptr<Preferences> preferences;

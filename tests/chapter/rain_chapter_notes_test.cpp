@@ -437,6 +437,8 @@ TEST_F(Journal, HistoryLinksToTheLateChaptersPassTheirGatesAndUnknownViewsDoNoth
 TEST_F(Journal, OpenHistoryEntryIgnoresIndicesOutsideTheLog)
 {
     fresh();
+    model().mark("lifted");
+    model().mark("parcel"); // the box shows the room until the parcel is open
     model().remember_event("box", "向右转");
     open_journal("actions");
     for (int index : {-1, 1, 1000}) {
@@ -535,14 +537,14 @@ TEST_F(Journal, TheLadderAtEachObjective)
             if (story[i] == std::string(c.after))
                 break;
         }
-        open_journal("clues", "box");
+        open_journal("clues", "room"); // a view that never redirects, at every stage
         std::string objective = model().objective();
         for (int level = 0; level < 3; ++level) {
             rain().reveal_hint();
             std::string expected = c.row < 0 ? objective : RainState::HINTS[c.row].hints[level];
             EXPECT_EQ(rain().report_text, expected) << "level " << level + 1;
             EXPECT_EQ(model().hint_level, level + 1);
-            EXPECT_EQ(model().event_log.back(), (RainState::Event{"box", expected, "hint"}));
+            EXPECT_EQ(model().event_log.back(), (RainState::Event{"room", expected, "hint"}));
         }
         // Without a row the three rungs say the same, which is logged once.
         EXPECT_EQ(hint_entries(), c.row < 0 ? 1 : 3);

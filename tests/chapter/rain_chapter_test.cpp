@@ -513,6 +513,9 @@ TEST_F(Chapter, TrackActionLogsPuzzleCaptionsOnly)
         {"box", "隐藏提示", false},   {"box", "敲这块木片", false},  {"notes", "剪开绳结", false},
     };
     fresh_room();
+    // The box opens once the parcel does (before, it shows the room).
+    rain().model.mark("lifted");
+    rain().model.mark("parcel");
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.view) + " " + row.caption);
         rain().show(row.view);

@@ -197,6 +197,28 @@ public:
     // logs that rung's hint as a "hint" of `source_view` and saves once; returns the hint.
     std::string climb_hint(bool restart, const std::string& source_view);
 
+    // ---- the melody box and the cabinet (rain_state_box.cpp) ----
+    // The part of a face's name before " / " ("Do", "高音 Do"); empty outside 0..5.
+    static std::string short_name(int face);
+    // Keeps a knock of `face` (0..5) while the parcel is open, the drawer shut and fewer
+    // than 7 notes are kept; saves when it keeps one. The caller tells a kept note by the
+    // length of `knock`.
+    void tap(int face);
+    // Takes the last note back, or every note; nothing once the drawer is open. Saves.
+    void undo_note(bool clear_all = false);
+    // The latch: 7 notes, the first record heard, and the melody's order, in that order,
+    // each refusal with its line in `error`. Opening marks "box"; a refusal keeps `knock`.
+    bool try_box();
+    // The cabinet opens with the box's key: marks "score".
+    bool unlock();
+    // The knocked faces' short names joined by " → ", or a line saying there are none.
+    std::string recorded_phrase() const;
+
+    // ---- the repair bench (rain_state_repair.cpp) ----
+    // Turns piece `id` (0..5) on by a third of a turn while the seams are clean and the
+    // record not yet repaired; saves.
+    void rotate_piece(int id);
+
     // The save object, assembled in the order of the file.
     Json data() const;
     // Writes the save (temp file, backup of a valid previous file, rename); false, with one
