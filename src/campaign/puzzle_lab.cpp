@@ -119,24 +119,12 @@ void PuzzleLab::build_header()
 void PuzzleLab::build_mechanism()
 {
     switch (m.stage) {
-    case 0:
-        build_hollow();
-        break;
-    case 1:
-        build_route();
-        break;
-    case 2:
-        build_discs();
-        break;
-    case 3:
-        build_reenact();
-        break;
-    case 4:
-        build_loop();
-        break;
-    default:
-        build_slots();
-        break;
+    case 0: build_hollow(); break;
+    case 1: build_route(); break;
+    case 2: build_discs(); break;
+    case 3: build_reenact(); break;
+    case 4: build_loop(); break;
+    default: build_slots(); break;
     }
 }
 
@@ -345,14 +333,10 @@ std::string PuzzleLab::hint_line(int level) const
 {
     std::size_t i = static_cast<std::size_t>(m.stage);
     switch (level) {
-    case 1:
-        return std::string(BROAD[i]);
-    case 2:
-        return std::string(RELATION[i]);
-    case 3:
-        return std::string(HINTS[i]);
-    default:
-        return std::string(HINTS_CLOSED);
+    case 1: return std::string(BROAD[i]);
+    case 2: return std::string(RELATION[i]);
+    case 3: return std::string(HINTS[i]);
+    default: return std::string(HINTS_CLOSED);
     }
 }
 

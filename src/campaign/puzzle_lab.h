@@ -68,18 +68,18 @@ public:
     ~PuzzleLab() override;
 
     // ---- the frame's state ------------------------------------------------------------------
-    GameHost* h = nullptr; // set by setup_story
-    PuzzleState m;         // the model of the mechanism on show
-    Control* ui = nullptr; // every control of the screen; emptied by each build
-    Handle<Label> status;  // the status line of the current build
-    std::string message;   // the current status line; survives rebuilds
-    double clock = 0.0;    // seconds since the lab opened
-    bool complete_here = false; // solved on this screen, until a reset
-    int hint_level = 0;         // 0-3, the step of the hint ladder
-    bool sound_assist = false;  // the recordings' sound-text aid
-    bool confirm_exit = false;  // the pause overlay is shown
-    bool qa = false;            // the host's test mode: the walkthroughs' trace lines
-    std::string snapshot_dir;   // the self-solver's capture folder
+    GameHost* h = nullptr;                                       // set by setup_story
+    PuzzleState m;                                               // the model of the mechanism on show
+    Control* ui = nullptr;                                       // every control of the screen; emptied by each build
+    Handle<Label> status;                                        // the status line of the current build
+    std::string message;                                         // the current status line; survives rebuilds
+    double clock = 0.0;                                          // seconds since the lab opened
+    bool complete_here = false;                                  // solved on this screen, until a reset
+    int hint_level = 0;                                          // 0-3, the step of the hint ladder
+    bool sound_assist = false;                                   // the recordings' sound-text aid
+    bool confirm_exit = false;                                   // the pause overlay is shown
+    bool qa = false;                                             // the host's test mode: the walkthroughs' trace lines
+    std::string snapshot_dir;                                    // the self-solver's capture folder
     std::array<SlotTrack*, PuzzleState::SLOT_COUNT> tracks = {}; // mechanism 5's slot players
     std::array<float, TILE_COUNT> route_light = {};              // the floor tiles' lights
     // Listening and grabs, stopped by every pause, reset and exit.

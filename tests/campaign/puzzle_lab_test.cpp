@@ -37,8 +37,8 @@ using testing_campaign::Stage;
 using testing_support::HostFixture;
 
 // Where each mechanism becomes available, as a player reaches it.
-constexpr Stage OPENS_AT[6] = {Stage::Parcel, Stage::Boards, Stage::Floor, Stage::Aligned, Stage::Linked,
-                               Stage::BackDoor};
+constexpr Stage OPENS_AT[6] = {Stage::Parcel,  Stage::Boards, Stage::Floor,
+                               Stage::Aligned, Stage::Linked, Stage::BackDoor};
 
 template <class T>
 T* find_in(Control* node, const std::string& text)
@@ -123,7 +123,10 @@ protected:
     }
 
     PuzzleLab* lab() const { return dynamic_cast<PuzzleLab*>(host->puzzle_lab.get()); }
-    ActionButton* button(const std::string& text) const { return lab() ? find_in<ActionButton>(lab()->ui, text) : nullptr; }
+    ActionButton* button(const std::string& text) const
+    {
+        return lab() ? find_in<ActionButton>(lab()->ui, text) : nullptr;
+    }
     Label* label(const std::string& text) const { return lab() ? find_in<Label>(lab()->ui, text) : nullptr; }
     ColorRect* shield() const
     {
@@ -316,10 +319,8 @@ TEST_F(LabTest, TheHintButtonCyclesThroughTheThreeLevelsAndCloses)
         std::string status_after;
     };
     const Step steps[] = {
-        {"想一想", std::string(PuzzleLab::BROAD[1])},
-        {"再提示", std::string(PuzzleLab::RELATION[1])},
-        {"再提示", std::string(PuzzleLab::HINTS[1])},
-        {"收起提示", std::string(PuzzleLab::HINTS_CLOSED)},
+        {"想一想", std::string(PuzzleLab::BROAD[1])}, {"再提示", std::string(PuzzleLab::RELATION[1])},
+        {"再提示", std::string(PuzzleLab::HINTS[1])}, {"收起提示", std::string(PuzzleLab::HINTS_CLOSED)},
         {"想一想", std::string(PuzzleLab::BROAD[1])},
     };
     for (const Step& s : steps) {
