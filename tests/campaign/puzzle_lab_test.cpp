@@ -5,6 +5,7 @@
 #include "campaign/puzzle_lab.h"
 
 #include "../models/campaign/campaign_progress.h"
+#include "campaign/backdrop.h"
 #include "campaign/found_object.h"
 #include "campaign/shop_campaign.h"
 #include "campaign/slot_track.h"
@@ -20,6 +21,7 @@
 #include "services/sound_system.h"
 #include "support/host_fixture.h"
 #include "ui/action_button.h"
+#include "ui/adaptive_frame.h"
 #include "ui/carry.h"
 #include "ui/frost_pane.h"
 #include "ui/object_hit.h"
@@ -254,6 +256,54 @@ TEST_F(LabTest, EachMechanismShowsItsFrame)
         EXPECT_EQ(shield(), nullptr);
         TearDown();
         start(1280, 720);
+    }
+}
+
+// As a new player meets them: from the room's hotspot, with its texts and the window's tint;
+// Escape pauses, "返回店内继续调查" goes back to the same room.
+TEST_F(LabTest, EachMechanismOpensFromItsHotspotAndLeavesToItsRoom)
+{
+    struct Case {
+        const char* room;
+        const char* hotspot;
+    };
+    const Case cases[] = {
+        {"counter", "柜台木板"}, {"archive", "旧地板"},     {"workbench", "圆片锁扣"},
+        {"archive", "旧抽屉"},   {"archive", "后室声控门"}, {"archive", "后室升降机"},
+    };
+    auto* backdrop = dynamic_cast<AdaptiveFrame*>(host->find_child("AdaptiveFrame", false));
+    ASSERT_NE(backdrop, nullptr);
+    for (int index = 0; index < 6; ++index) {
+        const Case& c = cases[index];
+        SCOPED_TRACE(c.hotspot);
+        std::string path = host->state->save_path;
+        *host->state = reach(OPENS_AT[index]);
+        host->state->save_path = path;
+        host->location = c.room;
+        host->close_page();
+        step();
+        ObjectHit* spot = nullptr;
+        for (ObjectHit* hit : all_of<ObjectHit>(host->spots))
+            if (hit->caption == c.hotspot)
+                spot = hit;
+        press(spot);
+        step(30); // the page transition
+        ASSERT_NE(lab(), nullptr);
+        EXPECT_EQ(host->page, "mechanism");
+        EXPECT_EQ(lab()->stage(), index);
+        std::size_t i = static_cast<std::size_t>(index);
+        EXPECT_NE(label(std::string(PuzzleLab::PLACES[i])), nullptr);
+        EXPECT_NE(label(std::string(PuzzleLab::TITLES[i])), nullptr);
+        EXPECT_NE(label(std::string(PuzzleLab::GOALS[i])), nullptr);
+        EXPECT_EQ(backdrop->tint(), Backdrop::STAGE_COLORS[i]);
+        press_key(Key::Escape);
+        EXPECT_TRUE(lab()->confirm_exit);
+        press(button("返回店内继续调查"));
+        step(30);
+        EXPECT_EQ(host->page, "room");
+        EXPECT_EQ(host->location, c.room);
+        EXPECT_EQ(lab(), nullptr);
+        EXPECT_FALSE(host->state->has("puzzle_" + std::to_string(index))) << "nothing was solved";
     }
 }
 
