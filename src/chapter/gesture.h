@@ -17,9 +17,9 @@ class RainChapter;
 
 class Gesture : public Control {
 public:
-    static constexpr Rect2 RECT{0, 0, 1280, 720};           // design units
+    static constexpr Rect2 RECT{0, 0, 1280, 720};                   // design units
     static constexpr Rect2 FILE_RECORD = RainGeometry::FILE_RECORD; // the record on the filing view
-    static constexpr float DRAG_START = 8.0f;               // design units from the press
+    static constexpr float DRAG_START = 8.0f;                       // design units from the press
     static constexpr double ROTATE_S = 0.35;
 
     explicit Gesture(Handle<RainChapter> chapter);

@@ -51,7 +51,7 @@ public:
     static constexpr Rect2 MEMORY_BELL{673, 174, 42, 112};
 
     // ---- the filing (design units) ----
-    static constexpr Rect2 FILE_RECORD{348, 124, 272, 272};  // the record, where a press picks it
+    static constexpr Rect2 FILE_RECORD{348, 124, 272, 272};    // the record, where a press picks it
     static constexpr Rect2 SLEEVE_OPENING{235, 345, 432, 225}; // a release here puts it away
 };
 

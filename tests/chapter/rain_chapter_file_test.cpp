@@ -204,11 +204,8 @@ TEST_F(Filing, TheFilingShowsTheKeptMemoryReadWithinItsTable)
         std::string text;
     };
     const Case cases[] = {
-        {0, std::string(Climax::MEMORIES[0])},
-        {2, std::string(Climax::MEMORIES[2])},
-        {-1, "末尾空了一拍\n原样保留"},
-        {3, "末尾空了一拍\n原样保留"},
-        {-9, "末尾空了一拍\n原样保留"},
+        {0, std::string(Climax::MEMORIES[0])}, {2, std::string(Climax::MEMORIES[2])}, {-1, "末尾空了一拍\n原样保留"},
+        {3, "末尾空了一拍\n原样保留"},         {-9, "末尾空了一拍\n原样保留"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.choice);
@@ -347,7 +344,8 @@ TEST_F(Filing, TheEndingsRowByOverloadStageAndTagSide)
         rain().show("ending");
         std::vector<ActionButton*> row = ending_row();
         ASSERT_EQ(row.size(), 6u) << "no bottom bar, the row instead";
-        std::vector<std::string> expected = {"再看看店里", "查看另一面的记忆", c.third, c.fourth, "选项设置", "回到主界面"};
+        std::vector<std::string> expected = {"再看看店里", "查看另一面的记忆", c.third,
+                                             c.fourth,     "选项设置",         "回到主界面"};
         for (std::size_t i = 0; i < 6; ++i) {
             EXPECT_EQ(row[i]->text(), expected[i]);
             EXPECT_EQ(row[i]->rect(), Rect2(24 + 205.0f * static_cast<float>(i), 641, 193, RainChapter::BUTTON_HEIGHT));

@@ -91,7 +91,8 @@ TEST_F(Memory, TheWalkInItsPlaces)
         ASSERT_NE(h, nullptr);
         ASSERT_EQ(h->outline.size(), 4u);
         for (std::size_t k = 0; k < 4; ++k) {
-            EXPECT_EQ(h->outline[k] + h->rect().position, RainGeometry::ROUTE_POLYGONS[static_cast<std::size_t>(area)][k]);
+            EXPECT_EQ(h->outline[k] + h->rect().position,
+                      RainGeometry::ROUTE_POLYGONS[static_cast<std::size_t>(area)][k]);
         }
         EXPECT_EQ(h->kind, "inspect");
     }

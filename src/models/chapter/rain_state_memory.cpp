@@ -12,8 +12,7 @@ namespace qm {
 namespace {
 
 constexpr const char* DOOR_NOTE = "草地、木板、门槛，三段脚步都和录音对上了。回忆停在一扇开着的门前。";
-constexpr const char* RETURNED_NOTE =
-    "有人一直扶着那扇门等着，等我抬脚跨过高高的门槛。那只风铃，就挂在店里的门边。";
+constexpr const char* RETURNED_NOTE = "有人一直扶着那扇门等着，等我抬脚跨过高高的门槛。那只风铃，就挂在店里的门边。";
 constexpr const char* TAG_NOTE =
     "风铃的布带里夹着一张旧取件签，写着“给小满：下雨就晚一点，东西给你留着。”签的背后还夹着三格胶片。";
 
