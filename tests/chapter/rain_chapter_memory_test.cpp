@@ -257,6 +257,20 @@ TEST_F(Memory, TheWalkByKeyboardFocusAndEnter)
     EXPECT_EQ(model().route_step, 1);
 }
 
+TEST_F(Memory, EscapeStepsBackFromTheDoor)
+{
+    fresh({"lifted", "parcel", "second", "repaired", "joined", "door"});
+    rain().show("room");
+    press(spot("沿着声音想起"));
+    frames(1);
+    ASSERT_EQ(rain().view, "memory");
+    press(spot("看门缝"));
+    frames(1);
+    tree.handle_input(key(Key::Escape));
+    frames(1);
+    EXPECT_EQ(rain().view, "room");
+}
+
 TEST_F(Memory, BeforeTheSidesAreJoinedThePlayerViewIsBuiltOnce)
 {
     fresh({"lifted", "parcel", "second", "repaired"});
