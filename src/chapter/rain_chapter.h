@@ -265,6 +265,36 @@ public:
     void tap_face();
     // Tries the latch with the phrase knocked and says what came of it.
     void try_box();
+    // ---- the memory: the walk, the door and inside (rain_chapter_memory.cpp) ----------------
+    static constexpr double FOOTSTEP_S = 0.85;       // a right or a wrong footstep
+    static constexpr double FOOTSTEP_GAIN_DB = -6.0; // a tried area's footstep on the effect player
+    // The material under floor areas 0, 1 and 2 (RainGeometry::ROUTE_POLYGONS).
+    static constexpr std::array<const char*, 3> ROUTE_MATERIALS{"grass", "wood", "threshold"};
+    static const std::array<const char*, 3>& route_choices() { return ROUTE_MATERIALS; }
+    // The memory view's builder: the player view until the sides are joined, else the walk,
+    // the door or the shop's inside.
+    void memory_ui();
+    // A detail at the door looked at: its observation kept, the view shown again, `text` said.
+    void memory_detail(const std::string& id, const std::string& text);
+    // A press on floor area `area` (0..2): the first tries it, a second on the same area steps.
+    void press_route(int area);
+
+    // ---- the bell, the filing and the ending (rain_chapter_file.cpp) ------------------------
+    static constexpr double UNTIE_S = 1.2;
+    static constexpr double FILE_S = 1.25;
+    static constexpr double TAG_FLIP_S = 0.62;
+    static constexpr float FILE_TAP = 18.0f; // design units: a release this near the press is a tap
+    static constexpr const char* FILE_DRAG_LINE = "把唱片拖到封套的开口，或点一下唱片收好";
+    void bell_ui();
+    void file_ui();
+    void ending_ui();
+    // The pickup tag's side as the ending shows it.
+    void tag_content();
+    // Files the record once the tag is free and the climax resolved (else shows the climax).
+    void archive_record();
+    // Turns the pickup tag over on the ending.
+    void flip_tag();
+
     // Every lesson event `teach` sends is also handed here when it is set (tests watch the
     // events' order through it while the lessons hold none).
     std::function<void(const std::string&)> lesson_listener;

@@ -34,6 +34,25 @@ public:
     // A detail's rectangle on the canvas: its source rectangle scaled onto PHOTO_IMAGE. An id
     // that names no detail gets an empty rectangle at the origin.
     static Rect2 photo_detail(std::string_view id);
+
+    // ---- the remembered walk and the door (design units, on the memory picture) ----
+    // The three floor areas of the walk, in the order of `route_choices` of the
+    // controller: the grass, the boards and the threshold.
+    static constexpr std::array<std::array<Vec2, 4>, 3> ROUTE_POLYGONS{{
+        {{{320, 479}, {467, 479}, {494, 568}, {296, 568}}},
+        {{{525, 446}, {671, 446}, {697, 535}, {500, 535}}},
+        {{{731, 413}, {877, 413}, {904, 502}, {706, 502}}},
+    }};
+    // What can be looked at by the door: the hand on its edge, the gap, the threshold and
+    // the wind bell.
+    static constexpr Rect2 MEMORY_HAND{564, 278, 54, 48};
+    static constexpr Rect2 MEMORY_GAP{705, 302, 64, 62};
+    static constexpr Rect2 MEMORY_STEP{493, 373, 74, 40};
+    static constexpr Rect2 MEMORY_BELL{673, 174, 42, 112};
+
+    // ---- the filing (design units) ----
+    static constexpr Rect2 FILE_RECORD{348, 124, 272, 272};    // the record, where a press picks it
+    static constexpr Rect2 SLEEVE_OPENING{235, 345, 432, 225}; // a release here puts it away
 };
 
 } // namespace qm

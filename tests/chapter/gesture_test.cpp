@@ -39,7 +39,7 @@ TEST_F(GestureLayer, MountedOnTheHandPlayedViewsBelowTheirControls)
     const Case cases[] = {
         {"box", {"lifted", "parcel"}, true},
         {"repair", {"lifted", "parcel"}, true},
-        {"file", {"lifted", "parcel"}, true},
+        {"file", {"lifted", "parcel", "tag", "filed"}, true},
         {"shelf", {"lifted", "parcel"}, false},
         {"shelf", {"lifted", "parcel", "box", "score"}, true},
         {"cabinet", {"lifted", "parcel", "box"}, false},
@@ -94,7 +94,7 @@ TEST_F(GestureLayer, AReleaseDuringALockEndsThePressWithoutActing)
 {
     // A drag of the filed record under way when a lock begins (a wheel notch's rotation,
     // the door figure's answer): the release is swallowed, but nothing stays held.
-    open_view("file", {"lifted", "parcel"});
+    open_view("file", {"lifted", "parcel", "tag", "filed"});
     Gesture* g = layer();
     ASSERT_NE(g, nullptr);
     left(RECORD, true);
@@ -227,10 +227,10 @@ TEST_F(GestureLayer, PressAndReleaseByView)
         {"box", {"lifted", "parcel"}, BOX_FACE, -1, -1},
         {"repair", {"lifted", "parcel", "second", "loosened"}, Vec2(640, 330), -1, -1},
         {"shelf", {"lifted", "parcel", "box", "score"}, Vec2(535, 380), -1, -1},
-        {"file", {"lifted", "parcel"}, RECORD, 0, -1},
-        {"file", {"lifted", "parcel"}, Vec2(300, 200), -1, -1},
-        {"file", {"lifted", "parcel"}, Vec2(619, 395), 0, -1},
-        {"file", {"lifted", "parcel"}, Vec2(620, 300), -1, -1},
+        {"file", {"lifted", "parcel", "tag", "filed"}, RECORD, 0, -1},
+        {"file", {"lifted", "parcel", "tag", "filed"}, Vec2(300, 200), -1, -1},
+        {"file", {"lifted", "parcel", "tag", "filed"}, Vec2(619, 395), 0, -1},
+        {"file", {"lifted", "parcel", "tag", "filed"}, Vec2(620, 300), -1, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.view) + " at " + std::to_string(c.at.x) + ", " + std::to_string(c.at.y));
@@ -256,7 +256,7 @@ TEST_F(GestureLayer, PressAndReleaseByView)
 
 TEST_F(GestureLayer, ADragCountsPastEightUnitsForThePickedRecordOnly)
 {
-    open_view("file", {"lifted", "parcel"});
+    open_view("file", {"lifted", "parcel", "tag", "filed"});
     Gesture* g = layer();
     ASSERT_NE(g, nullptr);
     EXPECT_FALSE(move(RECORD, false)) << "motion without a press is left";

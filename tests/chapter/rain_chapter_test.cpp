@@ -155,7 +155,7 @@ TEST_F(Chapter, GatesShowTheirTarget)
         {"file with the tag, climax unresolved", {"tag"}, "collect", "file", "climax"},
         {"file with the tag, climax resolved", {"tag"}, "resolved", "file", "file"},
         {"file once filed", {"tag", "filed"}, "collect", "file", "file"},
-        {"file without the tag", {}, "collect", "file", "file"},
+        {"file without the tag: its builder shows the room", {}, "collect", "file", "room"},
         {"climax without the tag", {}, "collect", "climax", "room"},
         {"climax with the tag", {"tag"}, "collect", "climax", "climax"},
         {"overload before filing", {"tag"}, "resolved", "overload", "room"},
@@ -183,6 +183,7 @@ TEST_F(Chapter, PageIdAndSerialPerView)
     rain().model.mark("tag");
     rain().model.mark("filed");
     rain().model.mark("parcel"); // every gate open, the player's too
+    rain().model.mark("joined"); // and the memory's
     for (const std::string& name : EVERY_VIEW) {
         SCOPED_TRACE(name);
         long long before = host->page_serial;
@@ -265,6 +266,7 @@ TEST_F(Chapter, HistoryKeepsTheLastTwelveAndRoomClearsIt)
 {
     fresh_room();
     rain().model.mark("parcel"); // the player opens once the parcel is
+    rain().model.mark("joined"); // the memory once the sides are joined
     const std::vector<std::string> walk = {"parcel", "box",   "cabinet", "shelf",  "repair", "player", "memory",
                                            "bell",   "photo", "letter",  "ledger", "box",    "shelf",  "photo"};
     for (const std::string& v : walk)
@@ -610,7 +612,8 @@ TEST_F(Chapter, PaintedViewsShowTheirPainterThroughThePresenterAndTheTwoPasses)
         bool painted;
     };
     const Row rows[] = {{"room", true}, {"parcel", true}, {"memory", true}, {"notes", true}, {"climax", false}};
-    rain().model.flags["tag"] = true; // lets the climax show
+    rain().model.flags["tag"] = true;    // lets the climax show
+    rain().model.flags["joined"] = true; // and the memory
     for (const Row& r : rows) {
         SCOPED_TRACE(r.view);
         rain().show(r.view);
@@ -748,6 +751,7 @@ TEST_F(Chapter, WalkEveryViewPersistAndResume)
     rain().model.mark("tag");
     rain().model.mark("filed");
     rain().model.mark("parcel"); // every gate open, the player's too
+    rain().model.mark("joined"); // and the memory's
     for (const std::string& name : EVERY_VIEW) {
         if (name == "intro")
             continue;

@@ -219,6 +219,31 @@ public:
     // record not yet repaired; saves.
     void rotate_piece(int id);
 
+    // ---- the remembered walk, the door, the bell and the filing (rain_state_memory.cpp) ----
+    // Every rule here clears `error` first, so a refusal without a message blanks the line.
+    static constexpr int ROUTE_STEPS = 3;
+    static constexpr const char* WRONG_STEP = "脚步声与录音不符，已退回当前路口";
+    static constexpr const char* UNRESOLVED_FILING = "先把听见的记忆整理好，再把唱片放回封套";
+    static constexpr const char* FILED_NOTE_PREFIX = "唱片与一张记忆收进封套：";
+    // The kept memory's text when the climax kept none (or a save holds a choice out of range).
+    static constexpr const char* NO_KEPT_MEMORY = "末尾空了一拍，原样保留";
+    // One footstep on `material`: silent refusal unless the sides are joined and steps
+    // remain; a material other than the route's next one leaves WRONG_STEP and keeps the
+    // steps taken. The third right step marks "door". Saves.
+    bool walk(const std::string& material);
+    // Marks "memory_" + id with its observation at the door: "hand", "gap", "step", "bell".
+    bool inspect_memory(const std::string& id);
+    // Back in the shop once the door let the visitor in: marks "returned".
+    bool return_shop();
+    // Unties the bell's ribbon once back in the shop: marks "tag".
+    bool untie();
+    // Files the record with the kept memory: silent refusal without the tag or once filed;
+    // UNRESOLVED_FILING while the climax is not resolved; else marks "filed".
+    bool finish();
+    // The text of the memory the climax kept, or empty when it kept none: the choice is
+    // read within MEMORIES only.
+    std::string kept_memory() const;
+
     // The save object, assembled in the order of the file.
     Json data() const;
     // Writes the save (temp file, backup of a valid previous file, rename); false, with one
