@@ -290,8 +290,12 @@ void OverloadChapter::build_needle()
 void OverloadChapter::build_threshold()
 {
     narrative(std::string(THRESHOLD_LINE));
-    Label* memory = txt(std::string(THRESHOLD_MEMORY), Rect2(172, 385, 932, 45), 22);
-    memory->set_horizontal_alignment(HAlign::Center);
+    // The remembered line lies where the paused screen's "继续这段记忆" stands: it waits
+    // for the player to go on.
+    if (!paused) {
+        Label* memory = txt(std::string(THRESHOLD_MEMORY), Rect2(172, 385, 932, 45), 22);
+        memory->set_horizontal_alignment(HAlign::Center);
+    }
     nav("拔出唱针", Rect2(153, 444, 364, 68), [this] { act([this] { return state->stop_turntable(); }); });
     nav("让唱片继续转", Rect2(767, 444, 383, 68), [this] { act([this] { return state->continue_record(); }); });
 }
