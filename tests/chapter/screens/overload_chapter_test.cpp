@@ -390,8 +390,11 @@ TEST_F(OverloadScreen, TheChoiceTheHeartbeatAndTheSealingPlayFromTheirSaves)
     open_at("threshold");
     EXPECT_TRUE(screen()->paused);
     EXPECT_FALSE(doorbell_playing()) << "a resumed threshold does not ring";
+    const std::string memory(OverloadChapter::THRESHOLD_MEMORY);
+    EXPECT_FALSE(shows(memory)) << "under the resume button it waits";
     click("继续这段记忆");
     EXPECT_FALSE(screen()->paused);
+    EXPECT_TRUE(shows(memory));
     click("拔出唱针");
     ASSERT_EQ(saved().overload.stage, "retreat");
     EXPECT_TRUE(saved().overload.tried_stop);
@@ -899,6 +902,22 @@ TEST_F(OverloadScreen, LabelsFitTheirBoxesInEveryStageAndOnTheCards)
         }
         TearDown();
     }
+}
+
+TEST_F(OverloadScreen, ABeatOrStepOutOfRangeShowsNoTextInsteadOfReadingPastItsTable)
+{
+    open_at("arrival");
+    model().beat = 7; // only a hand-made model: the save's checks keep it in range
+    screen()->rebuild();
+    EXPECT_EQ(screen()->narration_label.get(), nullptr);
+    EXPECT_NE(button_at(Vec2(938, 628)), nullptr) << "the beat can still be left";
+    model() = test::overload_at("seal");
+    model().seal_step = -1;
+    screen()->rebuild();
+    EXPECT_EQ(screen()->narration_label.get(), nullptr);
+    model().seal_step = 9;
+    screen()->rebuild();
+    EXPECT_EQ(screen()->narration_label.get(), nullptr);
 }
 
 TEST_F(OverloadScreen, TheSoundSwitchFlipsTheMuteAndPersists)
