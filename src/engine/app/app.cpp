@@ -233,7 +233,7 @@ int App::run(FrameClient& client)
         last = now;
         if (!frame(client, dt))
             break;
-        pacer_.wait();
+        pacer_.wait(last_presented_);
     }
     client.shutdown();
     std::fflush(stdout);
@@ -264,9 +264,22 @@ void App::quit(int code)
 void App::present()
 {
     FrameStats stats = canvas_.stats();
+    // A frame that would paint exactly what the window shows is neither rasterised nor
+    // presented; the render buffer keeps the last finished frame for grabs and captures.
+    bool same = renderer_->draws() && memo_.same_as_last(canvas_.draw_list(), renderer_->state_serial());
+    if (same && !present_due_) {
+        stats.skipped = 1;
+        stats_ = stats;
+        last_presented_ = false;
+        ++skipped_frames_;
+        return;
+    }
+    present_due_ = false;
     renderer_->render(canvas_.draw_list(), stats);
     if (window_)
         SDL_GL_SwapWindow(window_);
+    last_presented_ = true;
+    ++presented_frames_;
     stats_ = stats;
 }
 
@@ -381,6 +394,11 @@ void App::translate_window_event(const SDL_Event& ev, Transform2D& to_viewport, 
     case SDL_WINDOWEVENT_ENTER: pointer_in_window_ = true; break;
     case SDL_WINDOWEVENT_LEAVE: pointer_in_window_ = false; break;
     case SDL_WINDOWEVENT_CLOSE: push_system(SystemEvent::CloseRequest); break;
+    // The window's picture may be gone (uncovered, shown again, restored): show it anew.
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED: present_due_ = true; break;
     case SDL_WINDOWEVENT_DISPLAY_CHANGED:
         push_system(SystemEvent::DisplayChanged);
         push_system(SystemEvent::DpiChanged);
@@ -392,6 +410,7 @@ void App::translate_window_event(const SDL_Event& ev, Transform2D& to_viewport, 
         int w = 0, h = 0;
         SDL_GL_GetDrawableSize(window_, &w, &h);
         renderer_->set_window_size(w, h);
+        present_due_ = true;
         to_viewport = window_to_viewport();
         touch_to_viewport = stretch_transform().inverse();
         break;

@@ -10,10 +10,12 @@
 #include "engine/app/frame_pacer.h"
 #include "engine/app/touch_emulation.h"
 #include "engine/draw/canvas.h"
+#include "engine/draw/frame_memo.h"
 #include "engine/draw/image.h"
 #include "engine/draw/resource_cache.h"
 #include "engine/render/renderer.h"
 
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -130,6 +132,14 @@ public:
     Canvas& canvas() { return canvas_; }
     // Counters of the last finished frame.
     const FrameStats& last_stats() const { return stats_; }
+    // Frames shown in the window so far (benches count them per second).
+    std::uint64_t presented_frames() const { return presented_frames_; }
+    // Frames whose drawing matched the frame on the window exactly, so they were neither
+    // rasterised nor presented (the picture stayed). Only a drawing renderer skips.
+    std::uint64_t skipped_frames() const { return skipped_frames_; }
+    // The next frame is rasterised and presented even when it matches the last one (the
+    // window was exposed or resized; the App asks for this itself on those events).
+    void request_present() { present_due_ = true; }
     // The last finished frame as a texture (a GPU copy; one reused texture).
     std::shared_ptr<Texture> grab_frame() { return renderer_->grab_frame(); }
     std::optional<Image> capture_render_buffer() { return renderer_->read_render_buffer(); }
@@ -170,6 +180,11 @@ private:
     Canvas canvas_;
     ResourceCache resources_;
     FrameStats stats_;
+    FrameMemo memo_;
+    bool present_due_ = true;
+    bool last_presented_ = true;
+    std::uint64_t presented_frames_ = 0;
+    std::uint64_t skipped_frames_ = 0;
     FramePacer pacer_;
     Clock clock_;
     TouchEmulation touch_;

@@ -14,6 +14,7 @@ struct FrameStats {
     int targets_allocated = 0; // render targets created this frame (once per size)
     int screen_copies = 0;
     int shader_passes = 0;
+    int skipped = 0; // 1: the frame matched the one on the window and was not drawn
 };
 
 } // namespace qm

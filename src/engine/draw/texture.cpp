@@ -69,6 +69,7 @@ void Texture::mark_dirty(int x, int y, int w, int h)
 {
     if (w <= 0 || h <= 0)
         return;
+    ++generation_;
     if (dirty_w_ <= 0) {
         dirty_x_ = x, dirty_y_ = y, dirty_w_ = w, dirty_h_ = h;
         return;

@@ -33,6 +33,11 @@ public:
     bool is_empty() const { return width_ <= 0 || height_ <= 0; }
     bool is_gpu_only() const { return gpu_only_; }
     std::uint64_t id() const { return id_; }
+    // Counts the changes of the contents: every mark_dirty, and every touch() of a texture
+    // the renderer writes itself. A frame that samples the same texture at the same
+    // generation sees the same pixels.
+    std::uint64_t generation() const { return generation_; }
+    void touch() { ++generation_; }
 
     const std::vector<std::uint8_t>& pixels() const { return pixels_; }
     // Direct access for writers such as the glyph atlas; call mark_dirty for the changed area.
@@ -73,6 +78,7 @@ private:
     int width_ = 0, height_ = 0;
     bool gpu_only_ = false;
     std::uint64_t id_ = 0;
+    std::uint64_t generation_ = 0;
     std::vector<std::uint8_t> pixels_;
     int dirty_x_ = 0, dirty_y_ = 0, dirty_w_ = 0, dirty_h_ = 0;
     unsigned gpu_name_ = 0;

@@ -202,6 +202,7 @@ GlRenderer::~GlRenderer()
 
 bool GlRenderer::add_screen_shader(std::string_view name, std::string_view fragment_source)
 {
+    ++state_serial_;
     std::string what = std::string(name) + ".frag";
     unsigned fs = compile(GL_FRAGMENT_SHADER, fragment_source, what);
     unsigned program = link(screen_vertex_, fs, what);
@@ -275,6 +276,7 @@ void GlRenderer::set_render_size(int width, int height)
 
 void GlRenderer::allocate_render_buffer()
 {
+    ++state_serial_;
     free_target(main_);
     make_target(main_, render_w_, render_h_);
     glBindFramebuffer(GL_FRAMEBUFFER, main_.fbo);
@@ -285,8 +287,13 @@ void GlRenderer::allocate_render_buffer()
 
 void GlRenderer::set_window_size(int width, int height)
 {
-    window_w_ = std::max(width, 1);
-    window_h_ = std::max(height, 1);
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    if (width == window_w_ && height == window_h_)
+        return;
+    window_w_ = width;
+    window_h_ = height;
+    ++state_serial_;
 }
 
 void GlRenderer::bind_texture(unsigned unit, unsigned name, FrameStats& stats)
@@ -618,6 +625,7 @@ std::shared_ptr<Texture> GlRenderer::grab_frame()
     grab_->set_gpu_size(render_w_, render_h_);
     // The grab texture belongs to the renderer; the Texture only carries its name.
     grab_->set_gpu_name(grab_target_.texture, 0);
+    grab_->touch();
     glBindFramebuffer(GL_READ_FRAMEBUFFER, main_.fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, grab_target_.fbo);
     glBlitFramebuffer(0, 0, render_w_, render_h_, 0, 0, render_w_, render_h_, GL_COLOR_BUFFER_BIT, GL_NEAREST);

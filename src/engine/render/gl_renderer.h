@@ -37,6 +37,7 @@ public:
     int window_height() const override { return window_h_; }
     void render(const DrawList& list, FrameStats& stats) override;
     void finish() override;
+    std::uint64_t state_serial() const override { return state_serial_; }
     std::shared_ptr<Texture> grab_frame() override;
     std::optional<Image> read_render_buffer() override;
     std::optional<Image> read_window() override;
@@ -94,6 +95,7 @@ private:
     std::map<std::pair<int, int>, std::vector<Target>> copy_pool_;
     int targets_created_ = 0;
     unsigned bound_texture_[2] = {0, 0};
+    std::uint64_t state_serial_ = 0;
 };
 
 } // namespace qm
