@@ -6,7 +6,8 @@
 //   page_frames OUT_DIR PAGE WIDTH HEIGHT [--reduced]
 //   PAGE: title, options, room, carry
 // Writes OUT_DIR/PAGE-WxH[-reduced]-buffer.png (the render buffer) and -window.png (the
-// picture as presented in the window).
+// picture as presented in the window), and prints how many window-sized fills the page's
+// frame shades (the renderer's fill count of one more frame, drawn whether or not it changed).
 #include "chapter/rain_chapter.h"
 #include "engine/app/app.h"
 #include "engine/core/os.h"
@@ -91,6 +92,13 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "page_frames: could not reach %s (at %s)\n", page.c_str(), host.page.c_str());
         return 1;
     }
+    run.app().renderer().set_fill_counting(true);
+    run.app().request_present();
+    run.frame(STEP_S);
+    std::printf("FILLS %s %dx%d%s fills=%.2f batches=%d vertices=%d passes=%d copies=%d\n", page.c_str(), w, h,
+                reduced ? " reduced" : "", run.app().last_stats().fills, run.app().last_stats().batches,
+                run.app().last_stats().vertices, run.app().last_stats().shader_passes,
+                run.app().last_stats().screen_copies);
     std::string stem = out + "/" + page + "-" + std::to_string(w) + "x" + std::to_string(h) +
                        (reduced ? "-reduced" : "");
     bool ok = run.app().save_capture(stem + "-buffer.png", true) && run.app().save_capture(stem + "-window.png");

@@ -189,7 +189,7 @@ bool App::open_window()
     int dw = 0, dh = 0;
     SDL_GL_GetDrawableSize(window_, &dw, &dh);
     auto gl = std::make_unique<GlRenderer>(data_dir_ + "/shaders", options_.render_width, options_.render_height, dw,
-                                           dh);
+                                           dh, options_.shaders_on_demand);
     if (!gl->is_ready()) {
         Log::warning("the GL renderer could not start; running headless");
         gl.reset();

@@ -39,6 +39,9 @@ struct AppOptions {
     bool headless = false;
     bool hidden = false;  // open the window without showing it (tests)
     std::string data_dir; // empty: "data" beside the executable
+    // Screen shaders compiled when first drawn rather than at start-up (passes only tests
+    // and benches switch on).
+    std::vector<std::string> shaders_on_demand;
 };
 
 class App {

@@ -1,6 +1,7 @@
 // FrameMemo: the exact comparison of two frames' draw lists.
 #include "engine/draw/frame_memo.h"
 
+#include <algorithm>
 #include <cstring>
 #include <type_traits>
 
@@ -36,23 +37,27 @@ void put_texture(std::vector<std::uint8_t>& out, const TextureRef& ref)
     put(out, static_cast<std::int32_t>(ref.height));
 }
 
+// The first `count` elements of `a` equal all of `b`.
 template <class T>
-bool equal(const std::vector<T>& a, const std::vector<T>& b)
+bool equal(const std::vector<T>& a, std::size_t count, const std::vector<T>& b)
 {
-    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
+    return count <= a.size() && count == b.size() &&
+           (count == 0 || std::memcmp(a.data(), b.data(), count * sizeof(T)) == 0);
 }
 
 } // namespace
 
-void FrameMemo::describe(const DrawList& list, std::uint64_t renderer_serial, std::vector<std::uint8_t>& out) const
+void FrameMemo::describe(const DrawList& list, std::uint64_t renderer_serial, const DrawMark& upto,
+                         std::vector<std::uint8_t>& out) const
 {
     out.clear();
     put(out, renderer_serial);
     put(out, static_cast<std::int32_t>(list.width));
     put(out, static_cast<std::int32_t>(list.height));
-    put(out, static_cast<std::int32_t>(list.target_count));
-    put(out, static_cast<std::int32_t>(list.screen_copy_count));
-    for (const DrawCommand& c : list.commands) {
+    put(out, static_cast<std::int32_t>(upto.targets));
+    put(out, static_cast<std::int32_t>(upto.screen_copies));
+    for (std::size_t i = 0; i < upto.commands && i < list.commands.size(); ++i) {
+        const DrawCommand& c = list.commands[i];
         put(out, static_cast<std::uint8_t>(c.kind));
         put(out, static_cast<std::uint8_t>(c.filter));
         put(out, static_cast<std::uint8_t>(c.clipped));
@@ -73,7 +78,8 @@ void FrameMemo::describe(const DrawList& list, std::uint64_t renderer_serial, st
         put(out, static_cast<std::int32_t>(c.pass));
         put_texture(out, c.texture);
     }
-    for (const ShaderPassData& pass : list.passes) {
+    for (std::size_t i = 0; i < upto.passes && i < list.passes.size(); ++i) {
+        const ShaderPassData& pass = list.passes[i];
         put_string(out, pass.shader);
         put_texture(out, pass.screen);
         put(out, static_cast<std::uint32_t>(pass.uniforms.size()));
@@ -87,15 +93,20 @@ void FrameMemo::describe(const DrawList& list, std::uint64_t renderer_serial, st
     }
 }
 
-bool FrameMemo::same_as_last(const DrawList& list, std::uint64_t renderer_serial)
+bool FrameMemo::same_as_last(const DrawList& list, std::uint64_t renderer_serial, const std::optional<DrawMark>& upto)
 {
-    describe(list, renderer_serial, scratch_);
-    bool same = has_last_ && equal(scratch_, description_) && equal(list.vertices, vertices_) &&
-                equal(list.indices, indices_);
+    DrawMark whole{list.commands.size(), list.passes.size(), list.vertices.size(),
+                   list.indices.size(),  list.target_count,  list.screen_copy_count};
+    const DrawMark& part = upto ? *upto : whole;
+    std::size_t vertex_count = std::min(part.vertices, list.vertices.size());
+    std::size_t index_count = std::min(part.indices, list.indices.size());
+    describe(list, renderer_serial, part, scratch_);
+    bool same = has_last_ && equal(scratch_, scratch_.size(), description_) &&
+                equal(list.vertices, vertex_count, vertices_) && equal(list.indices, index_count, indices_);
     if (!same) {
         description_.swap(scratch_);
-        vertices_.assign(list.vertices.begin(), list.vertices.end());
-        indices_.assign(list.indices.begin(), list.indices.end());
+        vertices_.assign(list.vertices.begin(), list.vertices.begin() + static_cast<std::ptrdiff_t>(vertex_count));
+        indices_.assign(list.indices.begin(), list.indices.begin() + static_cast<std::ptrdiff_t>(index_count));
         has_last_ = true;
     }
     return same;

@@ -9,6 +9,7 @@
 #include "engine/draw/draw_list.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace qm {
@@ -17,13 +18,16 @@ class FrameMemo {
 public:
     // Compares `list` (drawn under renderer state `renderer_serial`) with the frame last
     // remembered, remembers `list` in its place and says whether the two were the same.
-    bool same_as_last(const DrawList& list, std::uint64_t renderer_serial);
+    // With `upto`, only the list's leading part up to that mark counts (a backdrop).
+    bool same_as_last(const DrawList& list, std::uint64_t renderer_serial,
+                      const std::optional<DrawMark>& upto = std::nullopt);
     // Forgets the last frame: the next one never counts as the same.
     void forget();
 
 private:
     // Everything but the vertices and indices, laid out as plain bytes.
-    void describe(const DrawList& list, std::uint64_t renderer_serial, std::vector<std::uint8_t>& out) const;
+    void describe(const DrawList& list, std::uint64_t renderer_serial, const DrawMark& upto,
+                  std::vector<std::uint8_t>& out) const;
 
     bool has_last_ = false;
     std::vector<Vertex> vertices_;

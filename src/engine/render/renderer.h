@@ -41,6 +41,9 @@ public:
     // Waits until the GPU has finished every command given so far (benches time frames).
     virtual void finish() {}
 
+    // Counts the pixels each frame shades into FrameStats::fills (a little CPU per frame).
+    virtual void set_fill_counting(bool) {}
+
     // Moves on whenever the same draw list would draw something else than before (the
     // render or window size changed, a shader was added or rebuilt), so a frame is never
     // taken for its predecessor across such a change.
