@@ -1,12 +1,10 @@
 #version 330 core
-// The full-screen vertex stage shared by every screen shader (see README.md). u_flip_y as
-// in batch.vert: 1 in an offscreen target, -1 in the window.
+// The full-screen vertex stage shared by every screen shader (see README.md).
 layout(location = 0) in vec2 a_position;
 layout(location = 1) in vec2 a_uv;
 layout(location = 2) in vec4 a_color;
 
 uniform vec2 u_target_size;
-uniform float u_flip_y;
 
 out vec2 v_uv;
 out vec2 v_screen_uv;
@@ -17,6 +15,5 @@ void main()
     v_uv = a_uv;
     v_screen_uv = a_position / u_target_size;
     v_color = a_color;
-    vec2 clip = a_position / u_target_size * 2.0 - 1.0;
-    gl_Position = vec4(clip.x, clip.y * u_flip_y, 0.0, 1.0);
+    gl_Position = vec4(a_position / u_target_size * 2.0 - 1.0, 0.0, 1.0);
 }

@@ -6,8 +6,8 @@
 //   page_frames OUT_DIR PAGE WIDTH HEIGHT [--reduced]
 //   PAGE: title, options, room, carry
 // Writes OUT_DIR/PAGE-WxH[-reduced]-buffer.png (the render buffer) and -window.png (the
-// picture as presented in the window), and prints how many window-sized fills the page's
-// frame shades (the renderer's fill count of one more frame, drawn whether or not it changed).
+// picture as presented in the window), and prints how many window-sized fills a frame of
+// the page shades when it is drawn (the renderer's fill count).
 #include "chapter/rain_chapter.h"
 #include "engine/app/app.h"
 #include "engine/core/os.h"
@@ -92,9 +92,13 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "page_frames: could not reach %s (at %s)\n", page.c_str(), host.page.c_str());
         return 1;
     }
+    // Two more frames drawn whether or not they changed: the first may keep a still
+    // backdrop it had not kept yet, the second shows what every drawn frame of the page costs.
     run.app().renderer().set_fill_counting(true);
-    run.app().request_present();
-    run.frame(STEP_S);
+    for (int i = 0; i < 2; ++i) {
+        run.app().request_present();
+        run.frame(STEP_S);
+    }
     std::printf("FILLS %s %dx%d%s fills=%.2f batches=%d vertices=%d passes=%d copies=%d\n", page.c_str(), w, h,
                 reduced ? " reduced" : "", run.app().last_stats().fills, run.app().last_stats().batches,
                 run.app().last_stats().vertices, run.app().last_stats().shader_passes,

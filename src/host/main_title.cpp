@@ -8,6 +8,7 @@
 #include "engine/anim/tween.h"
 #include "engine/draw/resource_cache.h"
 #include "engine/scene/scene_tree.h"
+#include "engine/widgets/backdrop_mark.h"
 #include "engine/widgets/color_rect.h"
 #include "engine/widgets/label.h"
 #include "services/sound_system.h"
@@ -125,6 +126,8 @@ void Main::show_title()
     block(overlay, Rect2(106, 215, 3, 184), GOLD);
     label(overlay, "砚灯纪", Vec2(141, 219), 600, 72, INK);
     label(overlay, "Q U I L L M A R R O W", Vec2(147, 319), 570, 23, BLUE);
+    // The picture, its shade and the headings stand still: the record menu moves over them.
+    overlay->add<BackdropMark>();
 
     auto made = std::make_unique<VinylMenu>(*this);
     {

@@ -105,6 +105,8 @@ GlRenderer::GlRenderer(std::string shader_dir, int render_width, int render_heig
     }
 #endif
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max_texture_size_);
+    // Drawing straight into the window needs the clip origin at the upper left.
+    can_draw_upright_ = epoxy_gl_version() >= 45 || epoxy_has_gl_extension("GL_ARB_clip_control");
 
     glGenVertexArrays(1, &vao_);
     glBindVertexArray(vao_);
@@ -145,7 +147,6 @@ GlRenderer::GlRenderer(std::string shader_dir, int render_width, int render_heig
     if (batch_program_) {
         batch_target_size_ = glGetUniformLocation(batch_program_, "u_target_size");
         batch_texture_ = glGetUniformLocation(batch_program_, "u_texture");
-        batch_flip_y_ = glGetUniformLocation(batch_program_, "u_flip_y");
         glUseProgram(batch_program_);
         glUniform1i(batch_texture_, 0);
     }
@@ -231,7 +232,6 @@ bool GlRenderer::compile_screen_shader(std::string_view name, std::string_view f
     sp.u_screen = glGetUniformLocation(program, "u_screen");
     sp.u_rect_size = glGetUniformLocation(program, "u_rect_size");
     sp.u_target_size = glGetUniformLocation(program, "u_target_size");
-    sp.u_flip_y = glGetUniformLocation(program, "u_flip_y");
     glUseProgram(program);
     if (sp.u_source >= 0)
         glUniform1i(sp.u_source, 0);
@@ -382,6 +382,7 @@ struct GlRenderer::Frame {
     std::vector<Bound> stack;
     unsigned current_program = 0;
     double shaded_pixels = 0; // counted while fill counting is on
+    bool clip_control = false;
 
     Frame(const DrawList& draw_list, FrameStats& frame_stats, Bound bottom)
         : list(draw_list),
@@ -396,6 +397,12 @@ struct GlRenderer::Frame {
         const Bound& b = stack.back();
         glBindFramebuffer(GL_FRAMEBUFFER, b.fbo);
         glViewport(0, 0, b.width, b.height);
+        // Our rows run from the top. An offscreen target keeps them as they come (row 0 in
+        // GL's bottom row, and textures read the same way); the window shows GL's bottom row
+        // at the bottom, so there the clip origin turns to the upper left, which keeps every
+        // rasterising rule as it is offscreen: the same pixels either way.
+        if (clip_control)
+            glClipControl(b.window ? GL_UPPER_LEFT : GL_LOWER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
     }
 
     void use_program(unsigned p)
@@ -480,7 +487,7 @@ void GlRenderer::render(const DrawList& list, FrameStats& stats)
         glDeleteTextures(1, &name);
     if (!batch_program_)
         return;
-    bool direct = direct_allowed_ && render_w_ == window_w_ && render_h_ == window_h_;
+    bool direct = direct_allowed_ && can_draw_upright_ && render_w_ == window_w_ && render_h_ == window_h_;
     if (!direct && !main_.fbo)
         allocate_render_buffer();
     double shaded = draw_frame(
@@ -512,6 +519,7 @@ double GlRenderer::draw_frame(const DrawList& list, FrameStats& stats, Bound bot
     glDisable(GL_SCISSOR_TEST);
 
     Frame frame(list, stats, bottom);
+    frame.clip_control = can_draw_upright_;
     frame.bind_current();
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
@@ -523,6 +531,8 @@ double GlRenderer::draw_frame(const DrawList& list, FrameStats& stats, Bound bot
     glBindSampler(0, 0);
     glBindSampler(1, 0);
     glActiveTexture(GL_TEXTURE0);
+    if (can_draw_upright_)
+        glClipControl(GL_LOWER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
     return frame.shaded_pixels;
 }
 
@@ -669,7 +679,6 @@ void GlRenderer::draw_triangles(Frame& frame, const DrawCommand& c)
     const Bound& cur = frame.stack.back();
     frame.use_program(batch_program_);
     glUniform2f(batch_target_size_, static_cast<float>(cur.width), static_cast<float>(cur.height));
-    glUniform1f(batch_flip_y_, cur.window ? -1.0f : 1.0f);
     bind_texture(0, name, frame.stats);
     glBindSampler(0, c.filter == TextureFilter::Nearest ? sampler_nearest_ : sampler_linear_);
     apply_clip(c, cur.window, cur.height);
@@ -773,8 +782,6 @@ void GlRenderer::set_pass_uniforms(const Frame& frame, ScreenProgram& sp, const 
     const Bound& cur = frame.stack.back();
     if (sp.u_target_size >= 0)
         glUniform2f(sp.u_target_size, static_cast<float>(cur.width), static_cast<float>(cur.height));
-    if (sp.u_flip_y >= 0)
-        glUniform1f(sp.u_flip_y, cur.window ? -1.0f : 1.0f);
     if (sp.u_rect_size >= 0 && c.index_count >= 6) {
         const Vertex& a = frame.list.vertices[frame.list.indices[c.first_index]];
         const Vertex& d = frame.list.vertices[frame.list.indices[c.first_index + 2]];

@@ -5,8 +5,11 @@
 // shaders named "on demand", which compile when first drawn.
 //
 // Where the frame goes: when the render buffer has the window's drawable size, the frame
-// is drawn straight into the window (no render buffer, no stretch); otherwise into the
-// render buffer, which is then stretched over the window. Both give the same pixels. The
+// is drawn straight into the window (no render buffer, no stretch; the clip origin turns to
+// the upper left there, so the rasteriser's rules are those of an offscreen target);
+// otherwise into the render buffer, which is then stretched over the window. Both give the
+// same pixels. Without clip control (GL below 4.5 and no ARB_clip_control) every frame goes
+// through the render buffer. The
 // last frame's draw list is kept, so that a grab or a capture of a frame drawn straight
 // into the window draws it again into the render buffer (made then) and reads that.
 //
@@ -78,7 +81,7 @@ private:
     };
     struct ScreenProgram {
         unsigned program = 0;
-        int u_source = -1, u_screen = -1, u_rect_size = -1, u_target_size = -1, u_flip_y = -1;
+        int u_source = -1, u_screen = -1, u_rect_size = -1, u_target_size = -1;
         std::unordered_map<std::string, int> locations;
     };
 
@@ -128,7 +131,7 @@ private:
     int max_texture_size_ = 0;
     unsigned vao_ = 0, vbo_ = 0, ibo_ = 0;
     unsigned batch_program_ = 0;
-    int batch_target_size_ = -1, batch_texture_ = -1, batch_flip_y_ = -1;
+    int batch_target_size_ = -1, batch_texture_ = -1;
     unsigned screen_vertex_ = 0;
     std::map<std::string, ScreenProgram, std::less<>> screens_;
     // Sources of the shaders compiled on demand, until they are.
@@ -143,6 +146,7 @@ private:
     bool last_direct_ = false;
     bool main_current_ = false;
     bool direct_allowed_ = true;
+    bool can_draw_upright_ = false; // the context has clip control
     // The backdrop's copy: valid while `backdrop_memo_` says the backdrop drew the same.
     Target backdrop_;
     bool backdrop_valid_ = false;

@@ -466,6 +466,11 @@ void rich_paint(Canvas& c, const Font& font, const std::shared_ptr<Texture>& pic
     c.draw_rect(Rect2(5, 15, 9, 5), Color(0.3f, 0.9f, 0.4f));
     c.end_target();
     c.draw_texture(t, Rect2(230, 10, 80, 48));
+    // Edges exactly on pixel centres, where the rasteriser's tie rule decides: a bar 4.5
+    // pixels wide and tall from a centre, and a triangle whose sides meet centres.
+    c.draw_rect(Rect2(285.5f, 60.5f, 4.5f, 40.5f), Color(0.85f, 0.7f, 0.4f));
+    const Vec2 wedge[] = {{300.5f, 100.5f}, {316.5f, 100.5f}, {300.5f, 116.5f}};
+    c.draw_polygon(wedge, Color(0.4f, 0.8f, 0.9f));
     TextureRef beneath = c.screen_copy();
     ShaderUniform strength[1] = {ShaderUniform::f("strength", 0.6f)};
     c.draw_shader_rect("frosted", Rect2(30, 20, 120, 70), strength, {}, beneath);
