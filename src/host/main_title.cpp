@@ -6,7 +6,6 @@
 #include "chapter/rain_chapter.h"
 #include "models/chapter/rain_state.h"
 #include "engine/anim/tween.h"
-#include "engine/draw/resource_cache.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/widgets/backdrop_mark.h"
 #include "engine/widgets/color_rect.h"
@@ -70,8 +69,8 @@ void Main::show_splash()
     page = "splash";
     if (world)
         world->hide();
-    auto splash = std::make_unique<Splash>([this](const std::string& path) { return resources().texture(path); });
-    Splash* shown = overlay->add_child(std::move(splash));
+    // The splash loads its two logos itself, outside the shared cache, so they go with it.
+    Splash* shown = overlay->add_child(std::make_unique<Splash>());
     shown->finished.connect(*this, [this] {
         bool any_save = any_save_file(*this);
         // First run: straight into a new game, without the title or the curtain.

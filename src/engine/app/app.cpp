@@ -3,6 +3,7 @@
 
 #include "engine/app/sdl_display.h"
 #include "engine/core/log.h"
+#include "engine/draw/atlas.h"
 #include "engine/render/gl_renderer.h"
 #include "engine/render/null_renderer.h"
 
@@ -107,6 +108,9 @@ App* App::instance() { return the_app; }
 App::App(AppOptions options) : options_(std::move(options)), title_(options_.title)
 {
     the_app = this;
+    // Each run places its glyphs afresh, so what an earlier App in this process drew
+    // cannot move them (or the pixels of the text drawn with them).
+    Atlas::shared().reset();
     data_dir_ = options_.data_dir.empty() ? default_data_dir() : options_.data_dir;
     resources_ = ResourceCache(data_dir_);
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");

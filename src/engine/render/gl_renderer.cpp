@@ -337,34 +337,53 @@ void GlRenderer::upload(Texture& texture, FrameStats& stats)
     bool atlas = false;
     for (int i = 0; i < Atlas::shared().page_count() && !atlas; ++i)
         atlas = Atlas::shared().page(i).get() == &texture;
+    // A coverage page goes up as one red channel that samples as (c, c, c, c).
+    bool coverage = texture.format() == TextureFormat::Coverage8;
+    GLenum format = coverage ? GL_RED : GL_RGBA;
     if (texture.gpu_name() == 0 || texture.gpu_owner() != owner_) {
+        // A picture that let go of its pixels after an earlier upload decodes them again.
+        std::vector<std::uint8_t> blank;
+        if (!texture.restore_pixels()) {
+            Log::once("texture-restore-" + std::to_string(texture.id()), LogLevel::Error,
+                      "a picture could not be read again for the GPU; it shows as transparent");
+            blank.assign(static_cast<std::size_t>(texture.width()) * texture.height() * texture.bytes_per_texel(), 0);
+        }
         GLuint name = 0;
         glGenTextures(1, &name);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, name);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, coverage ? 1 : 4);
         glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.width(), texture.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     texture.pixels().data());
+        glTexImage2D(GL_TEXTURE_2D, 0, coverage ? GL_R8 : GL_RGBA8, texture.width(), texture.height(), 0, format,
+                     GL_UNSIGNED_BYTE, blank.empty() ? texture.pixels().data() : blank.data());
+        if (coverage) {
+            const GLint swizzle[4] = {GL_RED, GL_RED, GL_RED, GL_RED};
+            glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+        }
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
         texture.set_gpu_name(name, owner_);
         texture.clear_dirty();
+        // One copy is enough: the driver's.
+        texture.let_go_of_pixels();
         bound_texture_[0] = 0; // the next draw binds (and counts) it
         if (atlas)
             ++stats.atlas_uploads;
         return;
     }
-    if (!texture.is_dirty())
+    if (!texture.is_dirty() || !texture.has_pixels())
         return;
     int x, y, w, h;
     texture.dirty_rect(x, y, w, h);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture.gpu_name());
     bound_texture_[0] = 0;
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, coverage ? 1 : 4);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, texture.width());
-    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE,
-                    texture.pixels().data() + (static_cast<std::size_t>(y) * texture.width() + x) * 4);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, format, GL_UNSIGNED_BYTE,
+                    texture.pixels().data() +
+                        (static_cast<std::size_t>(y) * texture.width() + x) * texture.bytes_per_texel());
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     texture.clear_dirty();
     if (atlas)
         ++stats.atlas_uploads;

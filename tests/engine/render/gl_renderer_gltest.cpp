@@ -602,6 +602,21 @@ TEST_F(GlRendererTest, WhatFollowsTheBackdropMaySampleOnlyWhatItDrawsItself)
     EXPECT_TRUE(near(*gl.read_render_buffer(), 50, 25, 0x008000ff, 1));
 }
 
+TEST_F(GlRendererTest, APictureFromAFileKeepsOneCopyAndIsReadAgainForANewContext)
+{
+    std::string file = std::string(std::getenv("XDG_DATA_HOME")) + "/picture.png";
+    ASSERT_TRUE(Image(4, 4, 0x30a0f0ffu).save_png(file));
+    auto picture = Texture::from_png(file);
+    auto paint = [&](Canvas& c) { c.draw_texture(picture, Rect2(0, 0, 320, 180)); };
+    EXPECT_TRUE(near(frame(paint), 100, 100, 0x30a0f0ff));
+    EXPECT_FALSE(picture->has_pixels()) << "the driver's copy is the one copy";
+    // A new context (a new renderer) needs the pixels again: they are decoded anew.
+    app.reset();
+    SetUp();
+    EXPECT_TRUE(near(frame(paint), 100, 100, 0x30a0f0ff));
+    EXPECT_FALSE(picture->has_pixels());
+}
+
 TEST(GlRendererOnDemand, PassesOnDemandCompileWhenFirstDrawn)
 {
     AppOptions o;
