@@ -8,6 +8,7 @@
 #include "engine/render/null_renderer.h"
 
 #include <SDL.h>
+#include <epoxy/gl.h>
 
 #include <chrono>
 #include <cstdio>
@@ -190,6 +191,7 @@ bool App::open_window()
     const char* driver = SDL_GetCurrentVideoDriver();
     if (driver && std::string(driver) == "offscreen")
         swap_waits_ = false;
+    present_black();
     int dw = 0, dh = 0;
     SDL_GL_GetDrawableSize(window_, &dw, &dh);
     auto gl = std::make_unique<GlRenderer>(data_dir_ + "/shaders", options_.render_width, options_.render_height, dw,
@@ -208,6 +210,19 @@ bool App::open_window()
     renderer_ = std::move(gl);
     has_focus_ = (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0;
     return true;
+}
+
+void App::present_black()
+{
+    // The splash opens on black: the window shows it at once, before the renderer compiles
+    // its shaders and the first scene is built. The splash's time still starts at its own
+    // first drawn frame.
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    SDL_GL_SwapWindow(window_);
+    ++presented_frames_;
+    if (options_.first_present)
+        options_.first_present();
 }
 
 void App::update_pacing()

@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -42,6 +43,9 @@ struct AppOptions {
     // Screen shaders compiled when first drawn rather than at start-up (passes only tests
     // and benches switch on).
     std::vector<std::string> shaders_on_demand;
+    // Called once the first frame, a plain black one presented as soon as the GL context
+    // exists, is on the window (start-up benches time the start by it).
+    std::function<void()> first_present;
 };
 
 class App {
@@ -153,6 +157,7 @@ public:
 
 private:
     bool open_window();
+    void present_black();
     // Translates the waiting SDL events into queued input and system events.
     void poll_events();
     // The steps of poll_events(), one SDL event kind each.

@@ -125,5 +125,27 @@ TEST_F(AppFrames, AGrabDuringStillFramesHoldsTheLastFinishedFrame)
     EXPECT_TRUE(presented()) << "a new grab is a new picture in the same texture";
 }
 
+TEST(AppFirstFrame, AWindowShowsBlackAsSoonAsItsContextExists)
+{
+    int called = 0;
+    AppOptions o;
+    o.hidden = true;
+    o.window_width = o.render_width = 160;
+    o.window_height = o.render_height = 90;
+    o.data_dir = QM_TEST_DATA_DIR;
+    o.first_present = [&] { ++called; };
+    App app(o);
+    if (!app.has_display())
+        GTEST_SKIP() << "no GL display";
+    EXPECT_EQ(called, 1) << "during start-up, before any frame of the game";
+    EXPECT_EQ(app.presented_frames(), 1u);
+    // The game's own first frame is then presented too, whatever it draws.
+    Painter black;
+    black.paint = [](Canvas& c) { c.draw_rect(Rect2(0, 0, 160, 90), colors::BLACK); };
+    app.frame(black, 0);
+    EXPECT_EQ(app.presented_frames(), 2u);
+    EXPECT_EQ(called, 1);
+}
+
 } // namespace
 } // namespace qm
