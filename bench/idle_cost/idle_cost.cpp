@@ -2,17 +2,21 @@
 // window in one run: CPU seconds per second (every thread of the process, the GL driver's
 // rasteriser threads included) and frames presented per second, for the idle title, the
 // idle chapter room, the options page and a run of page transitions, at 1280×720 and
-// 1920×1080, with reduced motion on (nothing animates) and off. Each figure comes from a
-// process of its own that runs the real frame loop on the wall clock in a visible window;
-// game and floor alternate (game, floor, game, floor, …) so a change in the machine's load
-// falls on both. Transitions run only with motion on. Run it under an X server (tools/with_xvfb.sh 1920x1080x24 …):
-// SDL's offscreen driver costs nothing to present and is no floor.
+// 1920×1080, in three modes (below). Each figure comes from a process of its own that runs
+// the real frame loop on the wall clock in a visible window; game and floor alternate
+// (game, floor, game, floor, …) so a change in the machine's load falls on both.
+// Transitions run only with motion on. Run it under an X server (tools/with_xvfb.sh
+// 1920x1080x24 …): SDL's offscreen driver costs nothing to present and is no floor.
 //
 //   idle_cost [--pages title,room,options,carry] [--sizes 1280x720,1920x1080] [--seconds S]
-//             [--runs N] [--motion on|off|both] [--before OTHER_IDLE_COST]
+//             [--runs N] [--modes off,on,drawn] [--before OTHER_IDLE_COST]
+//   modes: off  reduced motion on, nothing moves (the idle page)
+//          on   motion on, the pointer still
+//          drawn reduced motion, but every frame drawn and presented as if something small
+//               moved over the page: what one drawn frame of the page costs
 //   --before  another build's idle_cost, whose game runs in each pair too (before and after
 //             a change, from one run)
-//   idle_cost --child PAGE W H SECONDS [--motion]      (one measured game process)
+//   idle_cost --child PAGE W H SECONDS MODE      (one measured game process)
 #include "chapter/rain_chapter.h"
 #include "engine/anim/timer.h"
 #include "engine/app/app.h"
@@ -67,6 +71,16 @@ double resident_mib()
     return 0.0;
 }
 
+// Asks for every frame to be drawn and presented, changed or not.
+class EveryFrame : public qm::Control {
+public:
+    explicit EveryFrame(qm::App& app) : app_(app) { set_mouse_filter(qm::MouseFilter::Ignore); }
+    void process(double) override { app_.request_present(); }
+
+private:
+    qm::App& app_;
+};
+
 // Turns the page back and forth through the door whenever no transition runs, so nearly
 // every measured frame is a transition frame.
 class PageFlipper : public qm::Control {
@@ -114,8 +128,9 @@ bool reach(qm::GameRun& run, qm::Main& host, const std::string& page)
     return false;
 }
 
-int child(const std::string& page, int w, int h, double seconds, bool motion)
+int child(const std::string& page, int w, int h, double seconds, const std::string& mode)
 {
+    bool motion = mode == "on";
     qm::AppOptions options;
     options.vsync = true;
     options.window_width = options.render_width = w;
@@ -136,6 +151,8 @@ int child(const std::string& page, int w, int h, double seconds, bool motion)
     }
     if (page == "carry")
         host.add<PageFlipper>(host);
+    if (mode == "drawn")
+        host.add<EveryFrame>(app);
     // The real loop on the wall clock from here on.
     app.clock().use_wall_clock();
     double cpu0 = 0, wall0 = 0, rss = 0;
@@ -229,12 +246,11 @@ double load_average()
 int main(int argc, char** argv)
 {
     if (argc >= 6 && std::string(argv[1]) == "--child")
-        return child(argv[2], std::atoi(argv[3]), std::atoi(argv[4]), std::atof(argv[5]),
-                     argc > 6 && std::string(argv[6]) == "--motion");
+        return child(argv[2], std::atoi(argv[3]), std::atoi(argv[4]), std::atof(argv[5]), argc > 6 ? argv[6] : "off");
 
     std::vector<std::string> pages = {"title", "room", "options", "carry"};
     std::vector<std::string> sizes = {"1280x720", "1920x1080"};
-    std::vector<bool> motions = {false, true};
+    std::vector<std::string> modes = {"off", "on", "drawn"};
     double seconds = 4.0;
     int runs = 3;
     std::string before;
@@ -250,10 +266,8 @@ int main(int argc, char** argv)
             before = v;
         else if (a == "--runs")
             runs = std::max(1, std::atoi(v.c_str()));
-        else if (a == "--motion")
-            motions = v == "on"    ? std::vector<bool>{true}
-                      : v == "off" ? std::vector<bool>{false}
-                                   : std::vector<bool>{false, true};
+        else if (a == "--modes")
+            modes = split(v);
     }
     std::string self = "/proc/self/exe";
     char resolved[4096] = {};
@@ -262,22 +276,21 @@ int main(int argc, char** argv)
     std::string secs = std::to_string(seconds);
     std::string floor_secs = std::to_string(seconds + WARMUP_S + 0.5), warm = std::to_string(WARMUP_S + 0.5);
 
-    std::printf("%-8s %-9s %-6s | %-24s | %-24s | %-24s | %-24s | %s\n", "page", "size", "motion",
+    std::printf("%-8s %-9s %-6s | %-24s | %-24s | %-24s | %-24s | %s\n", "page", "size", "mode",
                 "game cpu-s/s  fps  MiB", "before cpu-s/s fps MiB", "bare cpu-s/s  fps  MiB",
                 "1-shader cpu-s/s fps MiB", "game/bare before/bare (pairs) load");
     for (const std::string& size : sizes) {
         int w = 1280, h = 720;
         std::sscanf(size.c_str(), "%dx%d", &w, &h);
         for (const std::string& page : pages) {
-            for (bool motion : motions) {
-                if (page == "carry" && !motion)
+            for (const std::string& mode : modes) {
+                if (page == "carry" && mode != "on")
                     continue; // under reduced motion a page change runs no transition
                 std::vector<double> gc, gf, gm, oc, of, om, bc, bf, bm, sc, sf, sm, ratio, before_ratio;
                 double load = load_average();
                 for (int r = 0; r < runs; ++r) {
-                    std::vector<std::string> game = {self, "--child", page, std::to_string(w), std::to_string(h), secs};
-                    if (motion)
-                        game.push_back("--motion");
+                    std::vector<std::string> game = {self, "--child", page, std::to_string(w), std::to_string(h),
+                                                     secs, mode};
                     Figure g = measure(game);
                     Figure o;
                     if (!before.empty()) {
@@ -302,9 +315,9 @@ int main(int argc, char** argv)
                 load = (load + load_average()) / 2;
                 std::printf("%-8s %-9s %-6s | %8.3f %6.1f %6.1f | %8.3f %6.1f %6.1f | %8.3f %6.1f %6.1f | "
                             "%8.3f %6.1f %6.1f | %6.2fx %6.2fx (%zu) %.1f\n",
-                            page.c_str(), size.c_str(), motion ? "on" : "off", median(gc), median(gf), median(gm),
-                            median(oc), median(of), median(om), median(bc), median(bf), median(bm), median(sc),
-                            median(sf), median(sm), median(ratio), median(before_ratio), ratio.size(), load);
+                            page.c_str(), size.c_str(), mode.c_str(), median(gc), median(gf), median(gm), median(oc),
+                            median(of), median(om), median(bc), median(bf), median(bm), median(sc), median(sf),
+                            median(sm), median(ratio), median(before_ratio), ratio.size(), load);
                 std::fflush(stdout);
             }
         }
