@@ -54,6 +54,13 @@ double cpu_seconds()
            static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
+double main_thread_seconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
 double wall_seconds()
 {
     timespec t{};
@@ -155,18 +162,21 @@ int child(const std::string& page, int w, int h, double seconds, const std::stri
         host.add<EveryFrame>(app);
     // The real loop on the wall clock from here on.
     app.clock().use_wall_clock();
-    double cpu0 = 0, wall0 = 0, rss = 0;
+    double cpu0 = 0, main0 = 0, wall0 = 0, rss = 0;
     std::uint64_t frames0 = 0;
     host.create_timer(WARMUP_S).timeout.connect(host, [&] {
         cpu0 = cpu_seconds();
+        main0 = main_thread_seconds();
         wall0 = wall_seconds();
         frames0 = app.presented_frames();
         rss = resident_mib();
     });
     host.create_timer(WARMUP_S + seconds).timeout.connect(host, [&] {
         double wall = wall_seconds() - wall0;
-        std::printf("IDLE_COST cpu_per_s=%.4f fps=%.2f rss_mib=%.1f\n", (cpu_seconds() - cpu0) / wall,
-                    static_cast<double>(app.presented_frames() - frames0) / wall, rss);
+        double frames = static_cast<double>(app.presented_frames() - frames0);
+        std::printf("IDLE_COST cpu_per_s=%.4f fps=%.2f rss_mib=%.1f main_ms_per_frame=%.2f\n",
+                    (cpu_seconds() - cpu0) / wall, frames / wall, rss,
+                    frames > 0 ? (main_thread_seconds() - main0) * 1000 / frames : 0.0);
         std::fflush(stdout);
         app.quit(0);
     });
@@ -174,7 +184,7 @@ int child(const std::string& page, int w, int h, double seconds, const std::stri
 }
 
 struct Figure {
-    double cpu = 0, fps = 0, rss = 0;
+    double cpu = 0, fps = 0, rss = 0, main_ms = 0;
     bool ok = false;
 };
 
@@ -287,6 +297,7 @@ int main(int argc, char** argv)
                 if (page == "carry" && mode != "on")
                     continue; // under reduced motion a page change runs no transition
                 std::vector<double> gc, gf, gm, oc, of, om, bc, bf, bm, sc, sf, sm, ratio, before_ratio;
+                std::vector<double> g_frame, g_main, o_frame, o_main; // CPU ms per presented frame
                 double load = load_average();
                 for (int r = 0; r < runs; ++r) {
                     std::vector<std::string> game = {self, "--child", page, std::to_string(w), std::to_string(h),
@@ -304,11 +315,15 @@ int main(int argc, char** argv)
                         continue;
                     }
                     gc.push_back(g.cpu), gf.push_back(g.fps), gm.push_back(g.rss);
+                    if (g.fps > 0)
+                        g_frame.push_back(g.cpu / g.fps * 1000), g_main.push_back(g.main_ms);
                     bc.push_back(b.cpu), bf.push_back(b.fps), bm.push_back(b.rss);
                     sc.push_back(s.cpu), sf.push_back(s.fps), sm.push_back(s.rss);
                     ratio.push_back(b.cpu > 0 ? g.cpu / b.cpu : 0);
                     if (o.ok) {
                         oc.push_back(o.cpu), of.push_back(o.fps), om.push_back(o.rss);
+                        if (o.fps > 0)
+                            o_frame.push_back(o.cpu / o.fps * 1000), o_main.push_back(o.main_ms);
                         before_ratio.push_back(b.cpu > 0 ? o.cpu / b.cpu : 0);
                     }
                 }
