@@ -333,6 +333,10 @@ int main(int argc, char** argv)
                             page.c_str(), size.c_str(), mode.c_str(), median(gc), median(gf), median(gm), median(oc),
                             median(of), median(om), median(bc), median(bf), median(bm), median(sc), median(sf),
                             median(sm), median(ratio), median(before_ratio), ratio.size(), load);
+                if (!g_frame.empty() || !o_frame.empty())
+                    std::printf("%-26s | CPU ms per presented frame, all threads / main thread: now %.1f / %.2f, "
+                                "before %.1f / %.2f\n",
+                                "", median(g_frame), median(g_main), median(o_frame), median(o_main));
                 std::fflush(stdout);
             }
         }
