@@ -39,6 +39,10 @@ void RainChapter::build_view(const std::string& target)
         box_ui();
     else if (target == "cabinet")
         cabinet_ui();
+    else if (target == "shelf")
+        shelf_ui();
+    else if (target == "repair")
+        repair_ui();
 }
 
 void RainChapter::mount_cues(const std::string&) {}
