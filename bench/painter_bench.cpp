@@ -1,104 +1,125 @@
-// The chapter painter's frame cost: a view that uses every primitive (a full-canvas board
-// with about 3,300 knots included), presented through the pixel presenter with its
-// captions. CPU: update + draw recording + batch building, no GL. Full frame: the same
-// through the GL renderer with glFinish, wall time.
+// The chapter painter's frame cost inside the real host, its controller a real chapter on
+// the bench host's fixed-step clock: a view that uses every primitive (a full-canvas board
+// with about 3,300 knots included) presented through the pixel presenter in place of the
+// room's painter, and the fullest room (everything on the counter once the record is
+// filed). CPU: the headless frame (update, draw recording, batch building). Full frame: the
+// same through the GL renderer with glFinish, wall time.
 #include "bench_host.h"
 #include "../tests/chapter/painter/primitive_view.h"
 
+#include "chapter/rain_chapter.h"
 #include "engine/app/app.h"
-#include "engine/draw/canvas.h"
-#include "engine/scene/scene_tree.h"
-#include "services/game_data.h"
 #include "host/main.h"
 #include "pixel/pixel_scene.h"
-#include "ui/screen_layout.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
+#include <memory>
 #include <string>
 
 namespace qm {
 namespace {
 
-// The view in a tree whose design root is fitted to width × height pixels.
-struct Stage {
-    Main host{nullptr};
-    std::string motion;
-    double phase = 1.0;
-    bool listening = true, photo_back = false;
-    SceneTree tree;
+// Every flag the chapter sets on the way to its filing.
+const char* const FILED_FLAGS[] = {"lifted", "intro_seen",  "parcel", "letter",   "ledger",   "melody",    "box",
+                                   "score",  "shelf",       "second", "loosened", "repaired", "low",       "high",
+                                   "joined", "route_heard", "door",   "returned", "tag",      "next_hint", "filed"};
 
-    Stage(int width, int height)
+// The bench host with a fresh chapter in its room.
+struct ChapterStage : bench_support::BenchHost {
+    ChapterStage(int w, int h, bool headless) : BenchHost(w, h, headless)
     {
-        Vec2 screen(static_cast<float>(width), static_cast<float>(height));
-        tree.set_viewport_size(screen);
-        ScreenLayout::Frame f = ScreenLayout::frame(screen, Rect2(Vec2(), screen));
-        host.content_bounds = f.bounds;
-        Control* root = tree.root().add<Control>();
-        root->set_scale(Vec2(f.scale, f.scale));
-        root->set_position(f.origin);
+        host->rain = std::make_unique<RainChapter>(*host);
+        host->rain->start(true);
+        frames(3); // the opening hands over to the room
+    }
+    RainChapter& rain() { return *host->rain; }
+
+    // The room of a filed chapter, the window rain running.
+    void show_filed_room()
+    {
+        for (const char* f : FILED_FLAGS)
+            rain().model.flags[f] = true;
+        rain().model.parcel_step = 3;
+        rain().show("room");
+        frames(30); // first uploads and layout behind us
+    }
+
+    // The primitive view in place of the room's painter, reading the same controller.
+    void show_primitives()
+    {
+        rain().show("room");
+        for (const auto& child : host->overlay->children())
+            if (dynamic_cast<PixelScene*>(child.get()))
+                child->queue_free();
         auto view = std::make_unique<PrimitiveView>();
-        view->chapter = ChapterFeed{&host, &motion, &phase, &listening, &photo_back, nullptr};
-        auto scene = std::make_unique<PixelScene>(host);
+        view->chapter = host->rain->handle<const RainChapter>();
+        auto scene = std::make_unique<PixelScene>(*host);
         scene->set_source(std::move(view));
-        root->add_child(std::move(scene));
+        host->overlay->add_child(std::move(scene));
+        host->overlay->move_child(host->overlay->children().back().get(), 0);
+        rain().listening = true; // the untied bell swings
+        frames(30);
     }
 };
 
-void BM_PainterPrimitiveViewCpu(benchmark::State& state)
+void report(benchmark::State& state, const App& app)
 {
-    GameData::set_root(QM_BENCH_DATA_DIR);
-    int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
-    Stage stage(w, h);
-    Canvas canvas;
-    for (auto _ : state) {
-        canvas.begin_frame(w, h);
-        stage.tree.advance(1.0 / 60);
-        stage.tree.draw(canvas);
-        benchmark::DoNotOptimize(canvas.draw_list().vertices.data());
-    }
-    FrameStats stats = canvas.stats();
+    const FrameStats& stats = app.last_stats();
     state.counters["canvas_calls"] = stats.draw_calls;
     state.counters["batches"] = stats.batches;
     state.counters["vertices"] = stats.vertices;
-}
-BENCHMARK(BM_PainterPrimitiveViewCpu)->Args({1280, 720})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
-
-void BM_PainterPrimitiveViewFullFrame(benchmark::State& state)
-{
-    int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
-    auto opened = bench_support::open_gl_app(state);
-    if (!opened)
-        return;
-    App& app = *opened;
-    Stage stage(w, h);
-    Canvas& canvas = app.canvas();
-    FrameStats stats;
-    int allocated_after_first = 0;
-    bool first = true;
-    for (auto _ : state) {
-        canvas.begin_frame(w, h);
-        stage.tree.advance(1.0 / 60);
-        stage.tree.draw(canvas);
-        stats = canvas.stats();
-        app.renderer().render(canvas.draw_list(), stats);
-        app.renderer().finish();
-        if (!first)
-            allocated_after_first += stats.targets_allocated;
-        first = false;
-    }
     state.counters["gl_draw_calls"] = stats.gl_draw_calls;
-    state.counters["batches"] = stats.batches;
     state.counters["texture_switches"] = stats.texture_switches;
-    // Render targets made after the first frame: none, the target is made once per size.
-    state.counters["targets_after_first"] = allocated_after_first;
 }
+
+void run_cpu(benchmark::State& state, bool filed)
+{
+    ChapterStage stage(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), true);
+    if (filed)
+        stage.show_filed_room();
+    else
+        stage.show_primitives();
+    for (auto _ : state)
+        stage.run.frame(bench_support::STEP_S);
+    report(state, *stage.app);
+}
+
+void run_full_frame(benchmark::State& state, bool filed)
+{
+    ChapterStage stage(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), false);
+    if (!stage.app->has_display()) {
+        state.SkipWithError("no GL display");
+        return;
+    }
+    if (filed)
+        stage.show_filed_room();
+    else
+        stage.show_primitives();
+    int allocated = 0;
+    for (auto _ : state) {
+        stage.run.frame(bench_support::STEP_S);
+        stage.app->renderer().finish();
+        allocated += stage.app->last_stats().targets_allocated;
+    }
+    report(state, *stage.app);
+    // Render targets made while measuring: none, each is made once per size.
+    state.counters["targets_allocated"] = allocated;
+}
+
+void BM_PainterPrimitiveViewCpu(benchmark::State& state) { run_cpu(state, false); }
+void BM_PainterPrimitiveViewFullFrame(benchmark::State& state) { run_full_frame(state, false); }
+void BM_RoomFiledCpu(benchmark::State& state) { run_cpu(state, true); }
+void BM_RoomFiledFullFrame(benchmark::State& state) { run_full_frame(state, true); }
+
+BENCHMARK(BM_PainterPrimitiveViewCpu)->Args({1280, 720})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PainterPrimitiveViewFullFrame)
     ->Args({1280, 720})
     ->Args({1920, 1080})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+BENCHMARK(BM_RoomFiledCpu)->Args({1280, 720})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RoomFiledFullFrame)->Args({1280, 720})->Args({1920, 1080})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 } // namespace qm

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the dependencies, checks the layers and the layout, builds and runs every test:
 # the suite, the suite again under AddressSanitizer + UndefinedBehaviorSanitizer, each bench
-# once briefly, and the save-file fuzzer for a minute.
+# once briefly, the chapter save's fuzzer for a minute and the other loaders' fuzzers (JSON,
+# campaign save, preferences) for 20 s each.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
@@ -37,16 +38,19 @@ SDL_VIDEODRIVER=offscreen XDG_DATA_HOME="$(mktemp -d)" \
   ./build/bench/bench --benchmark_min_time=0.01 --benchmark_repetitions=1
 
 if [ -f fuzz/CMakeLists.txt ]; then
-  echo "== fuzzing the chapter save loader"
+  echo "== fuzzing the loaders (the chapter save 60 s, the JSON reader, the campaign save and the preferences 20 s each)"
   CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DQM_FUZZ=ON -DQM_TESTS=OFF -DQM_BENCH=OFF
   cmake --build build-fuzz --target fuzz_targets -j "$build_jobs"
   for target in build-fuzz/fuzz/fuzz_*; do
     [ -x "$target" ] || continue
-    corpus="fuzz/corpus/$(basename "$target")"
+    name=$(basename "$target")
+    seconds=20
+    [ "$name" = fuzz_rain_save ] && seconds=60
+    corpus="fuzz/corpus/$name"
     work=$(mktemp -d)
     [ -d "$corpus" ] && cp -r "$corpus"/. "$work"/
-    "$target" -max_total_time=60 -print_final_stats=1 "$work"
+    "$target" -max_total_time="$seconds" -print_final_stats=1 "$work"
   done
 fi
 echo "== all checks passed"

@@ -6,7 +6,7 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake ninja-build pkg-config ccache git
-  libsdl2-dev libepoxy-dev libegl-dev libgl-dev libgl1-mesa-dri libegl-mesa0 mesa-utils
+  libsdl2-dev libepoxy-dev libegl-dev libgl-dev libx11-dev libgl1-mesa-dri libegl-mesa0 mesa-utils
   libfreetype-dev libharfbuzz-dev libharfbuzz-bin libunibreak-dev fonts-noto-cjk
   libopenal-dev libsndfile1-dev
   nlohmann-json3-dev libcurl4-openssl-dev libstb-dev

@@ -110,9 +110,6 @@ RainChapter::~RainChapter()
     end_life();
     if (Control* b = blocker_.get())
         b->queue_free();
-    // The painter reads this controller's members until its view is cleared.
-    if (auto* painter = dynamic_cast<RainArt*>(art.get()))
-        painter->chapter.reset();
 }
 
 // ---- start and save ---------------------------------------------------------------------------
@@ -167,17 +164,6 @@ void RainChapter::set_sound_muted(bool muted)
 }
 
 // ---- navigation -------------------------------------------------------------------------------
-
-bool RainChapter::cancel_piece()
-{
-    // Waiting for the repair view's tray: a chosen or held piece is simply let go.
-    if (selected_piece < 0 && held_piece < 0)
-        return false;
-    selected_piece = -1;
-    held_piece = -1;
-    dragging = false;
-    return true;
-}
 
 void RainChapter::back()
 {
@@ -268,7 +254,6 @@ void RainChapter::perform(const std::string& kind, Action commit, double duratio
     fit_blocker();
 
     double seconds = host.preferences && host.preferences->reduced_motion ? REDUCED_MOTION_S : duration;
-    int started_serial = serial;
     if (Tween* old = tween_.get())
         old->kill();
     Tween& tween = create_tween();
@@ -282,12 +267,10 @@ void RainChapter::perform(const std::string& kind, Action commit, double duratio
             },
             0.0, 1.0, seconds)
         .with(Transition::Cubic, Ease::InOut);
-    tween.tween_callback(*this, [this, commit = std::move(commit), started_serial]() mutable {
-        end_perform(std::move(commit), started_serial);
-    });
+    tween.tween_callback(*this, [this, commit = std::move(commit)]() mutable { end_perform(std::move(commit)); });
 }
 
-void RainChapter::end_perform(Action commit, int started_serial)
+void RainChapter::end_perform(Action commit)
 {
     busy = false;
     motion.clear();
@@ -295,9 +278,11 @@ void RainChapter::end_perform(Action commit, int started_serial)
     if (Control* b = blocker_.get())
         b->queue_free();
     blocker_.reset();
-    // The chapter was stopped meanwhile (a pause or a close persisted it, or another view
-    // took over): the transition's result must not show.
-    if (serial != started_serial)
+    // The player's action is kept through a pause (which persisted and stopped the chapter):
+    // its commit changes the model and the view, and the view change saves it. Only a
+    // chapter that no longer owns the screen (the title took over, or a new game replaced
+    // this controller) drops it.
+    if (host.active_chapter() != this)
         return;
     if (commit)
         commit();
@@ -487,7 +472,7 @@ void RainChapter::mount_painter(const std::string& target)
     // The painter draws through the pixel presenter; the two screen passes follow it.
     auto painter = std::make_unique<RainArt>();
     painter->mode = target;
-    painter->chapter = ChapterFeed{&host, &motion, &phase, &listening, &photo_back, life()};
+    painter->chapter = handle<const RainChapter>();
     art = painter->handle<Control>();
     auto presenter = std::make_unique<PixelScene>(host);
     presenter->set_source(std::move(painter));
@@ -693,7 +678,12 @@ void RainChapter::remember_record_return(const std::string& target)
     push_history(return_view);
 }
 
-void RainChapter::teach(const std::string& event) { Lessons::event(*this, event); }
+void RainChapter::teach(const std::string& event)
+{
+    if (lesson_listener)
+        lesson_listener(event);
+    Lessons::event(*this, event);
+}
 
 void RainChapter::mount_rewind() { host.overlay->add<RewindControls>(handle<RainChapter>()); }
 

@@ -1,5 +1,5 @@
-// DisplayRecovery: on this platform the window system re-seats windows itself, so the
-// recovery only decides whether it would run.
+// DisplayRecovery (a stand-in until the keys and system events issue): it decides whether
+// it would run, from the system's name, the phone flag and the profile.
 #include "host/display_recovery.h"
 
 #include "engine/core/os.h"
@@ -22,11 +22,16 @@ Vec2 DisplayRecovery::reachable_position(Vec2 position, Vec2 size, Rect2 area)
     return Vec2(x, y);
 }
 
+bool DisplayRecovery::runs_on(std::string_view os, bool phone, bool walkthrough)
+{
+    return os == "Windows" && !phone && !walkthrough;
+}
+
 void DisplayRecovery::notification(Notification what)
 {
     if (what != Notification::EnterTree)
         return;
-    enabled = Os::name() == "Windows" && !host_.preferences->is_mobile() && !host_.test_mode;
+    enabled = runs_on(Os::name(), host_.preferences->is_mobile(), host_.test_mode);
 }
 
 } // namespace qm

@@ -1,6 +1,8 @@
 // Main: start-up, the layer tree, the action door, the fit and the host's own input.
 #include "host/main.h"
 
+#include "campaign/puzzle_lab.h"
+#include "campaign/shop_campaign.h"
 #include "models/campaign/state_model.h"
 #include "chapter/rain_chapter.h"
 #include "engine/app/app.h"
@@ -39,6 +41,7 @@ Main::Main(App* app) : app_(app)
     set_name("Main");
     set_mouse_filter(MouseFilter::Ignore);
     port_ = std::make_unique<MainPort>(*this);
+    shop = std::make_unique<ShopCampaign>(*this);
     resources_ = std::make_unique<ResourceCache>(DataRoot::folder());
     preferences->port = port_.get();
 }
@@ -47,6 +50,7 @@ Main::~Main()
 {
     end_life();
     rain.reset();
+    shop.reset();
 }
 
 ResourceCache& Main::resources() { return app_ ? app_->resources() : *resources_; }
@@ -121,7 +125,6 @@ void Main::build_layers()
     carry = add<Carry>();
     game_cursor = add_child(std::make_unique<GameCursor>(*this));
     safe_frame_ = add<SafeFrame>(*this);
-    add_child(std::make_unique<DisplayRecovery>(*this));
 }
 
 void Main::start_up()
@@ -133,6 +136,10 @@ void Main::start_up()
     build_layers();
     follow_viewport();
     apply_preferences();
+    // Display recovery decides whether it runs now that the profile is known.
+    display_recovery = add_child(std::make_unique<DisplayRecovery>(*this));
+    apply_qa_fullscreen();
+    save_migrated_preferences();
     // The last capture folder given wins.
     capture_folder = options.capture_folder;
     listen_to_input();
@@ -165,8 +172,7 @@ void Main::follow_viewport()
 void Main::apply_preferences()
 {
     // The walkthrough profile keeps the defaults, windowed, and leaves the display as the
-    // platform opened it, then applies each fullscreen size it was given. The player's
-    // profile loads its file and applies it; a migrated file is written at once.
+    // platform opened it; the player's profile loads its file and applies all of it.
     test_mode = options.test_mode;
     if (test_mode) {
         preferences->fullscreen = false;
@@ -174,13 +180,22 @@ void Main::apply_preferences()
         preferences->load_settings();
     }
     preferences->apply(!test_mode);
-    if (test_mode) {
-        for (auto size : options.qa_fullscreen) {
-            preferences->set_resolution(size);
-            preferences->fullscreen = true;
-            preferences->apply(true);
-        }
+}
+
+void Main::apply_qa_fullscreen()
+{
+    // Each fullscreen size a walkthrough was given, in the walkthrough profile only.
+    if (!test_mode)
+        return;
+    for (auto size : options.qa_fullscreen) {
+        preferences->set_resolution(size);
+        preferences->fullscreen = true;
+        preferences->apply(true);
     }
+}
+
+void Main::save_migrated_preferences()
+{
     if (!test_mode && preferences->migrated)
         preferences->save_settings();
 }
@@ -279,6 +294,8 @@ void Main::update_layout()
         w->content_bounds = content_bounds;
     pin_children(hud, true);
     pin_children(overlay, false);
+    // The reward toast stays under the HUD's top-right pane.
+    pin_children(reward_layer, false);
     if (page == "settings" && display_settings) {
         if (auto* settings = dynamic_cast<SettingsBlock*>(display_settings.get()))
             settings->relayout(content_bounds);
@@ -347,6 +364,8 @@ void Main::save_progress()
         state->save_game();
 }
 
+const Object* Main::active_chapter() const { return rain_active ? rain.get() : nullptr; }
+
 bool Main::handle_key(const InputEvent& e)
 {
     if (!e.is_key_press(Key::Tab) || page == "rain_intro")
@@ -371,6 +390,11 @@ bool Main::handle_cancel(const InputEvent& e)
         if (auto* settings = dynamic_cast<SettingsBlock*>(display_settings.get());
             settings && settings->close_dropdown())
             return true;
+    if (page == "mechanism")
+        if (auto* lab = dynamic_cast<PuzzleLab*>(puzzle_lab.get())) {
+            lab->handle_back();
+            return true;
+        }
     if (rain_active && rain && page.rfind("rain_", 0) == 0 && page != "rain_room") {
         dispatch([this] { rain->back(); });
         return true;
@@ -389,6 +413,20 @@ void Main::handle_system(SystemEvent e)
         rain->persist();
         rain->stop();
     }
+    if (page == "mechanism")
+        if (auto* lab = dynamic_cast<PuzzleLab*>(puzzle_lab.get())) {
+            // The lab answers the back request and a pause itself; a close goes on after it.
+            if (e == SystemEvent::GoBack) {
+                lab->handle_back();
+                return;
+            }
+            if (e == SystemEvent::Pause) {
+                lab->suspend();
+                return;
+            }
+            if (e == SystemEvent::CloseRequest)
+                lab->suspend();
+        }
     if (e == SystemEvent::GoBack) {
         if (page == "title" && close_balloon && close_balloon())
             return;

@@ -8,6 +8,7 @@
 #include "engine/geom/color.h"
 #include "engine/geom/rect2.h"
 #include "engine/scene/control.h"
+#include "models/campaign/state_model.h"
 #include "services/launch_options.h"
 #include "ui/game_host.h"
 
@@ -19,9 +20,11 @@ namespace qm {
 
 class AdaptiveFrame;
 class Carry;
+class DisplayRecovery;
 class GameCursor;
 class RainChapter;
 class SafeFrame;
+class ShopCampaign;
 class Texture;
 class Theme;
 
@@ -41,8 +44,8 @@ public:
     using GameHost::clear;
 
     // ---- the host's own layers and members ----------------------------------------------------
-    Carry* carry = nullptr;
     GameCursor* game_cursor = nullptr;
+    DisplayRecovery* display_recovery = nullptr; // made once the profile is known
     std::unique_ptr<RainChapter> rain;
     std::string capture_folder;
     Vec2 last_click{640, 360};
@@ -50,10 +53,10 @@ public:
     Handle<Control> display_settings;
     Handle<Control> settings_preferences;
     Handle<Control> page_art;
-    Handle<Label> message_label; // the campaign room's message line
+    // The shop campaign's screens: its rooms, the mechanism lab's opening and the reward toast.
+    std::unique_ptr<ShopCampaign> shop;
     bool installing_core = false;
     bool filing_record = false;
-    int pending_reward = -1;
     double memory_time = -1;
     LaunchOptions options;
     // Closes the title's restart balloon when it is open; true when it was (set by the title).
@@ -78,8 +81,9 @@ public:
 
     // ---- saving and screens ---------------------------------------------------------------
     void save_progress() override;
+    const Object* active_chapter() const override;
     void show_splash();
-    void show_title();
+    void show_title() override;
     void new_game();
     void continue_game();
     // The title menu's choice: 0 new game (asking first over a save), 1 continue, 2 options.
@@ -91,11 +95,14 @@ public:
     // fullscreen, sound unmuted, saved and the page rebuilt.
     void reset_settings();
 
-    // ---- the campaign's room and playback hooks -----------------------------------------------
-    void stop_playback();
+    // ---- the campaign (its screens are `shop`'s; the chapter's room while a chapter runs) ------
+    void stop_playback() override;
     void dismiss_reward() override;
     void refresh_room();
     void reward(int index);
+    void go_room(const std::string& id);
+    void open_puzzle(int index);
+    void discover(const std::string& flag);
 
     // ---- platform ----------------------------------------------------------------------------
     App* app() const override { return app_; }
@@ -116,6 +123,8 @@ private:
     void build_layers();
     void follow_viewport();
     void apply_preferences();
+    void apply_qa_fullscreen();
+    void save_migrated_preferences();
     void listen_to_input();
     bool handle_key(const InputEvent& event);
     bool handle_cancel(const InputEvent& event);

@@ -1,8 +1,11 @@
-// Main: the campaign's room and playback hooks the page system calls. There are no shop
-// rooms, bench or reward toast to drive: stopping playback stops the record, refreshing the
-// room shows its layers, and the reward hooks do nothing.
+// Main: the campaign's operations on the host. The rooms, the lab's opening and the reward
+// toast are the campaign's screens (`shop`); the host adds the chapter's side of the room
+// and keeps the repair bench's playback hook, which only stops the record until the bench
+// is built.
 #include "host/main.h"
 
+#include "campaign/shop_campaign.h"
+#include "chapter/rain_chapter.h"
 #include "services/sound_system.h"
 
 namespace qm {
@@ -13,14 +16,24 @@ void Main::stop_playback()
         audio->stop_record();
 }
 
-void Main::dismiss_reward() {}
+void Main::dismiss_reward() { shop->dismiss_reward(); }
 
 void Main::refresh_room()
 {
-    hud->show();
-    spots->show();
+    // While a chapter game runs the room is the chapter's own.
+    if (rain_active && rain) {
+        rain->show("room");
+        return;
+    }
+    shop->refresh_room();
 }
 
-void Main::reward(int) {}
+void Main::reward(int index) { shop->reward(index); }
+
+void Main::go_room(const std::string& id) { shop->go_room(id); }
+
+void Main::open_puzzle(int index) { shop->open_puzzle(index); }
+
+void Main::discover(const std::string& flag) { shop->discover(flag); }
 
 } // namespace qm

@@ -2,6 +2,7 @@
 #include "host/main.h"
 
 #include "models/campaign/state_model.h"
+#include "campaign/shop_campaign.h"
 #include "chapter/rain_chapter.h"
 #include "engine/draw/canvas.h"
 #include "engine/scene/scene_tree.h"
@@ -71,16 +72,8 @@ void Main::close_page()
         show_title();
         return;
     }
-    clear(overlay);
-    page = "room";
-    location = state->last_room;
-    state->save_game();
-    refresh_room();
-    if (pending_reward >= 0) {
-        int reward_index = pending_reward;
-        pending_reward = -1;
-        reward(reward_index);
-    }
+    // Back to the room, which records `location` as the room to resume.
+    shop->return_to_room();
 }
 
 void Main::say(const std::string& text)

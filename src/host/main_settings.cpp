@@ -86,10 +86,12 @@ void Main::show_settings()
 
 void Main::reset_settings()
 {
-    auto fresh = std::make_unique<Preferences>();
-    fresh->path = preferences->path;
-    fresh->port = preferences->port;
-    preferences = std::move(fresh);
+    // A fresh record in the same place: the room's hidden hotspots and other readers keep
+    // a pointer to it across the options page.
+    Preferences fresh;
+    fresh.path = preferences->path;
+    fresh.port = preferences->port;
+    *preferences = std::move(fresh);
     preferences->set_resolution(preferences->native_size());
     preferences->fullscreen = true;
     state->muted = false;

@@ -3,6 +3,7 @@
 #include "host/main.h"
 
 #include "models/campaign/state_model.h"
+#include "campaign/shop_campaign.h"
 #include "chapter/rain_chapter.h"
 #include "models/chapter/rain_state.h"
 #include "engine/anim/tween.h"
@@ -104,7 +105,7 @@ void Main::show_title()
     call_deferred([this] { update_layout(); });
     stop_playback();
     dismiss_reward();
-    pending_reward = -1;
+    shop->pending_reward = -1;
     memory_time = -1;
 
     hud->show();
@@ -179,6 +180,7 @@ void Main::new_game()
     }
     // The walkthrough profile's campaign.
     stop_playback();
+    heard_reads.clear();
     state = std::make_unique<StateModel>();
     state->save_path = options.campaign_save;
     started = true;
@@ -199,16 +201,28 @@ void Main::continue_game()
         return;
     }
     stop_playback();
+    heard_reads.clear();
     if (!state->load_game())
         return; // the title stays as it was
+    // The bench's listening progress goes on from the save (a copy: the bench writes its
+    // own and mirrors it back into the model).
+    heard_reads = state->auditions;
     started = true;
     audio->set_mute(state->muted);
     location = state->last_room;
     close_page();
-    // An unfinished campaign that can remember, and whose memory has begun or been
-    // returned from, resumes without the resumed remark.
-    if (!state->finished && state->can_remember() && (state->has("memory_returned") || state->has("memory_started")))
-        return;
+    // An unfinished campaign that can remember resumes where its memory stands: on the
+    // keepsake note once it was named, on the memory once it was opened.
+    if (!state->finished && state->can_remember()) {
+        if (state->has("memory_returned")) {
+            shop->show_keepsake();
+            return;
+        }
+        if (state->has("memory_started")) {
+            shop->start_memory();
+            return;
+        }
+    }
     say(CAMPAIGN_RESUMED_REMARK);
 }
 

@@ -28,6 +28,7 @@ GameRun::GameRun(AppOptions options, std::vector<std::string> args)
     tree_ = std::make_unique<SceneTree>();
     client_ = std::make_unique<SceneClient>(*app_, *tree_);
     tree_->set_viewport_size(Vec2(static_cast<float>(app_->render_width()), static_cast<float>(app_->render_height())));
+    tree_->set_window_size(Vec2(static_cast<float>(app_->window_width()), static_cast<float>(app_->window_height())));
 }
 
 GameRun::~GameRun()

@@ -1,10 +1,32 @@
 // LaunchOptions: the start-up decisions made from the command line and the build.
 #include "services/launch_options.h"
 
+#include "engine/io/json.h"
+
 #include <algorithm>
 #include <charconv>
 
 namespace qm {
+namespace {
+
+// The longest part of an argument that an error line repeats, in code points.
+constexpr std::size_t ECHO_MAX = 64;
+
+// An argument as an error line shows it: on one line (control characters as '?'), valid
+// UTF-8, and cut to ECHO_MAX code points with the full length named after the cut.
+std::string echo(const std::string& arg)
+{
+    std::string text = json::utf8_sanitize(arg);
+    for (char& c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+            c = '?';
+    const std::size_t length = json::utf8_length(text);
+    if (length <= ECHO_MAX)
+        return text;
+    return json::utf8_truncate(text, ECHO_MAX) + "… (" + std::to_string(length) + " characters)";
+}
+
+} // namespace
 
 const std::vector<std::string>& LaunchOptions::WALKTHROUGH_OPTIONS()
 {
@@ -65,7 +87,7 @@ LaunchOptions LaunchOptions::parse(const std::vector<std::string>& args, bool pr
             if (size)
                 o.qa_fullscreen.push_back(*size);
             else if (errors)
-                errors->push_back("ignoring " + a + ": expected WIDTHxHEIGHT, 960x540 to 7680x4320");
+                errors->push_back("ignoring " + echo(a) + ": expected WIDTHxHEIGHT, 960x540 to 7680x4320");
         }
     }
     return o;

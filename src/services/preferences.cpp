@@ -15,6 +15,21 @@ namespace {
 
 int clamp_int(std::int64_t v, int lo, int hi) { return static_cast<int>(std::clamp<std::int64_t>(v, lo, hi)); }
 
+// The client size of a window for the chosen render size: the chosen size itself while it
+// fits the screen (a title bar may then overhang), else the largest size of the same aspect
+// inside the screen's usable area, so the whole canvas stays on the screen.
+Preferences::Size windowed_client_size(Preferences::Size chosen, Preferences::Size screen, Rect2 usable)
+{
+    bool fits = screen.first <= 0 || screen.second <= 0 ||
+                (chosen.first <= screen.first && chosen.second <= screen.second);
+    if (fits || usable.w() < 1 || usable.h() < 1 || chosen.first <= 0 || chosen.second <= 0)
+        return chosen;
+    double scale = std::min(static_cast<double>(usable.w()) / chosen.first,
+                            static_cast<double>(usable.h()) / chosen.second);
+    return {std::max(1, static_cast<int>(std::floor(chosen.first * scale))),
+            std::max(1, static_cast<int>(std::floor(chosen.second * scale)))};
+}
+
 } // namespace
 
 bool Preferences::mobile_build() { return Os::has_feature("mobile"); }
@@ -69,6 +84,12 @@ bool Preferences::load_settings()
         return false;
     }
 
+    read_settings(cfg);
+    return true;
+}
+
+void Preferences::read_settings(const ConfigFile& cfg)
+{
     int legacy = clamp_int(cfg.get_int("display", "resolution").value_or(1), 0, 17);
     Size preset = RESOLUTIONS[static_cast<std::size_t>(legacy)];
     if (auto stored = cfg.get_pair("display", "resolution_size");
@@ -96,10 +117,9 @@ bool Preferences::load_settings()
     custom_cursor = cfg.get_bool("accessibility", "custom_cursor").value_or(true);
     interaction_hints = cfg.get_bool("accessibility", "interaction_hints").value_or(true);
     pixel_scene = cfg.get_bool("display", "pixel_scene").value_or(false);
-    return true;
 }
 
-bool Preferences::save_settings() const
+ConfigFile Preferences::settings_file() const
 {
     ConfigFile cfg;
     cfg.set_int("display", "resolution", resolution);
@@ -115,13 +135,22 @@ bool Preferences::save_settings() const
     cfg.set_bool("accessibility", "reduced_motion", reduced_motion);
     cfg.set_bool("accessibility", "custom_cursor", custom_cursor);
     cfg.set_bool("accessibility", "interaction_hints", interaction_hints);
+    return cfg;
+}
 
-    std::string file = file_path();
+bool Preferences::save_settings() const
+{
+    ConfigFile cfg = settings_file();
     std::string error;
-    if (file.empty() || (path.front() != '/' && !UserDir::ensure(&error))) {
+    if (path.empty()) {
+        Log::once("preferences-folder", LogLevel::Error, "preferences: cannot save: no file named");
+        return false;
+    }
+    if (path.front() != '/' && !UserDir::ensure(&error)) {
         Log::once("preferences-folder", LogLevel::Error, "preferences: cannot save: " + error);
         return false;
     }
+    std::string file = file_path();
     if (!cfg.save(file)) {
         Log::once("preferences-save", LogLevel::Error, "preferences: cannot save: " + cfg.error());
         return false;
@@ -142,8 +171,9 @@ void Preferences::apply(bool display) const
     if (!is_mobile()) {
         port->set_fullscreen(fullscreen);
         if (!fullscreen) {
-            port->set_window_size(resolution_size.first, resolution_size.second);
             Rect2 usable = port->usable_rect();
+            Size client = windowed_client_size(resolution_size, port->screen_size(-1), usable);
+            port->set_window_size(client.first, client.second);
             auto [w, h] = port->window_size();
             int dx = std::max(0, static_cast<int>(std::floor((usable.w() - static_cast<float>(w)) / 2)));
             int dy = std::max(0, static_cast<int>(std::floor((usable.h() - static_cast<float>(h)) / 2)));

@@ -12,6 +12,8 @@
 
 namespace qm {
 
+class ConfigFile;
+
 // What the preferences need from the window and the sound bus. The host hands over an
 // adapter of the real App; tests hand over a fake screen.
 class PreferencesPort {
@@ -88,6 +90,10 @@ public:
     bool load_settings();
     // Writes every key; false when the write failed (callers may ignore it).
     bool save_settings() const;
+    // The two halves of the file apart from the disk: the members read from a parsed file
+    // (what load_settings does once the file is read), and the file save_settings writes.
+    void read_settings(const ConfigFile& cfg);
+    ConfigFile settings_file() const;
     void apply(bool display = true) const;
     bool is_mobile() const;
     Rect2 safe_rect(Size screen, Rect2 detected) const;

@@ -75,6 +75,7 @@ void SoundSystem::process(double dt)
     device_->update(dt);
     for (AudioPlayer* p : {record_.get(), fx_.get(), ambience_.get()})
         p->advance(dt);
+    mixed.emit(dt);
 }
 
 } // namespace qm

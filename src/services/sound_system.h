@@ -35,7 +35,13 @@ public:
 
     // The master bus volume in dB (the preferences set it).
     void set_master_volume_db(double db);
+    // The device every player of the game plays on (never null once made); players made
+    // on it are under the master bus and its mute.
     AudioDevice* device() { return device_.get(); }
+    // Emitted every frame with the frame's seconds once the device has mixed it and the
+    // three players have advanced: players owned elsewhere (the late chapters' layers)
+    // advance here, after AudioDevice::update as the players ask.
+    Signal<double> mixed;
     // The file a sound id names.
     static std::string sound_path(const std::string& name);
 

@@ -40,7 +40,6 @@ void Carry::carry(std::shared_ptr<Texture> frame, Vec2 press, bool room_change, 
     reduced = reduced_motion;
     duration = kind_override == 3 ? MEMORY_DURATION_S : kind_override == 4 ? BACK_DURATION_S : DURATION_S;
     busy = true;
-    fresh_ = true;
     set_mouse_filter(MouseFilter::Stop);
     show();
 }
@@ -67,11 +66,8 @@ void Carry::process(double dt)
 {
     if (!busy)
         return;
-    // The frame that started the run shows progress 0; time counts from the next one.
-    if (fresh_) {
-        fresh_ = false;
-        return;
-    }
+    // Time counts from the press that started the run: the door starts it in a frame's input
+    // step, before that frame advances, so the run ends exactly its duration after the press.
     elapsed_ += dt;
     double t = duration > 0 ? std::min(1.0, elapsed_ / duration) : 1.0;
     progress = static_cast<float>(ease_out_cubic(t));

@@ -46,7 +46,6 @@ public:
 private:
     std::shared_ptr<Texture> picture_;
     double elapsed_ = 0;
-    bool fresh_ = false;
 };
 
 } // namespace qm

@@ -6,10 +6,14 @@
 #pragma once
 
 #include "engine/core/handle.h"
+#include "engine/core/object.h"
 #include "engine/core/task.h"
 #include "engine/geom/color.h"
 #include "engine/geom/rect2.h"
 #include "engine/geom/vec2.h"
+#include "models/campaign/ordered_map.h"
+#include "models/campaign/state_model.h"
+#include "models/campaign/story.h"
 #include "services/preferences.h"
 
 #include <functional>
@@ -20,14 +24,15 @@ namespace qm {
 
 class ActionButton;
 class App;
+class Carry;
 class CheckButton;
 class ColorRect;
 class Control;
 class Font;
 class Label;
+class Object;
 class ResourceCache;
 class SoundSystem;
-class StateModel;
 
 class GameHost {
 public:
@@ -37,6 +42,8 @@ public:
     static constexpr Color DIM = Color::hex("#a8b8bf");  // secondary text
     static constexpr Color GOLD = Color::hex("#d3ad73"); // accent text, focused button border
     static constexpr Color BLUE = Color::hex("#82b5c4"); // English title line, campaign labels
+    // The campaign's evidence table (id, title, source line, body), for the campaign pages.
+    static constexpr const std::array<Story::EvidenceText, 6>& EVIDENCE = Story::EVIDENCE;
 
     GameHost();
     virtual ~GameHost();
@@ -52,6 +59,8 @@ public:
     Control* overlay = nullptr;
     Control* reward_layer = nullptr;
     SoundSystem* audio = nullptr;
+    // The page-transition layer: while it runs (`busy`) the chapter's input layers hold back.
+    Carry* carry = nullptr;
 
     // ---- state the screens read (and the chapter sets on entering) -----------------------
     std::unique_ptr<Preferences> preferences;
@@ -66,6 +75,15 @@ public:
     Rect2 safe_viewport_rect{0, 0, 1280, 720}; // viewport pixels
     // The mechanism lab while it is open (a control that is also a LabPointerSource).
     Handle<Control> puzzle_lab;
+    // The campaign room's remark line (the target of `say`), made by each room build.
+    Handle<Label> message_label;
+    // ---- the campaign's listening, kept by the host across its pages ----------------------
+    // The repair bench's listening progress per way of reading a record, for the whole
+    // campaign (mirrored into the model's `auditions`); emptied by a campaign new game and
+    // taken from the save by continue.
+    OrderedMap<StateModel::Audition> heard_reads;
+    // The bench's passage plays and its listening clock runs.
+    bool playing = false;
 
     // ---- the door ------------------------------------------------------------------------
     // Runs `action` and, when it changed the page or the room, plays the page transition
@@ -99,9 +117,16 @@ public:
     // The campaign room's message line.
     virtual void say(const std::string& text) = 0;
     virtual void show_settings() = 0;
+    // The title menu; a running chapter persists and stops first.
+    virtual void show_title() = 0;
     virtual void dismiss_reward() = 0;
+    // Stops the campaign's record playback (every page change and the mechanism lab call it).
+    virtual void stop_playback() = 0;
     // Persists the chapter while it runs, else the campaign.
     virtual void save_progress() = 0;
+    // The chapter controller of the running chapter game (null when none runs): a late
+    // timer of a controller checks it is still the one before it acts.
+    virtual const Object* active_chapter() const = 0;
 
     // ---- fit -------------------------------------------------------------------------------
     virtual void fit() = 0;

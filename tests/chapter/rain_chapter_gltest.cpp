@@ -118,5 +118,33 @@ TEST_F(ChapterDoor, TimedTransitionChangesTheViewAfterTheDoorAndLocksInput)
     EXPECT_FALSE(rain().busy);
 }
 
+// The bar's hint switch and the back button keep the tooltip's own look, at 1280×720 and
+// 1920×1080, whatever the standard button does with its own caption colours.
+TEST_F(ChapterDoor, BarTooltipsShowTheirText)
+{
+    for (Vec2 size : {Vec2(1280, 720), Vec2(1920, 1080)}) {
+        run.reset();
+        open({"--ui-qa"}, false, static_cast<int>(size.x), static_cast<int>(size.y));
+        host->rain = std::make_unique<RainChapter>(*host);
+        ASSERT_TRUE(host->rain->start(true));
+        step(3);
+        rain().show("parcel");
+        run_for(0.5);
+        const std::string at = std::to_string(static_cast<int>(size.x));
+        for (const char* caption : {"隐藏提示", "返回"}) {
+            ActionButton* button = button_with(caption);
+            ASSERT_NE(button, nullptr) << caption;
+            ASSERT_FALSE(button->tooltip_text().empty()) << caption;
+            InputEvent away;
+            away.kind = InputKind::MouseMotion;
+            away.position = Vec2(2, 2);
+            app->push_input(away);
+            step(2);
+            EXPECT_GT(tooltip_text_pixels(button, std::string("tooltip-chapter-") + caption + "-" + at), 100)
+                << caption << " at " << at;
+        }
+    }
+}
+
 } // namespace
 } // namespace qm

@@ -155,7 +155,7 @@ TEST_F(Chapter, GatesShowTheirTarget)
         {"file with the tag, climax unresolved", {"tag"}, "collect", "file", "climax"},
         {"file with the tag, climax resolved", {"tag"}, "resolved", "file", "file"},
         {"file once filed", {"tag", "filed"}, "collect", "file", "file"},
-        {"file without the tag", {}, "collect", "file", "file"},
+        {"file without the tag: its builder shows the room", {}, "collect", "file", "room"},
         {"climax without the tag", {}, "collect", "climax", "room"},
         {"climax with the tag", {"tag"}, "collect", "climax", "climax"},
         {"overload before filing", {"tag"}, "resolved", "overload", "room"},
@@ -181,7 +181,10 @@ TEST_F(Chapter, PageIdAndSerialPerView)
 {
     fresh_room();
     rain().model.mark("tag");
-    rain().model.mark("filed"); // every gate open
+    rain().model.mark("filed");
+    rain().model.mark("parcel"); // every gate open, the player's too
+    rain().model.mark("joined"); // and the memory's
+    rain().model.mark("second"); // and the bench's
     for (const std::string& name : EVERY_VIEW) {
         SCOPED_TRACE(name);
         long long before = host->page_serial;
@@ -263,6 +266,9 @@ TEST_F(Chapter, HistoryBackStepsAndTheJournal)
 TEST_F(Chapter, HistoryKeepsTheLastTwelveAndRoomClearsIt)
 {
     fresh_room();
+    rain().model.mark("parcel"); // the player opens once the parcel is
+    rain().model.mark("joined"); // the memory once the sides are joined
+    rain().model.mark("second"); // the bench once the second record is out
     const std::vector<std::string> walk = {"parcel", "box",   "cabinet", "shelf",  "repair", "player", "memory",
                                            "bell",   "photo", "letter",  "ledger", "box",    "shelf",  "photo"};
     for (const std::string& v : walk)
@@ -296,6 +302,7 @@ TEST_F(Chapter, OpeningASourceFromTheJournalRemembersWhereItWasOpened)
         SCOPED_TRACE(row.id);
         host->rain = std::make_unique<RainChapter>(*host);
         fresh_room();
+        rain().model.mark("parcel");
         rain().show("shelf");
         rain().show("notes");
         rain().open_source(row.id, row.target);
@@ -393,7 +400,40 @@ TEST_F(Chapter, BlockerCoversTheVisibleAreaAndFollowsTheWindow)
     EXPECT_EQ(rain().blocker()->rect(), host->content_bounds);
 }
 
-TEST_F(Chapter, StopDuringPerformDropsTheCommit)
+// A system pause during "lift" persists and stops the chapter, but the player's lift is
+// kept: once the 1.05 s have run the commit marks "lifted" and shows the parcel, and the
+// view change saves both.
+TEST_F(Chapter, APauseDuringATransitionKeepsThePlayersAction)
+{
+    fresh_room();
+    bool committed = false;
+    rain().perform(
+        "lift",
+        [&] {
+            committed = true;
+            rain().model.mark("lifted");
+            rain().show("parcel");
+        },
+        1.05);
+    seconds(0.3);
+    tree.notify_system(SystemEvent::Pause);
+    EXPECT_TRUE(rain().busy) << "the transition runs on";
+    seconds(0.6);
+    EXPECT_FALSE(committed) << "not before its time";
+    seconds(0.3);
+    EXPECT_TRUE(committed);
+    EXPECT_FALSE(rain().busy);
+    EXPECT_EQ(rain().blocker(), nullptr);
+    EXPECT_EQ(host->page, "rain_parcel");
+    RainState saved;
+    saved.path = rain().model.path;
+    ASSERT_TRUE(saved.load_save());
+    EXPECT_TRUE(saved.has("lifted"));
+    EXPECT_EQ(saved.view, "parcel");
+}
+
+// Once the title has taken over, a transition that ends afterwards changes nothing.
+TEST_F(Chapter, TheTitleTakingOverDropsTheCommit)
 {
     fresh_room();
     rain().show("parcel");
@@ -406,10 +446,10 @@ TEST_F(Chapter, StopDuringPerformDropsTheCommit)
         },
         1.05);
     seconds(0.3);
-    rain().persist(); // a pause or close request
-    rain().stop();
+    host->show_title();
     seconds(1.0);
     EXPECT_FALSE(committed);
+    EXPECT_EQ(host->page, "title");
     EXPECT_EQ(rain().view, "parcel");
     EXPECT_FALSE(rain().busy) << "the lock is released all the same";
     EXPECT_EQ(rain().blocker(), nullptr);
@@ -477,6 +517,9 @@ TEST_F(Chapter, TrackActionLogsPuzzleCaptionsOnly)
         {"box", "隐藏提示", false},   {"box", "敲这块木片", false},  {"notes", "剪开绳结", false},
     };
     fresh_room();
+    // The box opens once the parcel does (before, it shows the room).
+    rain().model.mark("lifted");
+    rain().model.mark("parcel");
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.view) + " " + row.caption);
         rain().show(row.view);
@@ -536,16 +579,20 @@ TEST_F(Chapter, ViewsShowTheirFrame)
     for (const char* caption : {"返回柜台", "想一想", "隐藏提示", "选项设置"})
         EXPECT_NE(button_with(caption), nullptr) << caption;
     ASSERT_TRUE(rain().guide);
-    EXPECT_EQ(rain().guide->text(), rain().model.objective());
+    EXPECT_EQ(rain().guide->text(), "点击门边、风铃、门槛可观察细节，点击“翻面”可看背面文字")
+        << "the photo's builder replaces the objective";
     EXPECT_TRUE(rain().guide->meta_as<bool>("guide_anchor").value_or(false));
     EXPECT_EQ(count_named<Control>("RewindControls"), 1);
     auto* painter = dynamic_cast<RainArt*>(rain().art.get());
     ASSERT_NE(painter, nullptr);
     EXPECT_EQ(painter->mode, "photo");
     ASSERT_TRUE(painter->chapter);
-    EXPECT_EQ(painter->chapter->host, host);
-    EXPECT_EQ(painter->chapter->current_phase(), 1.0);
+    EXPECT_EQ(painter->chapter.get(), host->rain.get()) << "the painter reads this controller";
+    EXPECT_EQ(&painter->chapter->host, host);
+    EXPECT_EQ(painter->chapter->phase, 1.0);
 
+    rain().show("shelf");
+    EXPECT_EQ(rain().guide->text(), "书脊线条未连通，先从旧柜中获取谱纸线索") << "the shelf's builder replaces it too";
     rain().show("room");
     EXPECT_NE(label_with("第一章，雨停以前"), nullptr);
     EXPECT_EQ(button_with("返回"), nullptr) << "no back button in the room";
@@ -567,7 +614,8 @@ TEST_F(Chapter, PaintedViewsShowTheirPainterThroughThePresenterAndTheTwoPasses)
         bool painted;
     };
     const Row rows[] = {{"room", true}, {"parcel", true}, {"memory", true}, {"notes", true}, {"climax", false}};
-    rain().model.flags["tag"] = true; // lets the climax show
+    rain().model.flags["tag"] = true;    // lets the climax show
+    rain().model.flags["joined"] = true; // and the memory
     for (const Row& r : rows) {
         SCOPED_TRACE(r.view);
         rain().show(r.view);
@@ -581,12 +629,12 @@ TEST_F(Chapter, PaintedViewsShowTheirPainterThroughThePresenterAndTheTwoPasses)
         auto* art = dynamic_cast<RainArt*>(rain().art.get());
         ASSERT_NE(art, nullptr);
         EXPECT_EQ(art->mode, r.view);
-        ASSERT_TRUE(art->chapter.has_value());
+        ASSERT_TRUE(art->chapter);
         // The painter reads the controller's live motion and phase.
         rain().motion = "lift";
         rain().phase = 0.25;
-        EXPECT_EQ(art->chapter->current_motion(), "lift");
-        EXPECT_DOUBLE_EQ(art->chapter->current_phase(), 0.25);
+        EXPECT_EQ(art->chapter->motion, "lift");
+        EXPECT_DOUBLE_EQ(art->chapter->phase, 0.25);
         rain().motion.clear();
         rain().phase = 1.0;
         for (const auto& child : host->overlay->children()) {
@@ -644,6 +692,7 @@ TEST_F(Chapter, SoundAssistSavesShowsTheViewAgainAndSays)
         const char* said;
     };
     fresh_room();
+    rain().model.mark("parcel");
     rain().show("player");
     for (const Row& row :
          {Row{true, "声音会同时显示成可比较的文字，仍需要自己对照线索"}, Row{false, "声音辅助已关闭"}}) {
@@ -702,7 +751,10 @@ TEST_F(Chapter, WalkEveryViewPersistAndResume)
     fresh_room();
     rain().model.mark("lifted");
     rain().model.mark("tag");
-    rain().model.mark("filed"); // every gate open
+    rain().model.mark("filed");
+    rain().model.mark("parcel"); // every gate open, the player's too
+    rain().model.mark("joined"); // and the memory's
+    rain().model.mark("second"); // and the bench's
     for (const std::string& name : EVERY_VIEW) {
         if (name == "intro")
             continue;

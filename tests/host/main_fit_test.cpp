@@ -1,6 +1,9 @@
 // The fit of the canvas into the viewport and the pinning of edge controls.
 #include "support/host_fixture.h"
 
+#include "engine/app/display.h"
+#include "screens/options/display_settings.h"
+
 #include "engine/scene/scene_tree.h"
 #include "engine/text/font.h"
 #include "engine/widgets/button.h"
@@ -127,6 +130,87 @@ TEST_F(FitTest, ChapterPagesOnlyStretchFullCanvasRectangles)
     resize(2560, 1080);
     EXPECT_EQ(label->position(), Vec2(100, 60));
     EXPECT_EQ(shade->rect(), host->content_bounds);
+}
+
+// One 1920×1080 screen whose window system keeps the window at a size of its own: an X
+// server without a window manager leaves a fullscreen request undone, while the toolkit
+// reports the screen's size as granted.
+class RefusingDisplay : public Display {
+public:
+    std::optional<Vec2> kept = Vec2(1280, 720);
+    int screen_count() const override { return 1; }
+    ScreenInfo screen(int i) const override
+    {
+        ScreenInfo s;
+        if (i == 0)
+            s.bounds = s.usable = Rect2(0, 0, 1920, 1080);
+        return s;
+    }
+    int current_screen() const override { return 0; }
+    Rect2 safe_area() const override { return Rect2(0, 0, 1920, 1080); }
+    std::optional<Vec2> window_pixels() const override { return kept; }
+};
+
+class RefusedFullscreenTest : public HostFixture {
+protected:
+    void prepare(App& a) override
+    {
+        auto display = std::make_unique<RefusingDisplay>();
+        system = display.get();
+        a.set_display(std::move(display));
+    }
+    // Where a design point lands in the window, through the root and the stretch.
+    Vec2 in_window(Vec2 design) const { return app->stretch_transform().apply(host->root->to_viewport(design)); }
+
+    RefusingDisplay* system = nullptr;
+};
+
+// A first start asks for native fullscreen; the window stays 1280×720. The render buffer is
+// the preferred size, and the canvas is fitted into the window that is really there.
+TEST_F(RefusedFullscreenTest, TheWholeCanvasShowsInTheWindowThatIsReallyThere)
+{
+    open({}, true);
+    step(2);
+    ASSERT_TRUE(host->preferences->fullscreen);
+    EXPECT_EQ(host->preferences->resolution_size, (Preferences::Size{1920, 1080}));
+    EXPECT_EQ(app->render_width(), 1920);
+    EXPECT_EQ(app->window_width(), 1280);
+    EXPECT_EQ(host->content_bounds, Rect2(0, 0, 1280, 720));
+    for (Vec2 corner : {Vec2(0, 0), Vec2(1280, 720), Vec2(1280, 0), Vec2(0, 720)}) {
+        Vec2 at = in_window(corner);
+        EXPECT_NEAR(at.x, corner.x, 0.01f) << corner.x << "," << corner.y;
+        EXPECT_NEAR(at.y, corner.y, 0.01f) << corner.x << "," << corner.y;
+    }
+
+    // The options page says what was obtained.
+    host->show_settings();
+    step();
+    auto* display = dynamic_cast<DisplaySettings*>(host->display_settings.get());
+    ASSERT_TRUE(display);
+    EXPECT_EQ(display->status_text(), "v0.7.2，实际画面 1920×1080，窗口内容 1280×720");
+}
+
+// A later size from the system (a window of another aspect) refits the canvas at once,
+// with the render buffer unchanged: letterboxed, still whole.
+TEST_F(RefusedFullscreenTest, ASizeTheSystemGivesLaterRefitsTheCanvas)
+{
+    open({}, true);
+    step(2);
+    system->kept = Vec2(1600, 1200);
+    app->set_window_size(1920, 1080);
+    step(2);
+    EXPECT_EQ(app->window_width(), 1600);
+    EXPECT_EQ(app->render_width(), 1920);
+    EXPECT_NEAR(host->content_bounds.y(), -120, 0.01f);
+    EXPECT_NEAR(host->content_bounds.h(), 960, 0.01f);
+    Vec2 top_left = in_window(Vec2(0, 0)), bottom_right = in_window(Vec2(1280, 720));
+    EXPECT_NEAR(top_left.x, 0, 0.01f);
+    EXPECT_NEAR(top_left.y, 150, 0.01f);
+    EXPECT_NEAR(bottom_right.x, 1600, 0.01f);
+    EXPECT_NEAR(bottom_right.y, 1050, 0.01f);
+    // Circles stay round on the screen: one design unit is as wide as it is high.
+    Vec2 unit = in_window(Vec2(1, 1)) - top_left;
+    EXPECT_NEAR(unit.x, unit.y, 1e-3f);
 }
 
 } // namespace

@@ -91,15 +91,21 @@ TEST_F(PagesTest, BeginPageBuildsTheFrameInOrder)
 TEST_F(PagesTest, CloseStartedCampaignPageReturnsToTheRoomAndSaves)
 {
     host->started = true;
-    host->state->last_room = "archive";
+    host->state->last_room = "counter";
     host->begin_page("ledger", "账本");
+    // A page that sets the room before it returns (the close of day's "counter") keeps it.
+    host->location = "archive";
     long long serial = host->page_serial;
     host->close_page();
     EXPECT_EQ(host->page, "room");
     EXPECT_EQ(host->location, "archive");
+    EXPECT_EQ(host->state->last_room, "archive");
     EXPECT_EQ(host->page_serial, serial + 1);
     EXPECT_EQ(host->overlay->child_count(), 0u);
-    EXPECT_TRUE(UserDir::exists("qa_campaign.json"));
+    StateModel saved;
+    saved.save_path = "qa_campaign.json";
+    ASSERT_TRUE(saved.load_game());
+    EXPECT_EQ(saved.last_room, "archive");
 }
 
 TEST_F(PagesTest, CloseWithoutAGameShowsTheTitle)

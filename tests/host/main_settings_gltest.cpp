@@ -120,6 +120,34 @@ TEST_F(SettingsFrames, WideWindowPinsTheRowControlsToTheRightEdge)
     EXPECT_TRUE(near(at(shot, size, Vec2(size->size().x - 40, 6)), Rgb{0xec, 0xeb, 0xe7}, 12));
 }
 
+// Every tooltip of the options page shows its text, at 1280×720 and at 1920×1080. The
+// capsules draw their own captions and hide the button's (transparent caption colours);
+// the tooltip keeps its own look.
+TEST_F(SettingsFrames, EveryTooltipShowsItsText)
+{
+    for (Vec2 size : {Vec2(1280, 720), Vec2(1920, 1080)}) {
+        run.reset();
+        open({"--ui-qa"}, false, static_cast<int>(size.x), static_cast<int>(size.y));
+        host->show_settings(); // over the splash, which the page clears
+        run_for(0.5);
+        const std::string at = std::to_string(static_cast<int>(size.x));
+        for (const char* name :
+             {"FullscreenSegment", "WindowSegment", "ResolutionChoice", "AntialiasChoice", "VolumeSlider"}) {
+            Control* control = host->overlay->find_child(name);
+            ASSERT_TRUE(control) << name;
+            ASSERT_FALSE(control->tooltip_text().empty()) << name;
+            // Away first, so each tooltip starts its own delay.
+            InputEvent away;
+            away.kind = InputKind::MouseMotion;
+            away.position = Vec2(2, 2);
+            app->push_input(away);
+            step(2);
+            int text = tooltip_text_pixels(control, std::string("tooltip-options-") + name + "-" + at);
+            EXPECT_GT(text, 100) << name << " at " << at;
+        }
+    }
+}
+
 TEST_F(SettingsFrames, CreditsPageShowsItsText)
 {
     host->dispatch([this] { host->show_credits(); });

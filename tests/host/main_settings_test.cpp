@@ -151,6 +151,8 @@ TEST_F(SettingsTest, DesktopRowsShowTheCurrentValues)
     for (const Row& r : rows) {
         host->preferences->fullscreen = r.fullscreen;
         host->preferences->set_resolution(r.size);
+        // The status line tells the window's mode as obtained, so the window takes it.
+        host->preferences->apply();
         open_settings();
         EXPECT_EQ(named<Choice>("FullscreenSegment")->active, r.fullscreen);
         EXPECT_EQ(named<Choice>("WindowSegment")->active, !r.fullscreen);

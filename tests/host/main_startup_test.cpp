@@ -2,6 +2,7 @@
 // walkthrough profile leaving the player's preferences alone.
 #include "support/host_fixture.h"
 
+#include "host/display_recovery.h"
 #include "models/campaign/state_model.h"
 #include "engine/io/config_file.h"
 #include "engine/io/user_dir.h"
@@ -13,7 +14,15 @@ namespace {
 
 using testing_support::HostFixture;
 
-class StartupTest : public HostFixture {};
+class StartupTest : public HostFixture {
+protected:
+    void TearDown() override
+    {
+        HostFixture::TearDown();
+        Os::set_name_for_tests(std::nullopt);
+        Os::set_mobile_for_tests(false);
+    }
+};
 
 TEST_F(StartupTest, FirstRunWritesMigratedPreferences)
 {
@@ -62,6 +71,39 @@ TEST_F(StartupTest, QaFullscreenInTheWalkthroughProfileSetsTheSize)
     open({"--display-qa", "--qa-fullscreen=2560x1440"}, true);
     EXPECT_EQ(host->preferences->resolution_size, (Preferences::Size{2560, 1440}));
     EXPECT_TRUE(host->preferences->fullscreen);
+}
+
+TEST(DisplayRecoveryRule, OnlyOnDesktopWindowsOutsideTheWalkthroughProfile)
+{
+    struct Case {
+        const char* os;
+        bool phone, walkthrough, runs;
+    };
+    const Case cases[] = {{"Windows", false, false, true}, {"Windows", true, false, false},
+                          {"Windows", false, true, false}, {"Linux", false, false, false},
+                          {"macOS", false, false, false},  {"Android", true, false, false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(DisplayRecovery::runs_on(c.os, c.phone, c.walkthrough), c.runs)
+            << c.os << " phone " << c.phone << " walkthrough " << c.walkthrough;
+}
+
+// The host makes display recovery once the profile and the preferences are known, so it
+// decides with them: on Windows it runs for the player and stays off in every walkthrough.
+TEST_F(StartupTest, DisplayRecoveryDecidesWithTheProfile)
+{
+    Os::set_name_for_tests("Windows");
+    struct Case {
+        std::vector<std::string> args;
+        bool enabled;
+    };
+    const Case cases[] = {{{}, true}, {{"--rain-qa"}, false}, {{"--display-qa"}, false}};
+    for (const auto& c : cases) {
+        open(c.args, true);
+        ASSERT_NE(host->display_recovery, nullptr);
+        EXPECT_EQ(host->display_recovery->enabled, c.enabled) << (c.args.empty() ? "player" : c.args[0]);
+        HostFixture::TearDown();
+        Os::set_name_for_tests("Windows");
+    }
 }
 
 } // namespace

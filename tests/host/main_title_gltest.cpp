@@ -5,12 +5,15 @@
 #include "support/host_fixture.h"
 
 #include "engine/draw/resource_cache.h"
+#include "engine/widgets/button.h"
 #include "host/main.h"
 #include "screens/splash.h"
+#include "screens/title/restart_balloon_v10.h"
 #include "screens/title/vinyl_menu.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -100,6 +103,49 @@ TEST_F(TitleFrames, TheSplashsLogosKeepOneCopyAndGoWithTheSplash)
     EXPECT_TRUE(logos[1].expired());
 }
 
+// The brightest glyph pixel of an item's caption (the sum of its channels).
+int brightest_caption_pixel(const Image& image, const Control* button)
+{
+    int best = 0;
+    Rect2 box = button->local_rect();
+    for (float y = box.top() + 8; y < box.bottom() - 8; y += 1)
+        for (float x = box.left() + 60; x < box.right() - 60; x += 1) {
+            Vec2 p = button->to_viewport(Vec2(x, y));
+            Rgb c = rgb(image.pixel(int(p.x), int(p.y)));
+            best = std::max(best, c.r + c.g + c.b);
+        }
+    return best;
+}
+
+// Without a save "继续游戏" is disabled: its caption is clearly dimmer than the others', in
+// every state, selected included, and no key or press starts anything from it.
+TEST_F(TitleFrames, DisabledContinueLooksUnavailable)
+{
+    open(1280, 720);
+    host->show_title();
+    run_for(STEP_S);
+    ASSERT_NE(menu(), nullptr);
+    ASSERT_FALSE(menu()->can_continue);
+    const int other = 0xa6 + 0xb4 + 0xb4;
+    for (int selected : {0, 1}) {
+        menu()->select(selected);
+        run_for(0.6);
+        Image shot = frame_image("title-continue-disabled-selected" + std::to_string(selected));
+        int options = brightest_caption_pixel(shot, menu()->buttons[2]);
+        int disabled = brightest_caption_pixel(shot, menu()->buttons[1]);
+        EXPECT_GT(options, other - 30) << "the options item shows its normal caption";
+        EXPECT_LT(disabled, other * 2 / 3) << "selected " << selected;
+    }
+    std::string page = host->page;
+    InputEvent enter;
+    enter.kind = InputKind::Key;
+    enter.key = Key::Enter;
+    enter.pressed = true;
+    app->push_input(enter);
+    run_for(0.5);
+    EXPECT_EQ(host->page, page);
+}
+
 TEST_F(TitleFrames, TitleWithEachItemSelectedAndWithTheBalloon)
 {
     struct Size {
@@ -135,6 +181,10 @@ TEST_F(TitleFrames, TitleWithEachItemSelectedAndWithTheBalloon)
         EXPECT_NEAR(paper.r, 0xff, 3);
         EXPECT_NEAR(paper.g, 0xf8, 3);
         EXPECT_NEAR(paper.b, 0xdc, 3);
+        // The dim caption of "×" is its own; its tooltip "取消重新开始" keeps the tooltip's look.
+        RestartBalloonV10* balloon = menu()->confirmation.get();
+        ASSERT_NE(balloon, nullptr);
+        EXPECT_GT(tooltip_text_pixels(balloon->close_button, "tooltip-balloon-close" + suffix), 100);
         TearDown();
     }
 }

@@ -334,6 +334,52 @@ TEST_F(MainTitleTest, ContinuePrefersALoadableChapterSaveAndElseTheCampaign)
     }
 }
 
+// The bench's listening progress: a campaign continue takes the saved auditions (a copy the
+// bench can change apart from the model), a campaign new game starts from none.
+TEST_F(MainTitleTest, TheCampaignsListeningProgressFollowsNewGameAndContinue)
+{
+    {
+        StateModel saved;
+        saved.save_path = WALKTHROUGH.campaign;
+        saved.auditions.set("a:33:1:0:0", StateModel::Audition{4.5, 1.25});
+        saved.auditions.set("b:45:0:0:1", StateModel::Audition{6.0, 0.0});
+        ASSERT_TRUE(saved.save_game());
+    }
+    open_host(true);
+    host->show_title();
+    host->heard_reads.set("left over", StateModel::Audition{1, 1});
+    host->continue_game();
+    step();
+    ASSERT_TRUE(host->started);
+    EXPECT_EQ(host->heard_reads, host->state->auditions);
+    ASSERT_EQ(host->heard_reads.size(), 2u);
+    EXPECT_FALSE(host->heard_reads.contains("left over"));
+    host->heard_reads.set("a:33:1:0:0", StateModel::Audition{5, 2});
+    EXPECT_DOUBLE_EQ(host->state->auditions.find("a:33:1:0:0")->seconds, 4.5) << "a copy, not the model's own";
+
+    host->show_title();
+    host->new_game();
+    step();
+    EXPECT_TRUE(host->started);
+    EXPECT_EQ(host->heard_reads.size(), 0u);
+    EXPECT_EQ(host->state->auditions.size(), 0u);
+}
+
+// A continue whose campaign save does not load empties the bench's progress and changes
+// nothing else: the title stays.
+TEST_F(MainTitleTest, AContinueThatFailsLeavesNoListeningProgress)
+{
+    write_text(user_file(WALKTHROUGH.campaign), "not a save");
+    open_host(true);
+    host->show_title();
+    host->heard_reads.set("left over", StateModel::Audition{1, 1});
+    host->continue_game();
+    step();
+    EXPECT_FALSE(host->started);
+    EXPECT_EQ(host->page, "title");
+    EXPECT_EQ(host->heard_reads.size(), 0u);
+}
+
 TEST_F(MainTitleTest, WithASaveTheSplashLeadsToTheTitleAndContinueToTheSavedView)
 {
     {
@@ -364,6 +410,56 @@ TEST_F(MainTitleTest, TheMenuChoiceGoesThroughTheDoor)
     title_menu()->activate();
     step();
     EXPECT_EQ(host->page, "settings");
+}
+
+// Saves nested 100,000 levels deep (200 KB each) are refused, one line each, and the game
+// still reaches the title and plays: continue resumes whatever still loads, and a new game
+// starts.
+TEST_F(MainTitleTest, DeeplyNestedSavesStillReachTheTitleAndPlay)
+{
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    struct Case {
+        const char* what;
+        bool good_chapter_backup;
+        bool good_campaign;
+        const char* resumes; // the page continue leads to; "title" when nothing loads
+    };
+    const Case cases[] = {
+        {"every save deep", false, false, "title"},
+        {"a deep chapter save beside a good backup", true, false, "rain_parcel"},
+        {"a deep chapter save beside a good campaign", false, true, "room"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(*UserDir::path());
+        if (c.good_chapter_backup) {
+            write_valid_chapter(NORMAL.chapter);
+            std::filesystem::rename(user_file(NORMAL.chapter), user_file(std::string(NORMAL.chapter) + ".bak"));
+        } else {
+            write_text(user_file(std::string(NORMAL.chapter) + ".bak"), "{\"version\":2,\"flags\":" + deep + "}");
+        }
+        write_text(user_file(NORMAL.chapter), "{\"version\":2,\"climax\":" + deep + "}");
+        if (c.good_campaign)
+            write_valid_campaign(NORMAL.campaign);
+        else
+            write_text(user_file(NORMAL.campaign), "{\"version\":4,\"room\":" + deep + "}");
+
+        open_host(false);
+        run_for(4.2);
+        ASSERT_EQ(host->page, "title");
+        ASSERT_NE(title_menu(), nullptr);
+        EXPECT_EQ(title_menu()->can_continue, std::string(c.resumes) != "title");
+        host->continue_game();
+        step();
+        EXPECT_EQ(host->page, c.resumes);
+        if (std::string(c.resumes) == "title") {
+            host->new_game();
+            step();
+            EXPECT_TRUE(host->rain_active);
+            EXPECT_EQ(host->page.rfind("rain_", 0), 0u) << host->page;
+        }
+        TearDown();
+    }
 }
 
 } // namespace

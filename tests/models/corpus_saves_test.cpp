@@ -1,11 +1,15 @@
-// Every real save kept in the fuzz corpus goes through the loader its folder names: it must
-// load and pass the strict check, then save and load back to the same state. A writer and a
+// Every real save kept in the fuzz corpus goes through the loader its folder names (the
+// chapter save, the campaign save, the preferences, the JSON reader): it must load and pass
+// the strict check, then save and load back to the same state. A writer and a
 // reader that drift apart together (both changed, each test still green against the other)
 // are caught here, because the corpus files were written by earlier builds.
 #include "models/chapter/rain_state.h"
 
+#include "engine/io/config_file.h"
 #include "engine/io/json.h"
 #include "engine/io/safe_file.h"
+#include "models/campaign/state_model.h"
+#include "services/preferences.h"
 
 #include <gtest/gtest.h>
 
@@ -55,6 +59,51 @@ void chapter_save_round_trip(const fs::path& source)
     EXPECT_EQ(direct.data(), loaded);
 }
 
+// A kept campaign save through the disk: loads, saves, loads back equal.
+void campaign_save_round_trip(const fs::path& source)
+{
+    std::string bytes;
+    ASSERT_TRUE(SafeFile::read(source, bytes));
+    StateModel first;
+    const fs::path target = StateModel::resolve(first.save_path);
+    fs::create_directories(target.parent_path());
+    ASSERT_TRUE(SafeFile::write(target, bytes).ok);
+    ASSERT_TRUE(first.load_game()) << "the kept save does not load";
+    ASSERT_TRUE(first.save_game());
+    StateModel again;
+    ASSERT_TRUE(again.load_game()) << "the save written from it does not load";
+    EXPECT_TRUE(again == first) << "the save did not read back to the same state";
+    EXPECT_EQ(again.save_text(), first.save_text());
+}
+
+// A kept preferences file through the disk: loads, saves in this build's layout, loads back
+// to the same settings.
+void preferences_round_trip(const fs::path& source)
+{
+    std::string bytes;
+    ASSERT_TRUE(SafeFile::read(source, bytes));
+    Preferences first;
+    const fs::path target = first.file_path();
+    fs::create_directories(target.parent_path());
+    ASSERT_TRUE(SafeFile::write(target, bytes).ok);
+    ASSERT_TRUE(first.load_settings()) << "the kept file does not load";
+    ASSERT_TRUE(first.save_settings());
+    Preferences again;
+    ASSERT_TRUE(again.load_settings()) << "the file written from it does not load";
+    EXPECT_FALSE(again.migrated);
+    EXPECT_EQ(again.settings_file().to_text(), first.settings_file().to_text());
+}
+
+// Any kept document parses, within the nesting limit, and reads back from its own dump.
+void json_round_trip(const fs::path& source)
+{
+    std::string bytes;
+    ASSERT_TRUE(SafeFile::read(source, bytes));
+    auto parsed = json::parse(bytes);
+    ASSERT_TRUE(parsed) << "not JSON, or nested past the limit";
+    EXPECT_EQ(json::parse(json::dump(*parsed)), parsed);
+}
+
 // Corpus folders by the fuzz target that owns them, with the loader of their files.
 struct Loader {
     const char* folder;
@@ -63,6 +112,9 @@ struct Loader {
 
 const Loader LOADERS[] = {
     {"fuzz_rain_save", chapter_save_round_trip},
+    {"fuzz_campaign_save", campaign_save_round_trip},
+    {"fuzz_preferences", preferences_round_trip},
+    {"fuzz_json", json_round_trip},
 };
 
 std::vector<fs::path> files_in(const fs::path& folder)

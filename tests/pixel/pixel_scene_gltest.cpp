@@ -3,6 +3,7 @@
 #include "pixel/pixel_scene.h"
 
 #include "chapter/painter/primitive_view.h"
+#include "chapter/rain_chapter.h"
 #include "pixel/pixel_captions.h"
 #include "pixel/pixel_stage.h"
 #include "pixel/pixel_target.h"
@@ -17,17 +18,17 @@
 namespace qm {
 namespace {
 
+// The chapter controller the painters read, made on the stage's host.
 struct Feed {
-    std::string motion;
-    double phase = 1.0;
-    bool listening = false, photo_back = false;
+    explicit Feed(PixelStage& stage) : chapter(std::make_unique<RainChapter>(stage.host)) {}
+    std::unique_ptr<RainChapter> chapter;
 };
 
 PrimitiveView* mount_view(PixelStage& stage, Feed& feed)
 {
     auto view = std::make_unique<PrimitiveView>();
     PrimitiveView* raw = view.get();
-    view->chapter = ChapterFeed{&stage.host, &feed.motion, &feed.phase, &feed.listening, &feed.photo_back, nullptr};
+    view->chapter = feed.chapter->handle<const RainChapter>();
     auto scene = std::make_unique<PixelScene>(stage.host);
     scene->set_source(std::move(view));
     stage.design_root->add_child(std::move(scene));
@@ -52,7 +53,7 @@ TEST(PixelSceneGl, ArtPixelsAreHardTwoByTwoBlocksWhileCaptionsAreSmooth)
 {
     PixelStage stage(1280, 720);
     ASSERT_TRUE(stage.app().has_display());
-    Feed feed;
+    Feed feed(stage);
     mount_view(stage, feed);
     stage.frame();
     stage.frame();
@@ -112,7 +113,7 @@ TEST(PixelSceneGl, ATargetSizedToItsArtShowsTheSamePixels)
 TEST(PixelSceneGl, TheTargetIsAllocatedOncePerSizeNeverPerFrame)
 {
     PixelStage stage(1280, 720);
-    Feed feed;
+    Feed feed(stage);
     mount_view(stage, feed);
     stage.frame();
     EXPECT_GE(stage.app().last_stats().targets_allocated, 1);
@@ -132,7 +133,7 @@ TEST(PixelSceneGl, TheTargetIsAllocatedOncePerSizeNeverPerFrame)
 TEST(PixelSceneGl, CapturesAtFullHd)
 {
     PixelStage stage(1920, 1080);
-    Feed feed;
+    Feed feed(stage);
     mount_view(stage, feed);
     stage.frame();
     stage.capture("pixel-1920x1080.png");
@@ -219,10 +220,10 @@ TEST(PixelSceneGl, EdgeSmoothingGivesAHardEdgeInBetweenShades)
 TEST(PixelSceneGl, AWideWindowShowsTheRoomsMirroredEdgesInItsMargins)
 {
     PixelStage stage(2560, 1080);
-    Feed feed;
+    Feed feed(stage);
     auto view = std::make_unique<RainArt>();
     ASSERT_FALSE(view->ROOM.is_empty());
-    view->chapter = ChapterFeed{&stage.host, &feed.motion, &feed.phase, &feed.listening, &feed.photo_back, nullptr};
+    view->chapter = feed.chapter->handle<const RainChapter>();
     auto scene = std::make_unique<PixelScene>(stage.host);
     scene->set_source(std::move(view));
     stage.design_root->add_child(std::move(scene));

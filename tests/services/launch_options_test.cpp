@@ -1,6 +1,8 @@
 // The start-up decisions: profile and file names, title, capture folder, fullscreen sizes.
 #include "services/launch_options.h"
 
+#include "engine/io/json.h"
+
 #include <gtest/gtest.h>
 
 namespace qm {
@@ -66,6 +68,27 @@ TEST(LaunchOptions, QaFullscreenSizesAreCheckedAndBadOnesReported)
     EXPECT_EQ(o.qa_fullscreen[1], (std::pair<int, int>{1920, 1080}));
     ASSERT_EQ(errors.size(), 6u);
     EXPECT_NE(errors[0].find("--qa-fullscreen=2560x"), std::string::npos);
+}
+
+// An error line repeats a bad value on one line and within reason, however long it was.
+TEST(LaunchOptions, ErrorLinesCutWhatTheyRepeat)
+{
+    const std::string huge = "--qa-fullscreen=" + std::string(131000, '9') + "x720";
+    const std::string wide = "--qa-fullscreen=" + std::string(100, '\xe9') + "雨夜";
+    std::vector<std::string> errors;
+    LaunchOptions::parse({"--display-qa", huge, "--qa-fullscreen=1x1\nFAKE: line", wide, "--qa-fullscreen=雨x夜"},
+                         false, &errors);
+    ASSERT_EQ(errors.size(), 4u);
+    for (const std::string& line : errors) {
+        EXPECT_LT(line.size(), 400u) << line.substr(0, 400);
+        EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+        EXPECT_TRUE(json::is_valid_utf8(line)) << line;
+    }
+    EXPECT_NE(errors[0].find("--qa-fullscreen=999"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("131020 characters"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[1].find("--qa-fullscreen=1x1?FAKE: line"), std::string::npos) << errors[1];
+    // Short values are repeated whole.
+    EXPECT_NE(errors[3].find("--qa-fullscreen=雨x夜: expected"), std::string::npos) << errors[3];
 }
 
 } // namespace

@@ -1,14 +1,23 @@
 // Preferences: the file's round trip, migration, fallbacks, clamps and the window rules.
 #include "services/preferences.h"
 
+#include "engine/core/log.h"
 #include "engine/core/os.h"
 #include "engine/io/config_file.h"
+#include "engine/io/safe_file.h"
 #include "engine/io/user_dir.h"
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 namespace qm {
 namespace {
@@ -122,6 +131,83 @@ TEST_F(PreferencesTest, RoundTripKeepsEveryMember)
     EXPECT_FALSE(back.custom_cursor);
     EXPECT_TRUE(back.pixel_scene);
     EXPECT_FALSE(back.interaction_hints);
+}
+
+// A link planted at the temporary name, save after save, is never written through nor
+// renamed over the file; a cut write leaves no temporary file.
+TEST_F(PreferencesTest, LinkAtTheTemporaryNameIsNeverWrittenThrough)
+{
+    namespace fs = std::filesystem;
+    const fs::path file = prefs.file_path();
+    const fs::path temp = fs::path(file) += ".tmp";
+    const fs::path outside = file.parent_path().parent_path().parent_path() /
+                             ("qm-outside-" + std::to_string(::getpid()));
+    fs::create_directories(outside);
+    struct Remove {
+        fs::path p;
+        ~Remove() { fs::remove_all(p); }
+    } cleanup{outside};
+    {
+        std::ofstream(outside / "victim") << "outside";
+    }
+    for (int i = 0; i < 60; ++i) {
+        fs::remove(temp);
+        fs::create_symlink(i % 2 ? outside / "victim" : outside / ("new " + std::to_string(i)), temp);
+        prefs.safe_margin = i;
+        ASSERT_TRUE(prefs.save_settings()) << i;
+        EXPECT_FALSE(fs::is_symlink(file));
+        Preferences back;
+        ASSERT_TRUE(back.load_settings());
+        EXPECT_EQ(back.safe_margin, i);
+    }
+    std::ifstream victim(outside / "victim");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(victim), {}), "outside");
+    EXPECT_EQ(std::distance(fs::directory_iterator(outside), fs::directory_iterator()), 1);
+
+    Log::reset_once();
+    Log::set_sink([](LogLevel, std::string_view) {});
+    SafeFile::set_cut_hook([](SafeFile::Step step) { return step != SafeFile::Step::SyncTemp; });
+    EXPECT_FALSE(prefs.save_settings());
+    SafeFile::set_cut_hook({});
+    Log::set_sink({});
+    EXPECT_FALSE(fs::exists(temp));
+}
+
+// Without a data folder the line names why (an unset HOME, a relative XDG_DATA_HOME).
+TEST_F(PreferencesTest, NoDataFolderNamesTheCause)
+{
+    const std::string xdg = std::getenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+    const std::string saved_home = home ? home : "";
+    std::vector<std::string> lines;
+    Log::reset_once();
+    Log::set_sink([&](LogLevel, std::string_view line) { lines.emplace_back(line); });
+    setenv("XDG_DATA_HOME", "data", 1);
+    unsetenv("HOME");
+    EXPECT_FALSE(prefs.save_settings());
+    setenv("XDG_DATA_HOME", xdg.c_str(), 1);
+    if (home)
+        setenv("HOME", saved_home.c_str(), 1);
+    Log::set_sink({});
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("XDG_DATA_HOME is a relative path and HOME is unset"), std::string::npos) << lines[0];
+}
+
+// The file's two halves apart from the disk agree: what settings_file holds reads back into
+// the same members.
+TEST_F(PreferencesTest, SettingsFileReadsBackIntoTheSameMembers)
+{
+    prefs.set_resolution({3840, 2160});
+    prefs.fullscreen = false;
+    prefs.quality = 0;
+    prefs.volume = 0.05f;
+    prefs.interaction_hints = false;
+    ConfigFile cfg;
+    ASSERT_TRUE(cfg.parse(prefs.settings_file().to_text()));
+    Preferences back;
+    back.read_settings(cfg);
+    EXPECT_EQ(back.settings_file().to_text(), prefs.settings_file().to_text());
+    EXPECT_FALSE(back.migrated);
 }
 
 struct BadValueCase {
@@ -251,6 +337,34 @@ TEST_F(PreferencesTest, ApplyCentresTheWindowInTheUsableArea)
     EXPECT_DOUBLE_EQ(other.volume_db, 0.0);
     EXPECT_EQ(other.render, (std::pair<int, int>{0, 0}));
     EXPECT_EQ(other.position, (std::pair<int, int>{-1, -1}));
+}
+
+// A windowed size larger than the screen would put most of the canvas off screen: the
+// client then takes the largest size of the same aspect in the usable area, while the render
+// buffer and the stored choice stay what the player picked. A size that fits the screen is
+// the client size even where the usable area is smaller (a title bar may overhang).
+TEST_F(PreferencesTest, ApplyKeepsAWindowLargerThanTheScreenOnIt)
+{
+    struct Case {
+        Preferences::Size chosen, client;
+    };
+    const Case cases[] = {
+        {{3840, 2160}, {1848, 1040}}, {{2560, 1080}, {1920, 810}}, {{1920, 1200}, {1664, 1040}},
+        {{1920, 1080}, {1920, 1080}}, {{1280, 720}, {1280, 720}},  {{2048, 1080}, {1920, 1012}},
+    };
+    port.native = {1920, 1080};
+    port.usable = Rect2(0, 40, 1920, 1040);
+    for (const auto& c : cases) {
+        prefs.fullscreen = false;
+        prefs.set_resolution(c.chosen);
+        prefs.apply();
+        EXPECT_EQ(port.window, c.client) << c.chosen.first << "x" << c.chosen.second;
+        EXPECT_EQ(port.render, c.chosen);
+        EXPECT_EQ(prefs.resolution_size, c.chosen);
+        // Centred in the usable area, never above or left of it.
+        EXPECT_EQ(port.position.first, std::max(0, (1920 - c.client.first) / 2));
+        EXPECT_EQ(port.position.second, 40 + std::max(0, (1040 - c.client.second) / 2));
+    }
 }
 
 struct SafeCase {

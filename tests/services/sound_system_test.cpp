@@ -221,5 +221,25 @@ TEST_F(SoundSystemTest, AMissingSoundLeavesItsPlayerSilentWithOneErrorLine)
     EXPECT_TRUE(audio->record_player().is_playing());
 }
 
+TEST_F(SoundSystemTest, MixedIsEmittedAfterTheFrameHasMixedWithItsSeconds)
+{
+    AudioPlayer other(audio->device());
+    other.set_stream(audio->device()->stream(SoundSystem::sound_path("song")));
+    other.play(0.0);
+    std::vector<double> steps;
+    double record_at_emit = -1;
+    audio->play_record("song");
+    audio->mixed.connect([&](double dt) {
+        steps.push_back(dt);
+        record_at_emit = audio->record_player().position();
+        other.advance(dt);
+    });
+    audio->process(0.25);
+    ASSERT_EQ(steps.size(), 1u);
+    EXPECT_DOUBLE_EQ(steps[0], 0.25);
+    EXPECT_DOUBLE_EQ(record_at_emit, 0.25) << "the system's own players have moved already";
+    EXPECT_DOUBLE_EQ(other.position(), 0.25);
+}
+
 } // namespace
 } // namespace qm

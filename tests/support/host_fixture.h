@@ -56,8 +56,12 @@ protected:
         run = std::make_unique<GameRun>(options, std::move(args));
         app = &run->app();
         tree = &run->tree();
+        prepare(*app);
         host = &run->start_host();
     }
+
+    // Runs before the host starts (a fixture that fakes the screens installs them here).
+    virtual void prepare(App&) {}
 
     void TearDown() override
     {
@@ -91,6 +95,29 @@ protected:
         if (const char* dir = std::getenv("QM_CAPTURE_DIR"))
             image->save_png(std::string(dir) + "/" + name + ".png");
         return *image;
+    }
+
+    // Rests the pointer on the middle of `control` until its tooltip shows, and returns
+    // the number of light (text) pixels inside the tooltip's box of that frame, or -1 when
+    // no tooltip shows; the frame is captured as `name`.
+    int tooltip_text_pixels(const Control* control, const std::string& name)
+    {
+        InputEvent move;
+        move.kind = InputKind::MouseMotion;
+        move.position = control->to_viewport(control->local_rect().center());
+        app->push_input(move);
+        run_for(0.7, 0.1); // past the tooltip's delay, in few frames
+        std::optional<Rect2> box = tree->tooltip_box();
+        if (!box)
+            return -1;
+        Image shot = capture(name);
+        int light = 0;
+        for (int y = static_cast<int>(box->top()); y < static_cast<int>(box->bottom()); ++y)
+            for (int x = static_cast<int>(box->left()); x < static_cast<int>(box->right()); ++x) {
+                Rgb c = rgb(shot.pixel(x, y));
+                light += c.r > 170 && c.g > 170 && c.b > 170;
+            }
+        return light;
     }
 
     // The pixel under a point of a control (local units).

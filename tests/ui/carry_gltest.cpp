@@ -3,10 +3,13 @@
 #include "support/host_fixture.h"
 
 #include "engine/draw/image.h"
+#include "engine/scene/scene_tree.h"
+#include "engine/widgets/button.h"
 #include "engine/widgets/color_rect.h"
 #include "ui/action_button.h"
 #include "ui/carry.h"
 
+#include <cmath>
 #include <cstdlib>
 
 namespace qm {
@@ -35,6 +38,8 @@ protected:
     }
 };
 
+// Started from a press inside a frame, as the door starts it, a run keeps `busy` for the
+// kind's duration: it ends in the first frame whose end lies that long after the press.
 TEST_F(CarryTest, BusyExactlyForTheKindsDuration)
 {
     struct Row {
@@ -42,16 +47,30 @@ TEST_F(CarryTest, BusyExactlyForTheKindsDuration)
         double seconds;
     };
     const Row rows[] = {{-1, 0.28}, {0, 0.28}, {1, 0.28}, {2, 0.28}, {3, 0.34}, {4, 0.22}};
-    const double dt = 0.01;
+    const double dt = 1.0 / 64; // no duration falls on a frame's end
+    auto* trigger = host->overlay->add<Button>("换页");
+    trigger->set_rect(Rect2(540, 330, 200, 60));
+    int kind = 0;
+    double pressed_at = -1;
+    trigger->pressed.connect(*trigger, [&] {
+        pressed_at = tree->time();
+        host->carry->carry(app->grab_frame(), Vec2(640, 360), false, false, kind);
+    });
+    step(2, dt);
     for (const auto& r : rows) {
-        host->carry->carry(app->grab_frame(), Vec2(640, 360), false, false, r.kind);
+        kind = r.kind;
+        pressed_at = -1;
+        click(trigger->to_viewport(trigger->local_rect().center()));
         int frames = 0;
-        while (host->carry->busy && frames < 200) {
+        do {
             step(1, dt);
             ++frames;
-        }
-        // The frame that starts the run shows progress 0, then time runs.
-        EXPECT_NEAR(frames * dt, r.seconds + dt, dt + 1e-9) << "kind " << r.kind;
+        } while (host->carry->busy && frames < 200);
+        ASSERT_GE(pressed_at, 0) << "kind " << r.kind;
+        double busy_for = tree->time() - pressed_at;
+        EXPECT_EQ(frames, static_cast<int>(std::ceil(r.seconds / dt))) << "kind " << r.kind;
+        EXPECT_GE(busy_for, r.seconds) << "kind " << r.kind;
+        EXPECT_LT(busy_for, r.seconds + dt) << "kind " << r.kind;
         EXPECT_FALSE(host->carry->is_visible());
     }
 }

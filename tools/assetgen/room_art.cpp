@@ -179,62 +179,91 @@ void cabinet(PixelCanvas& c)
     }
 }
 
+// Where a row of the console's top begins and ends: its left end slants in towards the
+// back, its right end stands nearly upright.
+float console_left(float y)
+{
+    const Pt edge[] = {{84, 225}, {77, 232}, {66, 249}, {55, 266}, {50, 276}};
+    for (int k = 0; k + 1 < 5; ++k)
+        if (y <= edge[k + 1].y)
+            return edge[k].x + (edge[k + 1].x - edge[k].x) * (y - edge[k].y) / (edge[k + 1].y - edge[k].y);
+    return 50;
+}
+float console_right(float y) { return y < 229 ? 250 + (y - 224) * 0.8f : 254 + (y - 229) * 7.0f / 47.0f; }
+
 void turntable_console(PixelCanvas& c)
 {
-    // the console: top surface 212..232, front 232..296
-    const int x = 48, w = 214;
-    c.rect_blend(x + 4, 296, w, 8, NIGHT0, 0.5f);
-    c.poly({{x + 2.0f, 212}, {x + w - 2.0f, 212}, {x + w + 0.0f, 232}, {x + 0.0f, 232}}, WOOD4);
-    kit::grain(c, x + 4, 214, w - 8, 16, WOOD3, 91, false);
-    c.hline(x + 2, x + w - 3, 212, WOOD6);
-    kit::bevel(c, x, 232, w, 64, WOOD3, WOOD6, WOOD1);
-    c.hline(x, x + w - 1, 233, WOOD5);
-    // speaker grille with its cloth weave
-    kit::bevel(c, x + 6, 238, 88, 52, WOOD1, WOOD1, WOOD5);
-    for (int yy = 240; yy < 288; ++yy)
-        for (int xx = x + 8; xx < x + 92; ++xx)
-            c.set(xx, yy, ((xx + yy) % 3 == 0 || (xx - yy) % 5 == 0) ? hex(0x2a2320) : hex(0x3a302a));
-    c.rect(x + 44, 280, 6, 4, BRASS1);
-    c.hline(x + 44, x + 49, 280, BRASS3);
-    // an open bin of records in the right half
-    kit::bevel(c, x + 100, 238, 108, 52, WOOD0, WOOD1, WOOD4);
-    kit::record_spines(c, x + 102, 288, 104, 40, 17);
-    c.rect(x + 100, 276, 108, 14, WOOD3);
-    c.hline(x + 100, x + 207, 276, WOOD6);
-    c.hline(x + 100, x + 207, 289, WOOD1);
-    // feet
-    c.rect(x + 6, 296, 6, 5, WOOD1);
-    c.rect(x + w - 12, 296, 6, 5, WOOD1);
+    // A low record console seen from above, as the counter is: its deep top (y 225..276)
+    // carries the turntable, its short front (276..290) a grille and two knobs. The
+    // record's label is centred on (150.5, 243), where the opening film turns its mark,
+    // inside the "查看唱机" hotspot (art 50..261 × 222..298).
+    c.rect_blend(54, 290, 210, 9, NIGHT0, 0.55f);
+    for (int y = 225; y < 276; ++y) {
+        float fy = static_cast<float>(y) + 0.5f;
+        int a = static_cast<int>(std::ceil(console_left(fy))), b = static_cast<int>(console_right(fy));
+        for (int x = a; x <= b; ++x) {
+            Rgba col = ((y - 225) / 17) % 2 ? WOOD4 : hex(0x744a2f);
+            float g = hashf(x / 6, y, 410);
+            if (g < 0.1f)
+                col = mix(col, WOOD3, 0.7f);
+            else if (g > 0.94f)
+                col = mix(col, WOOD6, 0.45f);
+            c.set(x, y, col);
+        }
+        c.set(a, y, WOOD6);
+        c.set(b, y, WOOD2);
+    }
+    c.hline(84, 250, 225, WOOD6);
+    c.hline(50, 261, 275, WOOD6);
+    // the front, with a strip of grille cloth, a brass badge, two knobs and the feet
+    kit::bevel(c, 50, 276, 212, 14, WOOD3, WOOD5, WOOD1);
+    for (int y = 279; y < 287; ++y)
+        for (int x = 58; x < 140; ++x)
+            c.set(x, y, ((x + y) % 3 == 0 || (x - y) % 5 == 0) ? hex(0x2a2320) : hex(0x3a302a));
+    c.rect(144, 281, 8, 3, BRASS1);
+    c.hline(144, 151, 281, BRASS3);
+    for (int k = 0; k < 2; ++k) {
+        c.ellipse(214.5f + 14 * k, 283, 3, 2.5f, hex(0x2c2320));
+        c.set(214 + 14 * k, 282, BRASS2);
+    }
+    c.rect(54, 290, 20, 4, WOOD1);
+    c.rect(234, 290, 20, 5, WOOD1);
+    c.hline(54, 73, 290, WOOD3);
+    c.hline(234, 253, 290, WOOD3);
 
-    // the turntable deck on top
-    const int dx = 70, dy = 200;
-    c.poly({{dx + 4.0f, dy + 0.0f}, {dx + 118.0f, dy + 0.0f}, {dx + 124.0f, dy + 22.0f}, {dx - 2.0f, dy + 22.0f}},
-           WOOD5);
-    kit::grain(c, dx + 4, dy + 2, 116, 18, WOOD4, 93, false);
-    c.hline(dx + 4, dx + 117, dy, WOOD7);
-    kit::bevel(c, dx - 2, dy + 22, 126, 6, WOOD3, WOOD6, WOOD1);
+    // the turntable's plinth on the top, a deep box of its own
+    c.poly({{96, 229}, {231, 229}, {237, 259}, {90, 259}}, WOOD5);
+    kit::grain(c, 100, 231, 130, 26, WOOD4, 93, false);
+    c.hline(96, 230, 229, WOOD7);
+    kit::bevel(c, 90, 259, 148, 6, WOOD3, WOOD6, WOOD1);
+    c.rect_blend(92, 265, 148, 3, NIGHT0, 0.45f);
     for (int k = 0; k < 3; ++k) // front knobs
-        c.rect(dx + 92 + k * 9, dy + 24, 3, 2, k == 0 ? BRASS2 : hex(0x9aa49a));
-    // platter and record
-    c.ellipse(dx + 50, dy + 12, 40, 10, hex(0x2d3538));
-    c.ellipse(dx + 50, dy + 11, 39, 9.5f, hex(0x596466));
-    kit::record_flat(c, dx + 50, dy + 10.5f, 36, 8.5f, RED2);
-    // tone arm
-    c.ellipse(dx + 104, dy + 7, 5, 3, hex(0x7d8a86));
-    c.ellipse_ring(dx + 104, dy + 7, 5, 3, hex(0x3e4846));
-    c.line(dx + 104, dy + 7, dx + 84, dy + 15, hex(0xb9c3bb));
-    c.line(dx + 104, dy + 6, dx + 84, dy + 14, hex(0x6f7a75));
-    c.rect(dx + 81, dy + 14, 4, 2, hex(0x2c3335));
-    c.rect(dx + 107, dy + 5, 3, 3, hex(0x3e4846)); // counterweight
-    // a lamp on the console and a few sleeves lying by it
-    kit::bevel(c, 200, 207, 34, 4, GREEN1, GREEN2, GREEN0);
-    kit::bevel(c, 202, 204, 30, 3, PAPER2, PAPER4, PAPER1);
-    c.rect(246, 208, 10, 3, BRASS0);
-    c.vline(250, 194, 207, BRASS1);
+        c.rect(202 + k * 9, 261, 3, 2, k == 0 ? BRASS2 : hex(0x9aa49a));
+    // the platter and the record, its label at (150.5, 243)
+    c.ellipse(150.5f, 244, 44, 12.5f, hex(0x2d3538));
+    c.ellipse(150.5f, 243.5f, 43, 12, hex(0x596466));
+    kit::record_flat(c, 150.5f, 243, 39, 10.2f, RED2);
+    // the tone arm from its pivot at the back right, the stylus on the record
+    c.rect(229, 220, 3, 14, hex(0x3e4846)); // its rest post, standing up at the back
+    c.vline(229, 220, 233, hex(0x7d8a86));
+    c.rect(227, 219, 7, 2, hex(0x596466));
+    c.ellipse(222, 236, 6, 3.5f, hex(0x7d8a86));
+    c.ellipse_ring(222, 236, 6, 3.5f, hex(0x3e4846));
+    c.line(222, 236, 190, 247, hex(0xb9c3bb));
+    c.line(222, 235, 190, 246, hex(0x6f7a75));
+    c.rect(187, 246, 4, 2, hex(0x2c3335));
+    c.rect(226, 232, 3, 3, hex(0x3e4846)); // counterweight
+    // sleeves lying at the front left, the small lamp standing at the back right
+    kit::bevel(c, 58, 266, 30, 4, GREEN1, GREEN2, GREEN0);
+    kit::bevel(c, 60, 263, 27, 3, PAPER2, PAPER4, PAPER1);
+    c.rect(244, 233, 12, 3, BRASS0);
+    c.hline(244, 255, 233, BRASS2);
+    c.vline(250, 196, 232, BRASS1);
     c.poly({{243, 186}, {257, 186}, {261, 195}, {239, 195}}, hex(0x7a4a2a));
     c.hline(243, 256, 186, hex(0x9a6236));
     c.hline(240, 260, 195, AMBER4);
-    c.light(250, 200, 44, 26, WARM_LIGHT, 0.75f);
+    c.light(250, 210, 44, 34, WARM_LIGHT, 0.7f);
+    c.light(170, 250, 110, 30, WARM_LIGHT, 0.25f);
 }
 
 void counter(PixelCanvas& c)

@@ -150,9 +150,10 @@ bool climax_sounds(const std::string& dir)
     }
     ok = ok && stem("strings", pad({note(-12), note(-5), note(0), note(4)}, 8.5f));
     {
-        // a 4-second cycle of eight half-second ticks, accented so a shift is heard
+        // a 4-second cycle of eight half-second ticks, knocking on ticks 0, 3 and 5 as the
+        // alignment's first strip draws it; tick 0 is the lower, accented knock
         Track t = silence(4.0f);
-        const float gains[8] = {1.0f, 0.55f, 0.0f, 0.7f, 0.0f, 0.4f, 0.0f, 0.0f};
+        const float gains[8] = {1.0f, 0.0f, 0.0f, 0.7f, 0.0f, 0.55f, 0.0f, 0.0f};
         for (int k = 0; k < 8; ++k)
             if (gains[k] > 0.0f)
                 mix(t, knock(k == 0 ? 180.0f : 240.0f, 0.0f, 230 + k), 0.5f * k, gains[k]);
@@ -172,23 +173,33 @@ bool climax_sounds(const std::string& dir)
         t.resize(static_cast<std::size_t>(4 * RATE));
         ok = ok && save(dir + "heart.wav", t, true);
     }
-    // the five recordings the climax splices, as short previews
+    // the five recordings the climax splices, as short previews, each what its line says
     {
-        Track s0 = record_bed(4.0f, 260, 0.08f);
-        for (int i = 0; i < 4; ++i)
-            mix(s0, piano(note(FACE_NOTES[i % 6]), 1.2f), 0.4f + 0.8f * i, 0.5f);
-        Track s1 = record_bed(4.0f, 261, 0.0f);
-        for (int k = 0; k < 3; ++k)
-            mix(s1, knock(210.0f, 0.0f, 262 + k), 0.8f + 0.6f * k, 0.7f);
-        Track s2 = rain(4.0f, 0.15f, 263);
+        // steps that slow and stop, then a cup set down on the wooden table
+        Track s0 = vinyl(4.0f, 0.012f, 260);
+        const float step_at[4] = {0.15f, 0.7f, 1.3f, 1.98f};
         for (int k = 0; k < 4; ++k)
-            mix(s2, k < 2 ? step_grass(264 + k) : step_wood(264 + k), 0.4f + 0.8f * k, 0.7f);
-        Track s3 = rain(4.0f, 0.05f, 265);
-        mix(s3, bell(note(28), 3.5f, 0.0f), 0.3f, 0.7f);
-        Track s4 = record_bed(4.0f, 266, 0.05f);
-        mix(s4, hum(note(0), note(4), 3.6f, 267), 0.2f, 0.7f);
+            mix(s0, step_wood(261 + k), step_at[k], 0.75f - 0.13f * k);
+        mix(s0, cup_on_wood(265), 2.8f, 0.8f);
+        // a clear bell, then a car horn in the street
+        Track s1 = rain(4.0f, 0.035f, 266);
+        mix(s1, bell(note(28), 2.3f, 0.0f), 0.15f, 0.75f);
+        mix(s1, car_horn(0.22f, 267), 2.3f, 0.5f);
+        mix(s1, car_horn(0.8f, 268), 2.65f, 0.55f);
+        // the wind through the door's gap, and the bell stopped halfway through its ring
+        Track s2 = door_draft(4.0f, 269);
+        mix(s2, bell_cut(note(28), 0.42f), 1.7f, 0.75f);
+        // hurried steps, and rain that does not stop
+        Track s3 = rain(4.0f, 0.32f, 270);
+        for (int k = 0; k < 12; ++k)
+            mix(s3, step_wet(271 + k), 0.12f + 0.3f * k + 0.02f * (k % 3), 0.55f + 0.12f * (k % 2));
+        // a chair pulled out over the boards, then two cups touching
+        Track s4 = vinyl(4.0f, 0.012f, 290);
+        mix(s4, chair_scrape(0.9f, 291), 0.25f, 0.85f);
+        mix(s4, cups_touch(292), 2.35f, 0.6f);
         Track samples[5] = {s0, s1, s2, s3, s4};
         for (int i = 0; i < 5 && ok; ++i) {
+            samples[i].resize(static_cast<std::size_t>(4 * RATE));
             normalize(samples[i], 0.85f);
             ok = save(dir + "sample" + std::to_string(i) + ".wav", samples[i]);
         }
@@ -225,6 +236,48 @@ Track second_record(bool rain_on, int knock_offset)
         mix(t, knock(200.0f, 0.4f, 333), at + 0.9f, 0.8f);
     }
     normalize(t, 0.85f);
+    return t;
+}
+
+// The sampler's three sources, each repeating over its whole file: what is heard at its end
+// runs on into its start, so the slot players loop them without a seam.
+constexpr float SOURCE_S = 4.0f;
+
+// A: the entrance door swaying on its hinge, its latch tapping as it swings to and back.
+Track source_door()
+{
+    Track t = room_tone(SOURCE_S, 0.05f, 1.0f, 440);
+    mix_around(t, creak(1.2f, 42.0f, 96.0f, 441), 0.15f, 0.55f);
+    mix_around(t, latch(0.3f, 1.0f, 442), 1.42f, 0.3f);
+    mix_around(t, creak(1.1f, 88.0f, 48.0f, 443), 2.05f, 0.5f);
+    mix_around(t, latch(0.7f, 0.9f, 444), 3.3f, 0.6f);
+    normalize(t, 0.8f);
+    return t;
+}
+
+// B: the platform's motor running, its cable ticking over the pulley twice a second.
+Track source_motor()
+{
+    Track t = motor(SOURCE_S, 450);
+    for (int k = 0; k < 8; ++k)
+        mix_around(t, latch(0.1f, 0.7f, 451 + k), 0.5f * k + 0.2f, 0.12f);
+    // A steady sound: a lower peak keeps it as loud as the door and the lock beside it.
+    normalize(t, 0.32f);
+    return t;
+}
+
+// C: the cabinet lock's clockwork ticking four times a second, a key's ratchet and the bolt
+// drawing back once a loop, and again as it shoots home.
+Track source_lock()
+{
+    Track t = room_tone(SOURCE_S, 0.03f, 0.0f, 460);
+    for (int k = 0; k < 16; ++k)
+        mix_around(t, latch(0.05f, k % 2 ? 1.25f : 1.45f, 461 + k), 0.125f + 0.25f * k, k % 2 ? 0.22f : 0.3f);
+    for (int k = 0; k < 6; ++k)
+        mix_around(t, latch(0.15f, 1.05f, 480 + k), 0.9f + 0.045f * k, 0.35f + 0.05f * k);
+    mix_around(t, latch(1.0f, 0.8f, 490), 1.22f, 0.6f);
+    mix_around(t, latch(0.9f, 0.85f, 491), 3.12f, 0.5f);
+    normalize(t, 0.8f);
     return t;
 }
 
@@ -283,23 +336,9 @@ bool campaign_sounds(const std::string& dir)
         normalize(t, 0.8f);
         ok = ok && save(dir + "lab_success.wav", t);
     }
-    {
-        // the sampler's three sources, each a loop of its own
-        Track a = record_bed(4.0f, 410, 0.0f);
-        for (int b = 0; b < 4; ++b)
-            mix(a, pluck(note(b % 2 ? 7 : 0), 1.0f, 0.5f, 411 + b), 1.0f * b, 0.6f);
-        Track b = rain(4.0f, 0.4f, 420);
-        Track c = silence(4.0f);
-        for (int k = 0; k < 8; ++k)
-            mix(c, knock(k % 4 == 0 ? 190.0f : 260.0f, 0.0f, 430 + k), 0.5f * k, k % 4 == 0 ? 0.8f : 0.4f);
-        Track src[3] = {a, b, c};
-        const char* names[3] = {"lab_source_a.wav", "lab_source_b.wav", "lab_source_c.wav"};
-        for (int i = 0; i < 3 && ok; ++i) {
-            src[i].resize(static_cast<std::size_t>(4 * RATE));
-            normalize(src[i], 0.8f);
-            ok = save(dir + names[i], src[i], true);
-        }
-    }
+    ok = ok && save(dir + "lab_source_a.wav", source_door(), true);
+    ok = ok && save(dir + "lab_source_b.wav", source_motor(), true);
+    ok = ok && save(dir + "lab_source_c.wav", source_lock(), true);
     return ok;
 }
 

@@ -2,8 +2,9 @@
 // mirror-extended fill, the shared primitives and the order of the draw pass.
 #include "chapter/painter/rain_art.h"
 
-#include "engine/draw/canvas.h"
 #include "chapter/painter/mirror_fill.h"
+#include "chapter/rain_chapter.h"
+#include "engine/draw/canvas.h"
 #include "services/game_data.h"
 #include "ui/game_host.h"
 #include "services/preferences.h"
@@ -66,23 +67,28 @@ void RainArt::notification(Notification what)
     }
 }
 
+const RainChapter* RainArt::reader() const { return pass_ ? pass_ : chapter.get(); }
+
 Rect2 RainArt::visible_bounds() const
 {
-    if (has_chapter() && chapter->host)
-        return chapter->host->content_bounds;
+    if (const RainChapter* c = reader())
+        return c->host.content_bounds;
     return Rect2(Vec2(), DESIGN_SIZE);
 }
 
 bool RainArt::reduced_motion() const
 {
-    return has_chapter() && chapter->host && chapter->host->preferences && chapter->host->preferences->reduced_motion;
+    const RainChapter* c = reader();
+    return c && c->host.preferences && c->host.preferences->reduced_motion;
 }
 
 void RainArt::process(double dt)
 {
+    pass_ = chapter.get();
     if (!reduced_motion())
         time += dt;
     pulse = std::max(0.0, pulse - PULSE_DECAY_PER_S * dt);
+    pass_ = nullptr;
 }
 
 // ---- captions and transform --------------------------------------------------------------
@@ -222,7 +228,7 @@ void RainArt::bell(Vec2 c, float scale_value, bool untied)
     if (!canvas_)
         return;
     float swing = 0.0f;
-    if (untied && has_chapter() && chapter->is_listening())
+    if (untied && pass_ && pass_->listening)
         swing = static_cast<float>(std::sin(BELL_SWING_RATE * time)) * BELL_SWING_RAD;
     set_art_transform(c, swing, Vec2(scale_value, scale_value));
     draw_picture(untied ? BELL_FREE : BELL_TIED, Rect2(BELL_FRAME_POS, BELL_FRAME_SIZE));
@@ -235,7 +241,7 @@ void RainArt::photo(Rect2 r)
         return;
     canvas_->draw_rect(Rect2(r.position + Vec2(7, 9), r.size), black(0.28f));
     panel(r, PAPER);
-    if (mode == "photo" && has_chapter() && chapter->shows_photo_back())
+    if (mode == "photo" && pass_ && pass_->photo_back)
         return;
     Rect2 inner = r.grown(-12.0f);
     if (inner.has_area())
@@ -351,11 +357,7 @@ void RainArt::staff(Rect2 r)
 
 // ---- the draw pass -------------------------------------------------------------------------------
 
-void RainArt::paint_room()
-{
-    // The room is its one picture; no object, rain or bell is painted over it.
-    scene_texture(ROOM, Rect2(Vec2(), DESIGN_SIZE));
-}
+void RainArt::paint_room() { room(); }
 
 void RainArt::paint_memory()
 {
@@ -363,16 +365,14 @@ void RainArt::paint_memory()
     scene_texture(memory_scene, Rect2(Vec2(), DESIGN_SIZE));
 }
 
-void RainArt::paint_backdrop()
-{
-    // No view paints a backdrop of its own: the base layer shows behind its foreground.
-}
+void RainArt::paint_backdrop() { backdrop(); }
 
 void RainArt::draw(Canvas& canvas)
 {
     pixel_captions.clear();
     caption_transform = Transform2D::identity();
-    if (!has_chapter())
+    pass_ = chapter.get();
+    if (!pass_)
         return;
     canvas_ = &canvas;
     art_pushed_ = false;
@@ -388,6 +388,7 @@ void RainArt::draw(Canvas& canvas)
     }
     set_art_transform(Vec2());
     canvas_ = nullptr;
+    pass_ = nullptr;
 }
 
 } // namespace qm

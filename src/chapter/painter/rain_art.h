@@ -2,21 +2,22 @@
 // no screen of its own, into the pixel presenter's half-resolution target. Every word it
 // shows goes through its caption queue; it never takes pointer input.
 //
-// The primitives draw in design units under the art transform and only during the draw
-// pass (outside it they do nothing). Every routine that sets an art transform restores the
-// identity when it is done.
+// It reads the chapter through a weak, read-only handle to the controller, resolved once at
+// the top of each pass (process and draw); every routine reads the model and the controller
+// through that pass's reference and nothing is kept after it. The primitives draw in design
+// units under the art transform and only during the draw pass (outside it they do nothing).
+// Every routine that sets an art transform restores the identity when it is done.
 #pragma once
 
+#include "engine/core/handle.h"
 #include "engine/geom/color.h"
 #include "engine/geom/rect2.h"
 #include "engine/geom/transform2d.h"
 #include "engine/geom/vec2.h"
 #include "engine/scene/control.h"
 #include "chapter/painter/art_picture.h"
-#include "chapter/painter/chapter_feed.h"
 #include "pixel/caption_source.h"
 
-#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -24,6 +25,9 @@
 namespace qm {
 
 class Canvas;
+class GameHost;
+class RainChapter;
+class RainState;
 
 class RainArt : public Control, public CaptionSource {
 public:
@@ -41,7 +45,7 @@ public:
     RainArt();
 
     // ---- members ---------------------------------------------------------------------
-    std::optional<ChapterFeed> chapter; // nothing is drawn while it is absent
+    Handle<const RainChapter> chapter; // nothing is drawn while it is empty
     std::string mode = "room";
     double time = 0.0;  // seconds; stands still under reduced motion
     double pulse = 0.0; // glow of the melody box's face, 0 to 1
@@ -81,8 +85,28 @@ public:
     static int wood_knot_count(Vec2 size);
     static Vec2 wood_knot(Vec2 size, int i, float& length);
 
+    // ---- the room scene and the view backdrops (rain_art_room.cpp) ---------------------
+    static constexpr int RAIN_STREAKS = 26;
+    static constexpr Rect2 RAIN_BAND{294, 158, 273, 156}; // the window's glass, where the rain falls
+    static constexpr float BAND_TOP_BOTTOM = 155.0f;      // the top band reaches down to here
+    static constexpr float BAND_BOTTOM_TOP = 630.0f;      // the bottom band starts here, under a gold rule
+    // The room view's whole picture: the shop, the cabinet's keyhole, the window rain, the
+    // parcel or what it held by the chapter's flags, the filed record, the deposit receipt
+    // and the bell.
+    void room();
+    // The wet parcel's bottom strip showing under the counter.
+    void parcel_edge();
+    // The background of every view but the room and the memory, by `mode`, then the two
+    // dark bands behind the view's heading and its bottom bar.
+    void backdrop();
+    // The upper end of window rain streak i at painter time `t` (the streak runs 2 left
+    // and 8 down from it).
+    static Vec2 rain_streak(int i, double t);
+    // The rising parcel's top edge during the lift at `phase` (0 to 1).
+    static float lift_top(double phase);
+
     // A chapter is set and its controller still lives.
-    bool has_chapter() const { return chapter && !chapter->is_gone(); }
+    bool has_chapter() const { return chapter.is_alive(); }
     // The visible area in design units (the whole canvas without a host).
     Rect2 visible_bounds() const;
     bool reduced_motion() const;
@@ -100,6 +124,9 @@ protected:
     virtual void paint_backdrop();
 
     Canvas* canvas() const { return canvas_; }
+    // The controller of the running pass (process or draw), resolved once from `chapter` at
+    // its top; null outside a pass and while the chapter is gone.
+    const RainChapter* pass_chapter() const { return pass_; }
     // A hard line (no antialiasing) in design units under the art transform.
     void line(Vec2 from, Vec2 to, Color color, float width);
     void draw_picture(const ArtPicture& picture, Rect2 rect, Color modulate = Color(1, 1, 1, 1));
@@ -107,8 +134,32 @@ protected:
 private:
     void load_pictures();
     void fill_cover(Color color);
+    // The controller for a query outside a pass: the pass's own, else the handle's.
+    const RainChapter* reader() const;
+
+    // The room's steps and objects, and each view's backdrop (rain_art_room.cpp).
+    void keyhole();
+    void window_rain();
+    void lifting_parcel(double phase);
+    void counter_parcel();
+    void counter_objects();
+    void filed_record();
+    void chrome_bands();
+    void corner_shade();
+    void shelf_backdrop();
+    void cabinet_backdrop();
+    void repair_backdrop();
+    void player_backdrop();
+    void bell_backdrop();
+    void desk_backdrop();
+    void archive_backdrop();
+    void bench_backdrop();
+    // A lamp's pool of light, and a wedge of light entering from one side of `area`.
+    void lamp_pool(Vec2 centre, Vec2 radii, float strength, Color tint);
+    void light_wedge(Rect2 area, bool from_right, float strength, Color tint);
 
     Canvas* canvas_ = nullptr;
+    const RainChapter* pass_ = nullptr;
     bool art_pushed_ = false;
 };
 

@@ -192,6 +192,10 @@ bool App::open_window()
     if (driver && std::string(driver) == "offscreen")
         swap_waits_ = false;
     present_black();
+    // On X11 the server's configure notices arrive as system events: SDL drops the ones
+    // that match the size it already assumed.
+    if (driver && std::string(driver) == "x11")
+        SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     int dw = 0, dh = 0;
     SDL_GL_GetDrawableSize(window_, &dw, &dh);
     auto gl = std::make_unique<GlRenderer>(data_dir_ + "/shaders", options_.render_width, options_.render_height, dw,
@@ -265,6 +269,7 @@ bool App::frame(FrameClient& client, double real_dt)
     if (events_)
         poll_events();
     dispatch(client);
+    http_.poll();
     client.advance(clock_.advance(real_dt));
     canvas_.begin_frame(renderer_->render_width(), renderer_->render_height());
     client.draw(canvas_);
@@ -400,6 +405,12 @@ void App::poll_events()
         case SDL_FINGERDOWN:
         case SDL_FINGERUP:
         case SDL_FINGERMOTION: translate_finger(ev, touch_to_viewport); break;
+        case SDL_SYSWMEVENT:
+            // The window system's own notice that the window changed (SDL may already take
+            // the size for granted and send nothing).
+            if (SdlDisplay::configured_size(ev, window_))
+                window_resized(to_viewport, touch_to_viewport);
+            break;
         default: break;
         }
     }
@@ -423,19 +434,19 @@ void App::translate_window_event(const SDL_Event& ev, Transform2D& to_viewport, 
         push_system(SystemEvent::DpiChanged);
         update_pacing();
         break;
-    case SDL_WINDOWEVENT_SIZE_CHANGED: {
-        // The renderer takes the new drawable size; the events after this one map through
-        // the new stretch.
-        int w = 0, h = 0;
-        SDL_GL_GetDrawableSize(window_, &w, &h);
-        renderer_->set_window_size(w, h);
-        present_due_ = true;
-        to_viewport = window_to_viewport();
-        touch_to_viewport = stretch_transform().inverse();
-        break;
-    }
+    case SDL_WINDOWEVENT_SIZE_CHANGED: window_resized(to_viewport, touch_to_viewport); break;
     default: break;
     }
+}
+
+void App::window_resized(Transform2D& to_viewport, Transform2D& touch_to_viewport)
+{
+    // The renderer takes the size the window really has; the events after this one map
+    // through the new stretch.
+    sync_window_size();
+    present_due_ = true;
+    to_viewport = window_to_viewport();
+    touch_to_viewport = stretch_transform().inverse();
 }
 
 void App::translate_mouse_motion(const SDL_Event& ev, const Transform2D& to_viewport)
@@ -585,32 +596,52 @@ std::string App::title() const
 void App::set_fullscreen(bool fullscreen)
 {
     options_.fullscreen = fullscreen;
-    if (!window_)
-        return;
-    SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(window_, &w, &h);
-    renderer_->set_window_size(w, h);
+    if (window_) {
+        SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    } else {
+        // Without a window the toolkit's answer is the screen's size, or the windowed size.
+        Rect2 screen = display_->screen(display_->current_screen()).bounds;
+        if (fullscreen && screen.w() > 0 && screen.h() > 0)
+            renderer_->set_window_size(static_cast<int>(screen.w()), static_cast<int>(screen.h()));
+        else if (!fullscreen)
+            renderer_->set_window_size(options_.window_width, options_.window_height);
+    }
+    sync_window_size();
 }
 
 bool App::is_fullscreen() const
 {
-    if (!window_)
-        return options_.fullscreen;
-    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+    bool asked = window_ ? (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0 : options_.fullscreen;
+    if (!asked)
+        return false;
+    // A request the system did not carry out leaves a window that does not cover its screen.
+    Rect2 screen = display_->screen(display_->current_screen()).bounds;
+    if (screen.w() <= 0 || screen.h() <= 0)
+        return true;
+    return static_cast<float>(window_width()) >= screen.w() && static_cast<float>(window_height()) >= screen.h();
 }
 
 void App::set_window_size(int width, int height)
 {
     options_.window_width = std::max(width, 1);
     options_.window_height = std::max(height, 1);
-    if (!window_) {
+    if (window_)
+        SDL_SetWindowSize(window_, options_.window_width, options_.window_height);
+    else
         renderer_->set_window_size(options_.window_width, options_.window_height);
-        return;
+    sync_window_size();
+}
+
+void App::sync_window_size()
+{
+    int w = renderer_->window_width(), h = renderer_->window_height();
+    if (window_)
+        SDL_GL_GetDrawableSize(window_, &w, &h);
+    // What the toolkit says, unless the window system itself can be asked.
+    if (std::optional<Vec2> real = display_ ? display_->window_pixels() : std::nullopt) {
+        w = static_cast<int>(real->x);
+        h = static_cast<int>(real->y);
     }
-    SDL_SetWindowSize(window_, options_.window_width, options_.window_height);
-    int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(window_, &w, &h);
     renderer_->set_window_size(w, h);
 }
 
@@ -690,8 +721,10 @@ void App::focus_window()
 
 void App::set_display(std::unique_ptr<Display> display)
 {
-    if (display)
-        display_ = std::move(display);
+    if (!display)
+        return;
+    display_ = std::move(display);
+    sync_window_size();
 }
 
 bool App::save_capture(const std::string& path, bool render_buffer)

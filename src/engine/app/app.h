@@ -1,7 +1,7 @@
 // App: the window, the renderer, display queries, input (SDL events, our touch emulation,
-// injected events), the frame loop and its pacing, frame captures and quitting. With
-// `--headless`, or when no video device opens, there is no window and a NullRenderer; the
-// game runs the same path and asks has_display() where it must.
+// injected events), the frame loop and its pacing, the HTTP client it polls, frame captures and
+// quitting. With `--headless`, or when no video device opens, there is no window and a
+// NullRenderer; the game runs the same path and asks has_display() where it must.
 #pragma once
 
 #include "engine/app/display.h"
@@ -13,6 +13,7 @@
 #include "engine/draw/frame_memo.h"
 #include "engine/draw/image.h"
 #include "engine/draw/resource_cache.h"
+#include "engine/io/http.h"
 #include "engine/render/renderer.h"
 
 #include <cstdint>
@@ -83,10 +84,13 @@ public:
     // ---- window ------------------------------------------------------------------------
     void set_title(const std::string& utf8);
     std::string title() const;
+    // Asks for fullscreen or windowed; the window then takes the size the system gives it
+    // (read back, not assumed).
     void set_fullscreen(bool fullscreen);
+    // Fullscreen as the window has it: asked for and covering its screen.
     bool is_fullscreen() const;
     void set_window_size(int width, int height);
-    // The window's client size in pixels (the drawable size).
+    // The window's client size in pixels (the drawable size the system reports).
     int window_width() const;
     int window_height() const;
     void set_window_position(int x, int y);
@@ -115,7 +119,8 @@ public:
 
     // ---- display --------------------------------------------------------------------------
     const Display& display() const { return *display_; }
-    // Replaces the display queries (tests fake screens).
+    // Replaces the display queries (tests fake screens and windows); the window's size is
+    // read back through the new one.
     void set_display(std::unique_ptr<Display> display);
 
     // ---- input ------------------------------------------------------------------------------
@@ -131,6 +136,11 @@ public:
     // (held by the mouse or by the emulated touch).
     Vec2 pointer_position() const { return pointer_; }
     bool is_left_held() const { return (button_mask_ & MOUSE_MASK_LEFT) != 0; }
+
+    // ---- network ------------------------------------------------------------------------------
+    // The game's one HTTP client, polled by every frame (headless too) after input and before
+    // the clients advance, so a task awaiting a request resumes in the frame it ended.
+    Http& http() { return http_; }
 
     // ---- pictures ----------------------------------------------------------------------------
     Renderer& renderer() { return *renderer_; }
@@ -165,6 +175,9 @@ private:
     int finger_index(long long finger_id, bool down);
     // A resize renews both mappings for the events after it.
     void translate_window_event(const SDL_Event& ev, Transform2D& to_viewport, Transform2D& touch_to_viewport);
+    void window_resized(Transform2D& to_viewport, Transform2D& touch_to_viewport);
+    // The renderer's window size from the display's answer, else the toolkit's.
+    void sync_window_size();
     void translate_mouse_motion(const SDL_Event& ev, const Transform2D& to_viewport);
     void translate_mouse_button(const SDL_Event& ev, const Transform2D& to_viewport);
     void translate_wheel(const SDL_Event& ev, const Transform2D& to_viewport);
@@ -196,6 +209,7 @@ private:
     FramePacer pacer_;
     Clock clock_;
     TouchEmulation touch_;
+    Http http_;
     struct Queued {
         bool system = false;
         InputEvent input;

@@ -3,6 +3,8 @@
 
 #include "engine/geom/rect2.h"
 
+#include <optional>
+
 namespace qm {
 
 struct ScreenInfo {
@@ -23,6 +25,11 @@ public:
     virtual int current_screen() const = 0;
     // The part of the window not covered by notches and system bars, window pixels.
     virtual Rect2 safe_area() const = 0;
+    // The window's client size in pixels as the window system has it now. A toolkit may take
+    // a request as granted that the system refused (a fullscreen request on an X server
+    // without a window manager leaves the window as it was); none means the system cannot
+    // be asked and the toolkit's own size stands.
+    virtual std::optional<Vec2> window_pixels() const { return std::nullopt; }
 };
 
 } // namespace qm

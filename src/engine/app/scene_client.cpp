@@ -20,6 +20,7 @@ void SceneClient::advance(double dt)
     Vec2 size(static_cast<float>(app_.render_width()), static_cast<float>(app_.render_height()));
     if (tree_.viewport_size() != size)
         tree_.set_viewport_size(size);
+    tree_.set_window_size(Vec2(static_cast<float>(app_.window_width()), static_cast<float>(app_.window_height())));
     tree_.advance(dt);
 }
 

@@ -4,6 +4,7 @@
 #include "engine/app/display.h"
 
 struct SDL_Window;
+union SDL_Event;
 
 namespace qm {
 
@@ -16,6 +17,12 @@ public:
     ScreenInfo screen(int index) const override;
     int current_screen() const override;
     Rect2 safe_area() const override;
+    // On X11, the window's size as the server has it; elsewhere none.
+    std::optional<Vec2> window_pixels() const override;
+
+    // The client size an X11 ConfigureNotify of `window` carries (a system event SDL passes on
+    // once such events are enabled); none for any other event.
+    static std::optional<Vec2> configured_size(const SDL_Event& event, SDL_Window* window);
 
 private:
     SDL_Window* window_;

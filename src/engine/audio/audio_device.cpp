@@ -291,7 +291,33 @@ bool AudioDevice::create_context(const int* attributes)
     context_ = context;
     make_current();
     apply_bus();
+    if (alIsExtensionPresent("AL_SOFT_deferred_updates")) {
+        defer_updates_ = alGetProcAddress("alDeferUpdatesSOFT");
+        process_updates_ = alGetProcAddress("alProcessUpdatesSOFT");
+    }
     return true;
+}
+
+AudioDevice::Batch::Batch(AudioDevice* device) : device_(device)
+{
+    if (!device_) {
+        return;
+    }
+    if (device_->batch_depth_++ == 0 && device_->context_ && device_->defer_updates_) {
+        device_->make_current();
+        reinterpret_cast<LPALDEFERUPDATESSOFT>(device_->defer_updates_)();
+    }
+}
+
+AudioDevice::Batch::~Batch()
+{
+    if (!device_) {
+        return;
+    }
+    if (--device_->batch_depth_ == 0 && device_->context_ && device_->process_updates_) {
+        device_->make_current();
+        reinterpret_cast<LPALPROCESSUPDATESSOFT>(device_->process_updates_)();
+    }
 }
 
 AudioDevice::~AudioDevice()

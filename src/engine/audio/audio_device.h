@@ -5,6 +5,7 @@
 //
 // Per frame the owner (the App's frame loop) calls `update(dt)` once, with the frame's
 // game-clock seconds; every AudioPlayer's owner calls `advance(dt)` on it after that.
+// Changes to many players that must be heard together go inside one `Batch`.
 #pragma once
 
 #include "engine/audio/audio_stream.h"
@@ -68,6 +69,24 @@ public:
     Bus& bus() { return bus_; }
     const Bus& bus() const { return bus_; }
 
+    // Holds back what the device's players are told while it lives (gain, pitch, play,
+    // pause, stop) and hands it all to the mixer when it ends, so the changes take effect
+    // in one mixing step (OpenAL Soft's deferred updates). Batches nest: the outermost one
+    // sends. A null device, or one without OpenAL, makes an empty batch. Positions read
+    // from OpenAL inside a batch may not show its changes yet.
+    class Batch {
+    public:
+        explicit Batch(AudioDevice* device);
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        AudioDevice* device_;
+    };
+    // True while a batch is open on this device.
+    bool in_batch() const { return batch_depth_ > 0; }
+
     // The sound in `path`, decoded on this first request and cached by path; later calls
     // return the same stream. A missing or broken file gives an empty stream and one
     // error line naming the file (once per path). `loop` selects another loop region of
@@ -115,6 +134,9 @@ private:
     int sample_rate_ = 0;
     int channels_ = 0;
     bool pumped_ = false; // loopback mixed by update()
+    int batch_depth_ = 0;
+    void* defer_updates_ = nullptr;   // alDeferUpdatesSOFT, when the context offers it
+    void* process_updates_ = nullptr; // alProcessUpdatesSOFT
     bool null_driver_ = false;
     std::size_t distinct_streams_ = 0;
     double pending_frames_ = 0.0;

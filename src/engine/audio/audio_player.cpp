@@ -236,20 +236,58 @@ void AudioPlayer::stop()
 
 void AudioPlayer::set_paused(bool paused)
 {
-    if (paused == paused_) {
+    AudioPlayer* self[] = {this};
+    set_paused_together(self, paused);
+}
+
+void AudioPlayer::set_paused_together(std::span<AudioPlayer* const> players, bool paused)
+{
+    std::vector<ALuint> sources;
+    std::vector<AudioPlayer*> moving;
+    AudioDevice* shared = nullptr;
+    bool one_device = true;
+    for (AudioPlayer* player : players) {
+        if (!player || player->paused_ == paused) {
+            continue;
+        }
+        player->paused_ = paused;
+        if (!player->active_ || player->end_pending_ || player->source_ == 0 || !player->buffer_bound_) {
+            continue;
+        }
+        // Only a source in the state the change leaves moves (one that stopped by itself
+        // is noticed by the next advance).
+        player->device_->make_current();
+        ALint state = AL_STOPPED;
+        alGetSourcei(player->source_, AL_SOURCE_STATE, &state);
+        if (state != (paused ? AL_PLAYING : AL_PAUSED)) {
+            continue;
+        }
+        moving.push_back(player);
+        sources.push_back(player->source_);
+        if (shared && shared != player->device_) {
+            one_device = false;
+        }
+        shared = player->device_;
+    }
+    if (moving.empty()) {
         return;
     }
-    paused_ = paused;
-    if (!active_ || end_pending_ || source_ == 0 || !buffer_bound_) {
+    if (one_device) {
+        shared->make_current();
+        if (paused) {
+            alSourcePausev(static_cast<ALsizei>(sources.size()), sources.data());
+        } else {
+            alSourcePlayv(static_cast<ALsizei>(sources.size()), sources.data());
+        }
         return;
     }
-    device_->make_current();
-    ALint state = AL_STOPPED;
-    alGetSourcei(source_, AL_SOURCE_STATE, &state);
-    if (paused && state == AL_PLAYING) {
-        alSourcePause(source_);
-    } else if (!paused && state == AL_PAUSED) {
-        alSourcePlay(source_);
+    for (AudioPlayer* player : moving) {
+        player->device_->make_current();
+        if (paused) {
+            alSourcePause(player->source_);
+        } else {
+            alSourcePlay(player->source_);
+        }
     }
 }
 

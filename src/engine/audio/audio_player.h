@@ -73,8 +73,13 @@ public:
     std::function<void()> on_finished;
 
     // Starts several players in the same mixing step (one alSourcePlayv when they share
-    // a device), each from its own offset in seconds; `from_s` is as long as `players`.
+    // a device), each from its own offset in seconds; `from_s` is as long as `players`
+    // (a missing offset is 0). Null entries are skipped.
     static void play_together(std::span<AudioPlayer* const> players, std::span<const double> from_s);
+    // Pauses or resumes several players in the same mixing step (one alSourcePausev or
+    // alSourcePlayv when they share a device), each where it stands, so players that ran
+    // in step stay in step. Players already in that state, and null entries, are skipped.
+    static void set_paused_together(std::span<AudioPlayer* const> players, bool paused);
 
 private:
     friend class AudioDevice;

@@ -80,8 +80,20 @@ bool Os::has_feature(std::string_view tag)
 
 void Os::set_mobile_for_tests(bool on) { g_mobile = on; }
 
+namespace {
+std::optional<std::string>& name_for_tests()
+{
+    static std::optional<std::string> name;
+    return name;
+}
+} // namespace
+
+void Os::set_name_for_tests(std::optional<std::string> name) { name_for_tests() = std::move(name); }
+
 std::string Os::name()
 {
+    if (name_for_tests())
+        return *name_for_tests();
 #if defined(_WIN32)
     return "Windows";
 #elif defined(__ANDROID__)

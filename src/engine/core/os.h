@@ -30,6 +30,8 @@ public:
     static void set_mobile_for_tests(bool on);
     // "Linux", "Windows", "macOS", "Android" or "Unknown".
     static std::string name();
+    // Tests only: the name another system would give; none restores the real one.
+    static void set_name_for_tests(std::optional<std::string> name);
 };
 
 } // namespace qm

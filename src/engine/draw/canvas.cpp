@@ -156,6 +156,14 @@ void Canvas::push_clip(Rect2 rect)
     batch_open_ = false;
 }
 
+Rect2 Canvas::visible_rect() const
+{
+    ClipRect px = clips_.back().clipped ? clips_.back().rect : ClipRect{0, 0, target_width_, target_height_};
+    Rect2 pixels(static_cast<float>(px.x), static_cast<float>(px.y), static_cast<float>(px.w),
+                 static_cast<float>(px.h));
+    return transform().inverse().apply(pixels);
+}
+
 void Canvas::pop_clip()
 {
     if (clips_.size() > 1) {

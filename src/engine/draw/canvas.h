@@ -77,6 +77,10 @@ public:
     void pop_clip();
     bool has_clip() const { return clips_.back().clipped; }
     ClipRect clip() const { return clips_.back().rect; }
+    // What can still show of the current target (the clip, or the whole target), in the
+    // caller's units under the current transform (the bounding box when it rotates):
+    // content far taller than its clip, a long list, draws only what falls inside.
+    Rect2 visible_rect() const;
 
     void push_filter(TextureFilter filter);
     void pop_filter();

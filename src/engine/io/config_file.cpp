@@ -218,9 +218,9 @@ bool ConfigFile::parse(std::string_view text)
 bool ConfigFile::load(const std::string& path)
 {
     std::string text;
-    if (!SafeFile::read(path, text, MAX_BYTES)) {
+    if (SafeFile::ReadResult read = SafeFile::read(path, text, MAX_BYTES); !read) {
         clear();
-        error_ = "cannot read " + path + " (missing, unreadable or over 1 MiB)";
+        error_ = "cannot read " + path + " (" + read.reason + ")";
         return false;
     }
     if (text.find('\0') != std::string::npos) {

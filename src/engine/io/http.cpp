@@ -2,10 +2,14 @@
 // and never waited on.
 #include "engine/io/http.h"
 
+#include "engine/core/log.h"
+
 #include <curl/curl.h>
 
 #include <algorithm>
 #include <array>
+#include <cctype>
+#include <cstdlib>
 #include <mutex>
 #include <string_view>
 
@@ -15,8 +19,15 @@ namespace {
 
 constexpr std::array<std::string_view, 6> METHODS = {"GET", "POST", "PUT", "PATCH", "DELETE", "HEAD"};
 
-// Why the URL cannot be requested, or empty when it is a well-formed http(s) URL.
-std::string check_url(const std::string& url)
+struct UrlParts {
+    std::string scheme;
+    std::string host;
+    std::string port; // empty when the URL names none
+};
+
+// Why the URL cannot be requested, or empty when it is a well-formed http(s) URL (whose
+// parts are then in `parts`).
+std::string check_url(const std::string& url, UrlParts& parts)
 {
     CURLU* parsed = curl_url();
     if (!parsed) {
@@ -28,19 +39,137 @@ std::string check_url(const std::string& url)
     } else {
         char* scheme = nullptr;
         char* host = nullptr;
+        char* port = nullptr;
         curl_url_get(parsed, CURLUPART_SCHEME, &scheme, 0);
         curl_url_get(parsed, CURLUPART_HOST, &host, 0);
+        curl_url_get(parsed, CURLUPART_PORT, &port, 0);
         const std::string_view s = scheme ? scheme : "";
         if (s != "http" && s != "https") {
             problem = "only http and https URLs are allowed";
         } else if (!host || !*host) {
             problem = "the URL names no host";
+        } else {
+            parts = UrlParts{std::string(s), host, port ? port : ""};
         }
         curl_free(scheme);
         curl_free(host);
+        curl_free(port);
     }
     curl_url_cleanup(parsed);
     return problem;
+}
+
+bool equal_ignoring_case(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+// Whether a header line hands over a bearer token ("Authorization: Bearer ...").
+bool carries_bearer_token(const std::string& line)
+{
+    const auto colon = line.find(':');
+    if (colon == std::string::npos || !equal_ignoring_case(line.substr(0, colon), "Authorization")) {
+        return false;
+    }
+    std::string_view value = std::string_view(line).substr(colon + 1);
+    while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) {
+        value.remove_prefix(1);
+    }
+    return value.size() >= 6 && equal_ignoring_case(value.substr(0, 6), "Bearer");
+}
+
+const char* non_empty_env(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value && *value ? value : nullptr;
+}
+
+// Whether the host is exempted from proxies by no_proxy (or NO_PROXY), as curl reads it:
+// "*", or a comma-separated list of names, each matching the host or any name ending in
+// "." plus it.
+bool proxy_exempt(const std::string& host)
+{
+    const char* list = non_empty_env("no_proxy");
+    if (!list) {
+        list = non_empty_env("NO_PROXY");
+    }
+    if (!list) {
+        return false;
+    }
+    std::string_view rest = list;
+    while (!rest.empty()) {
+        const auto comma = rest.find(',');
+        std::string_view entry = rest.substr(0, comma);
+        rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+        while (!entry.empty() && entry.front() == ' ') {
+            entry.remove_prefix(1);
+        }
+        while (!entry.empty() && entry.back() == ' ') {
+            entry.remove_suffix(1);
+        }
+        if (entry == "*") {
+            return true;
+        }
+        if (!entry.empty() && entry.front() == '.') {
+            entry.remove_prefix(1);
+        }
+        if (entry.empty()) {
+            continue;
+        }
+        if (equal_ignoring_case(host, entry)) {
+            return true;
+        }
+        if (host.size() > entry.size() && host[host.size() - entry.size() - 1] == '.' &&
+            equal_ignoring_case(std::string_view(host).substr(host.size() - entry.size()), entry)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The environment variable whose proxy curl would use for the URL, or nullptr for none
+// (curl reads http_proxy only in lower case).
+const char* environment_proxy(const UrlParts& url)
+{
+    if (proxy_exempt(url.host)) {
+        return nullptr;
+    }
+    const char* names[] = {url.scheme == "https" ? "https_proxy" : "http_proxy",
+                           url.scheme == "https" ? "HTTPS_PROXY" : nullptr, "all_proxy", "ALL_PROXY"};
+    for (const char* name : names) {
+        if (name && non_empty_env(name)) {
+            return name;
+        }
+    }
+    return nullptr;
+}
+
+// One line, once for each endpoint, when a bearer token leaves unencrypted or passes through
+// a proxy the environment chose. Names the endpoint and the variable, never the token or
+// the proxy's address (which may hold a password).
+void warn_about_token_route(const HttpRequest& request, const UrlParts& url)
+{
+    if (!std::any_of(request.headers.begin(), request.headers.end(), carries_bearer_token)) {
+        return;
+    }
+    const char* proxy = environment_proxy(url);
+    const bool plain = url.scheme == "http";
+    if (!plain && !proxy) {
+        return;
+    }
+    const std::string endpoint = url.scheme + "://" + url.host + (url.port.empty() ? "" : ":" + url.port);
+    std::string line = "HTTP: a bearer token for " + endpoint;
+    if (plain) {
+        line += " travels unencrypted (plain http)";
+        if (proxy) {
+            line += std::string(", through the proxy named by ") + proxy + " in the environment";
+        }
+    } else {
+        line += std::string(" passes through the proxy named by ") + proxy + " in the environment";
+    }
+    Log::once("http-bearer:" + endpoint + ":" + (proxy ? proxy : ""), LogLevel::Warning, line);
 }
 
 bool header_line_ok(const std::string& line)
@@ -102,7 +231,8 @@ bool Http::start(HttpRequest& request)
     if (std::find(METHODS.begin(), METHODS.end(), request.method) == METHODS.end()) {
         return refuse("unknown method");
     }
-    if (const std::string problem = check_url(request.url); !problem.empty()) {
+    UrlParts url;
+    if (const std::string problem = check_url(request.url, url); !problem.empty()) {
         return refuse(problem);
     }
     if (!std::all_of(request.headers.begin(), request.headers.end(), header_line_ok)) {
@@ -119,14 +249,16 @@ bool Http::start(HttpRequest& request)
     // No "Expect: 100-continue" pause before larger bodies.
     headers = curl_slist_append(headers, "Expect:");
 
+    warn_about_token_route(request, url);
+
     request.sent_body_ = request.body;
+    request.applied_timeout_ms_ = request.timeout_ms > 0 ? request.timeout_ms : HttpRequest::DEFAULT_TIMEOUT_MS;
     curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS,
-                     request.timeout_ms > 0 ? request.timeout_ms : HttpRequest::DEFAULT_TIMEOUT_MS);
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, request.applied_timeout_ms_);
     if (request.max_response_bytes > 0) {
         // Fails early when the answer announces its length; chunked answers meet the
         // write callback's cap instead.
@@ -204,7 +336,7 @@ void Http::complete(HttpRequest& request, int curl_code)
         text = "HTTP response larger than " + std::to_string(request.max_response_bytes) + " bytes";
     } else if (code == CURLE_OPERATION_TIMEDOUT) {
         error = Error::Timeout;
-        text = "HTTP request timed out after " + std::to_string(request.timeout_ms) + " ms";
+        text = "HTTP request timed out after " + std::to_string(request.applied_timeout_ms_) + " ms";
     } else if (code == CURLE_COULDNT_CONNECT || code == CURLE_COULDNT_RESOLVE_HOST ||
                code == CURLE_COULDNT_RESOLVE_PROXY) {
         error = Error::Connect;
@@ -216,6 +348,12 @@ void Http::complete(HttpRequest& request, int curl_code)
     release(request);
     request.finish(error, std::move(text));
     finished_.push_back(&request);
+}
+
+bool Http::resolves_names_asynchronously()
+{
+    const curl_version_info_data* info = curl_version_info(CURLVERSION_NOW);
+    return info && (info->features & CURL_VERSION_ASYNCHDNS) != 0;
 }
 
 void Http::poll()

@@ -28,6 +28,9 @@ public:
     // Once per frame: never blocks. Do not destroy this Http inside an `on_done`.
     void poll();
     std::size_t running() const { return running_.size(); }
+    // Whether this curl looks host names up without blocking (its AsynchDNS feature), so
+    // that no poll waits on the resolver.
+    static bool resolves_names_asynchronously();
 
 private:
     friend class HttpRequest;

@@ -1,7 +1,8 @@
 // One HTTP request and, once done, its answer: method, URL, headers, body, a total
 // timeout and a cap on the response size. Run by Http, which the frame loop polls; the
 // request never blocks. Header values (a bearer token among them) are never logged or
-// put in an error text.
+// put in an error text; a bearer token sent over plain http, or through a proxy taken from
+// the environment, gets one warning line naming the endpoint.
 #pragma once
 
 #include "engine/core/signal.h"
@@ -43,7 +44,11 @@ public:
     std::string url;                  // http:// or https:// only
     std::vector<std::string> headers; // "Name: value" lines, no line breaks
     std::string body;
-    long timeout_ms = DEFAULT_TIMEOUT_MS; // the whole request, connection included
+    // The whole request, connection included; 0 or less applies DEFAULT_TIMEOUT_MS (and the
+    // timeout error names the value applied).
+    long timeout_ms = DEFAULT_TIMEOUT_MS;
+    // The largest response body accepted; a longer one fails with TooLarge. 0 accepts only
+    // an empty body (a HEAD request, a status-only answer): any byte of body fails.
     std::size_t max_response_bytes = DEFAULT_MAX_RESPONSE_BYTES;
 
     // Called once from Http::poll when the request is done (not when start refused it,
@@ -61,6 +66,9 @@ public:
     Error error() const { return error_; }
     // One line on what failed; empty on success.
     const std::string& error_text() const { return error_text_; }
+    // The total timeout the running (or last) request took: timeout_ms, or DEFAULT_TIMEOUT_MS
+    // for a value of 0 or less.
+    long applied_timeout_ms() const { return applied_timeout_ms_; }
     // The HTTP status code of the answer; 0 when none came.
     long status() const { return status_; }
     const std::string& response_body() const { return response_; }
@@ -75,6 +83,7 @@ private:
     Error error_ = Error::None;
     std::string error_text_;
     long status_ = 0;
+    long applied_timeout_ms_ = DEFAULT_TIMEOUT_MS; // timeout_ms as the running request took it
     std::string response_;
     bool over_cap_ = false;
     Http* http_ = nullptr;        // while running

@@ -46,8 +46,40 @@ std::size_t sequence_length(std::string_view s, std::size_t i)
 
 } // namespace
 
+bool nests_within(std::string_view text, int max_depth)
+{
+    int depth = 0;
+    bool in_string = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (in_string) {
+            if (c == '\\')
+                ++i; // the escaped character cannot end the string
+            else if (c == '"')
+                in_string = false;
+            continue;
+        }
+        switch (c) {
+        case '"': in_string = true; break;
+        case '[':
+        case '{':
+            if (++depth > max_depth)
+                return false;
+            break;
+        case ']':
+        case '}': --depth; break;
+        default: break;
+        }
+    }
+    return true;
+}
+
 std::optional<Json> parse(std::string_view text)
 {
+    // The parser itself keeps its own stack, but everything that walks the value afterwards
+    // recurses: a deep document is refused before it is built.
+    if (!nests_within(text, MAX_DEPTH))
+        return std::nullopt;
     Json value = Json::parse(text.begin(), text.end(), nullptr, false);
     if (value.is_discarded())
         return std::nullopt;

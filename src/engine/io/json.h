@@ -38,10 +38,20 @@ namespace json {
 
 // ---- text ----
 
-// Parses text into a value; nullopt on any syntax error (never throws).
+// The deepest nesting of arrays and objects a document may have: far above anything the
+// game writes (its saves nest four levels), and low enough that no recursive walk over a
+// parsed value (a copy, a comparison, a dump) can run out of stack.
+constexpr int MAX_DEPTH = 64;
+
+// Parses text into a value; nullopt on any syntax error or on nesting deeper than
+// MAX_DEPTH (never throws).
 std::optional<Json> parse(std::string_view text);
 // Parses and requires an object at the top.
 std::optional<Json> parse_object(std::string_view text);
+// Whether the arrays and objects of a JSON text nest at most max_depth levels (a bare
+// number or string is level 0, [] level 1). Exact for well-formed text; text that is not
+// JSON may pass, and is then refused by the parser.
+bool nests_within(std::string_view text, int max_depth);
 
 // Serialises; invalid UTF-8 in strings is replaced by U+FFFD instead of failing.
 // indent < 0 gives the compact form.

@@ -2,19 +2,38 @@
 #include "engine/io/user_dir.h"
 
 #include <cstdlib>
+#include <string>
 
 namespace qm {
 
+namespace {
+
+// Why a variable does not name the folder, or nothing when it does (an absolute path).
+// XDG asks for a relative XDG_DATA_HOME to be ignored, as an unset one is.
+std::string unusable(const char* name)
+{
+    const char* value = std::getenv(name);
+    if (!value)
+        return std::string(name) + " is unset";
+    if (!*value)
+        return std::string(name) + " is empty";
+    if (value[0] != '/')
+        return std::string(name) + " is a relative path";
+    return {};
+}
+
+} // namespace
+
 std::optional<std::filesystem::path> UserDir::path(std::string* error)
 {
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && *xdg && xdg[0] == '/')
-        return std::filesystem::path(xdg) / GAME_FOLDER;
-    const char* home = std::getenv("HOME");
-    if (home && *home && home[0] == '/')
-        return std::filesystem::path(home) / ".local" / "share" / GAME_FOLDER;
+    const std::string xdg = unusable("XDG_DATA_HOME");
+    if (xdg.empty())
+        return std::filesystem::path(std::getenv("XDG_DATA_HOME")) / GAME_FOLDER;
+    const std::string home = unusable("HOME");
+    if (home.empty())
+        return std::filesystem::path(std::getenv("HOME")) / ".local" / "share" / GAME_FOLDER;
     if (error)
-        *error = "no data folder: neither XDG_DATA_HOME nor HOME names an absolute folder";
+        *error = "no data folder: " + xdg + " and " + home + " (each must be an absolute path)";
     return std::nullopt;
 }
 

@@ -13,8 +13,8 @@ class UserDir {
 public:
     static constexpr const char* GAME_FOLDER = "砚灯纪 · Quillmarrow";
 
-    // The folder, or nullopt (with a reason in *error) when neither a usable
-    // $XDG_DATA_HOME nor $HOME is set.
+    // The folder, or nullopt (with a reason in *error, naming what each variable holds)
+    // when neither a usable $XDG_DATA_HOME nor $HOME is set.
     static std::optional<std::filesystem::path> path(std::string* error = nullptr);
     // A file inside the folder; empty path when the folder cannot be named.
     static std::filesystem::path file(std::string_view name);

@@ -57,7 +57,17 @@ enum class FocusMode : std::uint8_t {
 };
 
 // The system pointer's shape over a control.
-enum class PointerShape : std::uint8_t { Arrow, PointingHand, IBeam, Move, Drag, Busy, Cross, Forbidden };
+enum class PointerShape : std::uint8_t {
+    Arrow,
+    PointingHand,
+    IBeam,
+    Move,
+    Drag,
+    Busy,
+    Cross,
+    Forbidden,
+    ResizeHorizontal
+};
 
 enum class Notification : std::uint8_t {
     EnterTree, // now inside the running tree (after the parent's)

@@ -5,6 +5,7 @@
 #include "engine/text/font.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace qm {
 
@@ -33,6 +34,14 @@ void SceneTree::set_viewport_size(Vec2 size)
         return;
     viewport_size_ = size;
     viewport_size_changed.emit(size);
+}
+
+void SceneTree::set_window_size(Vec2 size)
+{
+    if (size == window_size_)
+        return;
+    window_size_ = size;
+    viewport_size_changed.emit(viewport_size_);
 }
 
 // ---- input ------------------------------------------------------------------------------
@@ -327,31 +336,73 @@ void SceneTree::draw(Canvas& canvas)
     draw_tooltip(canvas);
 }
 
-void SceneTree::draw_tooltip(Canvas& canvas)
+namespace {
+
+// An item of the tooltip's own theme type, from the nearest theme up the tree that has it.
+// The hovered control's own overrides and the items every widget shares are not the
+// tooltip's: a button that hides its caption (a transparent "font_color") would otherwise
+// hide the tooltip's text too.
+template <class Get>
+auto tooltip_item(const Control* from, Get get) -> decltype(get(std::declval<const Theme&>()))
+{
+    for (const Control* c = from; c; c = c->parent())
+        if (c->theme())
+            if (auto item = get(*c->theme()))
+                return item;
+    return {};
+}
+
+} // namespace
+
+std::optional<SceneTree::TooltipLook> SceneTree::tooltip_look() const
 {
     std::optional<TooltipRequest> tip = tooltip();
     Control* source = tooltip_control_.get();
     if (!tip || !source)
-        return;
-    std::shared_ptr<Font> font = source->theme_font("font", "Tooltip");
-    if (!font)
-        return;
-    // Viewport pixels, above everything, kept inside the viewport.
-    float size = source->theme_font_size("font_size", "Tooltip");
-    constexpr float PAD = 8.0f;
-    float w = font->measure(tip->text, size) + 2 * PAD;
-    float h = font->line_height(size) + 2 * PAD;
+        return std::nullopt;
+    TooltipLook look;
+    look.text = tip->text;
+    look.font = tooltip_item(source, [](const Theme& t) { return t.font(TOOLTIP, "font"); });
+    if (!look.font)
+        look.font = source->default_font();
+    if (!look.font)
+        return std::nullopt;
+    look.size = tooltip_item(source, [](const Theme& t) {
+                    return t.font_size(TOOLTIP, "font_size");
+                }).value_or(source->default_font_size());
+    look.panel = tooltip_item(source, [](const Theme& t) {
+                     return t.style(TOOLTIP, "panel");
+                 }).value_or(StyleBox::flat(TOOLTIP_FILL, 3.0f));
+    look.color = tooltip_item(source, [](const Theme& t) {
+                     return t.color(TOOLTIP, "font_color");
+                 }).value_or(TOOLTIP_TEXT);
+    // Viewport pixels, kept inside the viewport.
+    float w = look.font->measure(tip->text, look.size) + 2 * TOOLTIP_PAD;
+    float h = look.font->line_height(look.size) + 2 * TOOLTIP_PAD;
     Vec2 p = tip->position;
     if (viewport_size_.x > 0)
         p.x = std::max(0.0f, std::min(p.x, viewport_size_.x - w));
     if (viewport_size_.y > 0 && p.y + h > viewport_size_.y)
         p.y = std::max(0.0f, tip->position.y - h - 24.0f);
-    Rect2 box(p, Vec2(w, h));
-    StyleBox style =
-        source->theme_style("panel", "Tooltip").value_or(StyleBox::flat(Color(0.03f, 0.06f, 0.07f, 0.94f), 3.0f));
-    style.draw(canvas, box);
-    Color color = source->theme_color("font_color", "Tooltip", colors::WHITE);
-    canvas.draw_text(*font, size, Vec2(p.x + PAD, p.y + PAD + font->ascent(size)), tip->text, color);
+    look.box = Rect2(p, Vec2(w, h));
+    return look;
+}
+
+std::optional<Rect2> SceneTree::tooltip_box() const
+{
+    std::optional<TooltipLook> look = tooltip_look();
+    return look ? std::optional<Rect2>(look->box) : std::nullopt;
+}
+
+void SceneTree::draw_tooltip(Canvas& canvas)
+{
+    std::optional<TooltipLook> look = tooltip_look();
+    if (!look)
+        return;
+    // Above everything else.
+    look->panel.draw(canvas, look->box);
+    Vec2 baseline(look->box.x() + TOOLTIP_PAD, look->box.y() + TOOLTIP_PAD + look->font->ascent(look->size));
+    canvas.draw_text(*look->font, look->size, baseline, look->text, look->color);
 }
 
 } // namespace qm

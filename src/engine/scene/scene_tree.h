@@ -49,6 +49,10 @@ public:
     // Viewport size in pixels (the root's size follows it).
     Vec2 viewport_size() const { return viewport_size_; }
     void set_viewport_size(Vec2 size);
+    // The window the viewport is stretched over, in pixels.
+    Vec2 window_size() const { return window_size_; }
+    void set_window_size(Vec2 size);
+    // The viewport's size or the window it is stretched over changed (with the viewport size).
     Signal<Vec2> viewport_size_changed;
 
     // ---- one frame ----------------------------------------------------------------------
@@ -97,9 +101,17 @@ public:
     void set_tooltip_delay(double seconds) { tooltip_delay_s_ = seconds; }
     double tooltip_delay() const { return tooltip_delay_s_; }
     // The tooltip to show now, if the pointer has rested long enough on a control (or an
-    // ancestor of it) that has tooltip text. draw() paints it last, in the theme type
-    // "Tooltip" ("font", "font_size", "font_color", style box "panel") of that control.
+    // ancestor of it) that has tooltip text. draw() paints it last, in the tooltip's own
+    // theme type "Tooltip" ("font", "font_size", "font_color", style box "panel") as the
+    // themes up the tree give it, never in the hovered control's own looks; without them,
+    // light text on a dark box.
+    static constexpr const char* TOOLTIP = "Tooltip";
+    static constexpr Color TOOLTIP_FILL{0.03f, 0.06f, 0.07f, 0.94f};
+    static constexpr Color TOOLTIP_TEXT = colors::WHITE;
+    static constexpr float TOOLTIP_PAD = 8.0f;
     std::optional<TooltipRequest> tooltip() const;
+    // Where draw() paints the tooltip's box now (viewport pixels), if one shows.
+    std::optional<Rect2> tooltip_box() const;
 
     // ---- system events ------------------------------------------------------------------------------
     void notify_system(SystemEvent event) { system_event.emit(event); }
@@ -127,6 +139,15 @@ private:
     };
 
     void draw_control(Control& control, Canvas& canvas, FilterMode inherited);
+    struct TooltipLook {
+        std::string text;
+        std::shared_ptr<Font> font;
+        float size = 0;
+        StyleBox panel;
+        Color color;
+        Rect2 box;
+    };
+    std::optional<TooltipLook> tooltip_look() const;
     void draw_tooltip(Canvas& canvas);
     std::vector<Control*> focus_candidates();
     bool navigate(const InputEvent& event);
@@ -137,6 +158,7 @@ private:
     Scheduler scheduler_;
     InputRouter router_;
     std::unique_ptr<Control> root_;
+    Vec2 window_size_;
     Vec2 viewport_size_;
     std::vector<Watcher> watchers_;
     std::vector<Hook> hooks_;

@@ -21,6 +21,11 @@ class Theme {
 public:
     using Key = std::pair<std::string, std::string>; // (type, name)
 
+    // The caption of a control that cannot be used, when no theme names "font_disabled_color":
+    // a dim grey that reads as unavailable on dark and mid-tone ground alike, never the
+    // control's normal caption colour.
+    static constexpr Color DISABLED_CAPTION{0.62f, 0.64f, 0.64f, 0.42f};
+
     void set_default_font(std::shared_ptr<Font> font) { default_font_ = std::move(font); }
     const std::shared_ptr<Font>& default_font() const { return default_font_; }
     void set_default_font_size(float size) { default_font_size_ = size; }

@@ -117,13 +117,15 @@ void Button::draw_caption(Canvas& canvas, Rect2 content)
         return;
     std::string state = state_name();
     Color color = theme_color("font_color", theme_type(), colors::WHITE);
-    const char* key = state == "disabled"  ? "font_disabled_color"
-                      : state == "pressed" ? "font_pressed_color"
-                      : state == "hover"   ? "font_hover_color"
-                      : state == "focus"   ? "font_focus_color"
-                                           : nullptr;
+    const char* key = state == "pressed" ? "font_pressed_color"
+                      : state == "hover" ? "font_hover_color"
+                      : state == "focus" ? "font_focus_color"
+                                         : nullptr;
     if (key)
         color = theme_color(key, theme_type(), color);
+    // A disabled button never borrows its normal caption colour: it must look unavailable.
+    if (state == "disabled")
+        color = theme_color("font_disabled_color", theme_type(), Theme::DISABLED_CAPTION);
     float size = font_size();
     float width = font->measure(text_, size);
     float ascent = font->ascent(size), descent = font->descent(size);

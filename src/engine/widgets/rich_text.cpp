@@ -174,6 +174,16 @@ void RichText::ensure_layout()
             line_has_text = false;
         };
         auto place = [&](int run, const std::string& text, float w) {
+            // Words of one run that follow each other on a line draw as one piece.
+            if (line_has_text && !pieces_.empty()) {
+                Piece& last = pieces_.back();
+                if (last.paragraph == static_cast<int>(p) && last.run == run && last.box.y() == y) {
+                    last.text += text;
+                    last.box.size.x += w;
+                    x += w;
+                    return;
+                }
+            }
             pieces_.push_back({static_cast<int>(p), run, text, Rect2(x, y, w, line_h), y + ascent});
             x += w;
             line_has_text = true;
@@ -240,14 +250,37 @@ int RichText::line_count()
     return lines_;
 }
 
+std::pair<std::size_t, std::size_t> RichText::pieces_between(float top, float bottom) const
+{
+    auto first = std::partition_point(pieces_.begin(), pieces_.end(),
+                                      [top](const Piece& piece) { return piece.box.bottom() <= top; });
+    auto last = std::partition_point(first, pieces_.end(),
+                                     [bottom](const Piece& piece) { return piece.box.top() < bottom; });
+    return {static_cast<std::size_t>(first - pieces_.begin()), static_cast<std::size_t>(last - pieces_.begin())};
+}
+
 std::optional<std::string> RichText::link_at(Vec2 local)
+{
+    ensure_layout();
+    auto [first, last] = pieces_between(local.y, local.y + 1e-3f);
+    for (std::size_t i = first; i < last; ++i) {
+        const Piece& piece = pieces_[i];
+        const Run& run =
+            paragraphs_[static_cast<std::size_t>(piece.paragraph)].runs[static_cast<std::size_t>(piece.run)];
+        if (run.link && piece.box.contains(local))
+            return run.payload;
+    }
+    return std::nullopt;
+}
+
+std::optional<Rect2> RichText::link_rect(const std::string& payload)
 {
     ensure_layout();
     for (const Piece& piece : pieces_) {
         const Run& run =
             paragraphs_[static_cast<std::size_t>(piece.paragraph)].runs[static_cast<std::size_t>(piece.run)];
-        if (run.link && piece.box.contains(local))
-            return run.payload;
+        if (run.link && run.payload == payload)
+            return piece.box;
     }
     return std::nullopt;
 }
@@ -281,7 +314,10 @@ void RichText::draw(Canvas& canvas)
         return;
     Color base = theme_color("default_color", "RichText", colors::WHITE);
     Color link = theme_color("link_color", "RichText", base);
-    for (const Piece& piece : pieces_) {
+    Rect2 visible = canvas.visible_rect();
+    auto [first, last] = pieces_between(visible.top(), visible.bottom());
+    for (std::size_t i = first; i < last; ++i) {
+        const Piece& piece = pieces_[i];
         const Run& run =
             paragraphs_[static_cast<std::size_t>(piece.paragraph)].runs[static_cast<std::size_t>(piece.run)];
         Color c = run.color.value_or(run.link ? link : base);

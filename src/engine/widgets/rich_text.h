@@ -3,8 +3,9 @@
 // clicked (press and release on the same link). Lines break at spaces and between CJK
 // characters (never before closing punctuation or after opening punctuation), and inside
 // a word only when the word alone does not fit. With `fit_content` (the default) its height
-// follows the text. Theme type "RichText": "normal_font", "normal_font_size",
-// "default_color", "link_color", constants "line_spacing" and "paragraph_spacing".
+// follows the text. Only the lines inside the canvas's visible area are drawn, so a text
+// many screens tall inside a scroll box costs the lines it shows. Theme type "RichText": "normal_font",
+// "normal_font_size", "default_color", "link_color", constants "line_spacing" and "paragraph_spacing".
 #pragma once
 
 #include "engine/core/signal.h"
@@ -13,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace qm {
@@ -35,6 +37,8 @@ public:
     int line_count();
     // The payload of the link under `local`, if any.
     std::optional<std::string> link_at(Vec2 local);
+    // The local box of the first line of the link carrying `payload`, if there is one.
+    std::optional<Rect2> link_rect(const std::string& payload);
 
     Signal<std::string> link_clicked;
 
@@ -53,7 +57,8 @@ private:
     struct Paragraph {
         std::vector<Run> runs;
     };
-    // A laid-out piece of one run on one line.
+    // A laid-out piece of one run on one line (the run's words on that line, joined).
+    // Pieces are kept in line order, so their tops never decrease.
     struct Piece {
         int paragraph = 0, run = 0;
         std::string text;
@@ -62,6 +67,8 @@ private:
     };
 
     void ensure_layout();
+    // The pieces whose lines reach into the band top..bottom (local units).
+    std::pair<std::size_t, std::size_t> pieces_between(float top, float bottom) const;
 
     std::vector<Paragraph> paragraphs_;
     std::vector<Piece> pieces_;

@@ -419,17 +419,24 @@ std::filesystem::path StateModel::resolve(std::string_view name)
 bool StateModel::save_game(std::string_view path) const
 {
     std::string_view name = path.empty() ? std::string_view(save_path) : path;
-    std::filesystem::path target = resolve(name);
-    if (target.empty()) {
-        Log::error("campaign save failed: no place to write \"" + std::string(name) + "\"");
+    const bool absolute = std::filesystem::path(std::u8string(name.begin(), name.end())).is_absolute();
+    std::string error;
+    if (name.empty()) {
+        Log::error("campaign save failed: no file named");
         return false;
     }
-    std::string error;
-    if (!std::filesystem::path(std::u8string(name.begin(), name.end())).is_absolute() && !UserDir::ensure(&error)) {
+    if (!absolute && !UserDir::ensure(&error)) {
         Log::error("campaign save failed: " + error);
         return false;
     }
-    SafeFile::Result result = SafeFile::write(target, save_text());
+    std::filesystem::path target = resolve(name);
+    SafeFile::Options options;
+    options.set_aside_suffix = UNREADABLE_SUFFIX;
+    options.max_previous_bytes = SAVE_MAX_BYTES;
+    SafeFile::Result result = SafeFile::write(target, save_text(), options);
+    if (!result.set_aside.empty())
+        Log::warning("campaign save " + target.string() + " could not be read (" + result.set_aside_reason +
+                     "): kept as " + result.set_aside.string());
     if (!result.ok) {
         Log::error("campaign save failed: " + result.error);
         return false;
@@ -444,8 +451,16 @@ bool StateModel::load_game(std::string_view path)
     if (source.empty())
         return false;
     std::string text;
-    if (!SafeFile::read(source, text, SAVE_MAX_BYTES))
+    SafeFile::ReadResult read = SafeFile::read(source, text, SAVE_MAX_BYTES);
+    if (!read) {
+        // A missing save is the ordinary case before the first campaign; one that is there
+        // but cannot be read is kept, and moved aside before a save would replace it.
+        if (read.status != SafeFile::ReadStatus::Missing)
+            Log::warning(
+                "campaign save " + source.string() + " could not be read (" + read.reason + "); left as it is" +
+                (read.status == SafeFile::ReadStatus::NotRegular ? "" : ", and moved aside before the next save"));
         return false;
+    }
     if (!load_text(text)) {
         Log::warning("campaign save " + source.string() + " was not loaded: not a valid campaign save");
         return false;

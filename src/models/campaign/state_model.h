@@ -38,6 +38,8 @@ public:
     static constexpr int HINTS_USED_CAP = 9999;
     // Saves are a few kilobytes; a file far beyond that is not ours.
     static constexpr std::size_t SAVE_MAX_BYTES = 4u << 20;
+    // A save that is there but cannot be read is moved to this name before a save replaces it.
+    static constexpr const char* UNREADABLE_SUFFIX = ".unreadable";
 
     int day = 1;                       // 1 the rainy night, 2 the day after
     std::map<std::string, bool> flags; // a flag counts only when stored as true
@@ -82,10 +84,12 @@ public:
     std::string objective() const;
 
     // Writes the save to path, or to save_path when path is empty, through a temporary file
-    // and a rename so an interrupted write leaves the previous save whole. False (with one
-    // logged line) when any step fails.
+    // and a rename so an interrupted write leaves the previous save whole; a previous file
+    // that cannot be read is moved aside (UNREADABLE_SUFFIX) instead of being replaced. False
+    // (with one logged line) when any step fails.
     bool save_game(std::string_view path = "") const;
-    // Reads path or save_path; on success replaces every saved field, on failure changes nothing.
+    // Reads path or save_path; on success replaces every saved field, on failure changes nothing
+    // (a file that is there but cannot be read, or is not a valid save, gets one line).
     bool load_game(std::string_view path = "");
 
     // The save file's text, and the checked load from such a text (the two halves of the

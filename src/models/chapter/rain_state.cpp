@@ -43,20 +43,26 @@ void RainState::mark(const std::string& id, const std::string& note)
 
 void RainState::remember_event(const std::string& source_view, const std::string& description, const std::string& kind)
 {
+    if (append_event(source_view, description, kind))
+        save();
+}
+
+bool RainState::append_event(const std::string& source_view, const std::string& description, const std::string& kind)
+{
     if (description.empty())
-        return;
+        return false;
     if (kind != "action" && kind != "hint") {
         Log::once("rain_event_kind", LogLevel::Warning,
                   "chapter event log: ignored an entry of unknown kind \"" + clean_text(kind) + "\"");
-        return;
+        return false;
     }
     Event entry{json::utf8_truncate(clean_text(source_view), EVENT_VIEW_MAX),
                 json::utf8_truncate(clean_text(description), EVENT_TEXT_MAX), kind};
     if (kind == "hint" && !event_log.empty() && event_log.back() == entry)
-        return;
+        return false;
     event_log.push_back(std::move(entry));
     apply_event_caps();
-    save();
+    return true;
 }
 
 void RainState::apply_event_caps()

@@ -8,6 +8,7 @@
 #include "models/late/overload.h"
 
 #include <array>
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -37,6 +38,10 @@ public:
     static constexpr const char* QA_PATH = "qa_rain_chapter.json";
     static constexpr const char* TEMP_SUFFIX = ".tmp";
     static constexpr const char* BACKUP_SUFFIX = ".bak";
+    // A save that is there but cannot be read is moved to this name before a save replaces it.
+    static constexpr const char* UNREADABLE_SUFFIX = ".unreadable";
+    // The largest save file that is read: the event log's caps keep a save far below it.
+    static constexpr std::size_t MAX_BYTES = std::size_t{64} << 20;
     static constexpr int VERSION = 2;
 
     // ---- caps of the saved data ----
@@ -123,13 +128,187 @@ public:
     // Stores lesson progress, clamped to what the save accepts; does not save.
     void set_tutorial(const std::string& id, int step);
 
+    // ---- the turntable (rain_state_sync.cpp) ----
+    // The speed moves in steps of SPEED_STEP; the light side's start has OFFSETS positions.
+    // The two sides of the second record coincide at ALIGNED_STEP and ALIGNED_OFFSET only.
+    static constexpr int SPEED_STEP = 5;
+    static constexpr int SPEED_STEP_MAX = 20;
+    static constexpr int OFFSETS = 4;
+    static constexpr int ALIGNED_STEP = 13;  // speed 65
+    static constexpr int ALIGNED_OFFSET = 2; // the third start
+    // The speed step 0..SPEED_STEP_MAX: speed / 5 to the nearest whole number (a save may
+    // hold any speed 0..100; the turntable only ever plays and shows a whole step).
+    int speed_step() const;
+    // The speed as the lever and its readout show it: the step times 5.
+    int shown_speed() const { return speed_step() * SPEED_STEP; }
+    // A recording heard to its end records its clue: "first" the melody once the parcel is
+    // open, "route" the footsteps once the sides are joined, and with the record repaired
+    // "low" and "high" their side and "middle" the joined sides once both are heard and
+    // aligned. True for the modes that count ("first" and "route" only when they marked).
+    bool hear(const std::string& mode);
+    // Speed 65 and the third start position.
+    bool aligned() const;
+    // The start position, taken round modulo OFFSETS; saves.
+    void set_offset(int value);
+    // What the repair clip says of the two sides' knocks at the current speed and start.
+    std::string sync_feedback() const;
+    // ---- the parcel on the counter (rain_state_parcel.cpp) ----
+    // What the opened parcel held, as the journal keeps it.
+    static const char* const PARCEL_NOTE;
+    static constexpr int PARCEL_STEPS = 3; // unwrapping steps; the parcel opens after the last
+    // Whether `manipulate_parcel(step)` would take the step: the parcel is lifted and not
+    // yet open, and `step` is the next one (0, 1 or 2).
+    bool accepts_parcel_step(int step) const;
+    // One unwrapping step: raises `parcel_step` and saves; the last one opens the parcel.
+    // Refuses (false, nothing changed, no error text) out of order, repeated, before the
+    // lift and once the parcel is open.
+    bool manipulate_parcel(int step);
+    // Marks "parcel" with its note once lifted and unwrapped; refuses otherwise.
+    bool open_parcel();
+
+    // ---- the journal and the hint ladder (rain_state_notes.cpp, rain_hints.cpp) ----
+    // A note as the journal lists it: the view is the one its link opens.
+    struct NoteEntry {
+        std::string id;
+        std::string title;
+        std::string text;
+        std::string view;
+        bool operator==(const NoteEntry&) const = default;
+    };
+    // A row of the hint table: it holds while the flags of `set` are set and those of
+    // `unset` are not (null slots ask nothing); its hints climb from the first.
+    struct HintRow {
+        std::array<const char*, 2> set;
+        std::array<const char*, 2> unset;
+        std::array<const char*, 3> hints;
+    };
+    static constexpr int HINT_LEVELS = 3;
+    static const std::array<HintRow, 7> HINTS;
+    static constexpr const char* UNKNOWN_NOTE_TITLE = "店内记录，"; // followed by the note's id
+    // One entry per note, in the order of `notes` (first written, or as the file had them).
+    std::vector<NoteEntry> entered_notes() const;
+    // The journal title of a note id, and the view its link opens ("room" for an unknown id).
+    static std::string note_title(std::string_view id);
+    static std::string note_view(std::string_view id);
+    // The three hints of the progress now: the first row of the table that holds, else the
+    // objective three times.
+    std::array<std::string, 3> hints() const;
+    // Climbs the hint ladder one rung (to the first when `restart`, never past the third),
+    // logs that rung's hint as a "hint" of `source_view` and saves once; returns the hint.
+    std::string climb_hint(bool restart, const std::string& source_view);
+
+    // ---- the melody box and the cabinet (rain_state_box.cpp) ----
+    // The part of a face's name before " / " ("Do", "高音 Do"); empty outside 0..5.
+    static std::string short_name(int face);
+    // Keeps a knock of `face` (0..5) while the parcel is open, the drawer shut and fewer
+    // than 7 notes are kept; saves when it keeps one. The caller tells a kept note by the
+    // length of `knock`.
+    void tap(int face);
+    // Takes the last note back, or every note; nothing once the drawer is open. Saves.
+    void undo_note(bool clear_all = false);
+    // The latch: 7 notes, the first record heard, and the melody's order, in that order,
+    // each refusal with its line in `error`. Opening marks "box"; a refusal keeps `knock`.
+    bool try_box();
+    // The cabinet opens with the box's key: marks "score".
+    bool unlock();
+    // The knocked faces' short names joined by " → ", or a line saying there are none.
+    std::string recorded_phrase() const;
+
+    // ---- the book shelf (rain_state_shelf.cpp) ----
+    // Five books stand in five slots; each spine line meets its book's left and right edge at
+    // a height 0..5 (BOOK_PORTS). The path runs from height 0 at the far left to height 5 at
+    // the far right once every book meets its neighbour.
+    static constexpr int BOOK_SLOTS = 5;
+    static constexpr int PATH_START = 0; // height at the shelf's left end
+    static constexpr int PATH_END = 5;   // height at its right end
+    // Exchanges the books in slots `a` and `b` (the same slot changes nothing), checks the
+    // path and saves. Refused with the score missing, the shelf solved or a slot outside
+    // 0..4. True when the shelf is now solved.
+    bool swap_books(int a, int b);
+    // Turns the book standing in `slot` end for end (the turn is the book's and moves with
+    // it), checks the path and saves; refused as `swap_books`. True when now solved.
+    bool flip_book(int slot);
+    // Book `id`'s line heights [left, right] as it stands, turned or not; {-1, -1} for an id
+    // outside 0..4, which meets no line.
+    std::array<int, 2> book_ports(int id) const;
+    // The books whose lines run on unbroken from the left end, counted from slot 0 (0..5).
+    int connected_books() const;
+    // Marks "shelf" with its note once all five join and the last ends at height 5; whether
+    // "shelf" is set.
+    bool check_shelf();
+    // The backboard behind the solved shelf: marks "second" with its note; refused before.
+    bool take_second();
+
+    // ---- the repair bench (rain_state_repair.cpp) ----
+    // The second record: six 60-degree pieces (ids 0..2 dark, 3..5 light) set into the six
+    // sectors of the base, each turned by thirds of a turn; six glued seams between them.
+    static constexpr int SEAMS = 6;
+    static constexpr int ROTATION_STEPS = 3;
+    static constexpr int PIECE_REFUSED = -2; // `exchange_piece` outside the assembly
+    static constexpr const char* RECORD_INCOMPLETE = "唱片尚未拼满，还有空缺未放置";
+    static constexpr const char* GROOVES_BROKEN = "接缝处沟槽未对齐，请检查相邻碎片的角度";
+    // Scrapes seam `index` (0..5) clean once the second record is out and until the record is
+    // loosened; the sixth clean seam loosens it. Saves.
+    bool clean_seam(int index);
+    // Marks "loosened" once the second record is out and all six seams are clean.
+    bool loosen();
+    // Turns piece `id` (0..5) on by a third of a turn while the seams are clean and the
+    // record not yet repaired; saves.
+    void rotate_piece(int id);
+    // Empties sector `slot` and returns the piece that lay there (-1 when none); -1 for a slot
+    // outside 0..5 or a repaired record. Saves when a piece was taken.
+    int remove_piece(int slot);
+    // Sets piece `id` into sector `slot` (taking it out of any other sector) and returns the
+    // piece it displaced, -1 when the sector was empty or already held `id` (then nothing
+    // changes). PIECE_REFUSED before "loosened", once "repaired", or for an id or slot
+    // outside 0..5. Saves on a change.
+    int exchange_piece(int id, int slot);
+    // The trial spin: refused silently outside the assembly; an empty sector or grooves that
+    // break at a seam refuse with their line in `error`; else marks "repaired" with its note.
+    bool verify_record();
+    // Every sector filled and the grooves running on across all six seams.
+    bool groove_connected() const;
+    // Where the trial spin stops: the first empty sector, else the first seam s whose two
+    // sides (sectors s - 1 and s, taken round) do not meet, else -1.
+    int first_record_gap() const;
+    // The groove offset that sector `slot` shows, 0..5 (mod 6 of piece + 2 * rotation - slot);
+    // -1 for an empty sector or a slot outside 0..5. Neighbours meet when theirs are equal.
+    int groove_value(int slot) const;
+
+    // ---- the remembered walk, the door, the bell and the filing (rain_state_memory.cpp) ----
+    // Every rule here clears `error` first, so a refusal without a message blanks the line.
+    static constexpr int ROUTE_STEPS = 3;
+    static constexpr const char* WRONG_STEP = "脚步声与录音不符，已退回当前路口";
+    static constexpr const char* UNRESOLVED_FILING = "先把听见的记忆整理好，再把唱片放回封套";
+    static constexpr const char* FILED_NOTE_PREFIX = "唱片与一张记忆收进封套：";
+    // The kept memory's text when the climax kept none (or a save holds a choice out of range).
+    static constexpr const char* NO_KEPT_MEMORY = "末尾空了一拍，原样保留";
+    // One footstep on `material`: silent refusal unless the sides are joined and steps
+    // remain; a material other than the route's next one leaves WRONG_STEP and keeps the
+    // steps taken. The third right step marks "door". Saves.
+    bool walk(const std::string& material);
+    // Marks "memory_" + id with its observation at the door: "hand", "gap", "step", "bell".
+    bool inspect_memory(const std::string& id);
+    // Back in the shop once the door let the visitor in: marks "returned".
+    bool return_shop();
+    // Unties the bell's ribbon once back in the shop: marks "tag".
+    bool untie();
+    // Files the record with the kept memory: silent refusal without the tag or once filed;
+    // UNRESOLVED_FILING while the climax is not resolved; else marks "filed".
+    bool finish();
+    // The text of the memory the climax kept, or empty when it kept none: the choice is
+    // read within MEMORIES only.
+    std::string kept_memory() const;
+
     // The save object, assembled in the order of the file.
     Json data() const;
     // Writes the save (temp file, backup of a valid previous file, rename); false, with one
-    // line on standard error, when the file was not replaced.
+    // line on standard error, when the file was not replaced. A previous file that cannot be
+    // read is moved aside (UNREADABLE_SUFFIX) instead of being replaced; a backup that cannot
+    // be kept does not stop the save (one line says so).
     bool save();
     // Fills the model from the save file, else its backup; false leaves the model as it was.
-    // Never writes.
+    // Never writes. A file that is there but cannot be read, or is damaged, gets one line.
     bool load_save();
     // Fills the model from a parsed save that passes `valid`; false leaves the model as it was.
     bool load_data(const Json& d);
@@ -145,6 +324,8 @@ public:
     static std::string clean_text(std::string_view text);
 
 private:
+    // The event log's rule without the save; false when nothing was appended.
+    bool append_event(const std::string& source_view, const std::string& description, const std::string& kind);
     void fill(const Json& d, bool parsed_text);
     void apply_event_caps();
 

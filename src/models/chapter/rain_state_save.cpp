@@ -309,18 +309,18 @@ Json RainState::data() const
 
 bool RainState::save()
 {
-    std::filesystem::path target = file();
     Json d = data();
     if (std::string_view broken = rejection(d); !broken.empty()) {
         Log::error("chapter save refused: the state breaks the save's own rule (" + std::string(broken) + "); " +
-                   target.string() + " is left as it was");
+                   file().string() + " is left as it was");
         return false;
     }
     std::string error_line;
-    if (target.empty() || !UserDir::ensure(&error_line)) {
-        Log::error("chapter save failed: no data folder (" + error_line + ")");
+    if (!UserDir::ensure(&error_line)) {
+        Log::error("chapter save failed: " + error_line);
         return false;
     }
+    std::filesystem::path target = file();
     std::string bytes = json::dump(d);
 
     SafeFile::Options options;
@@ -333,11 +333,21 @@ bool RainState::save()
         auto parsed = json::parse(previous);
         return parsed && valid(*parsed);
     };
+    options.set_aside_suffix = UNREADABLE_SUFFIX;
+    options.max_previous_bytes = MAX_BYTES;
     SafeFile::Result result = SafeFile::write(target, bytes, options);
+    if (!result.set_aside.empty())
+        Log::warning("chapter save " + target.string() + " could not be read (" + result.set_aside_reason +
+                     "): kept as " + result.set_aside.string());
     if (!result.ok) {
         Log::error("chapter save failed: " + result.error);
         return false;
     }
+    // The backup only guards the previous state; the new one is written whole all the same.
+    // Saves come several to an action: the line is given once.
+    if (!result.backup_error.empty())
+        Log::once("chapter-backup:" + options.backup.string(), LogLevel::Warning,
+                  "chapter save written without its backup: " + result.backup_error);
     known_good_ = std::move(bytes);
     known_good_file_ = target;
     return true;
@@ -350,22 +360,38 @@ bool RainState::load_save()
         return false;
     std::filesystem::path backup = target;
     backup += BACKUP_SUFFIX;
+    bool target_missing = false;
     for (const std::filesystem::path& candidate : {target, backup}) {
+        const bool is_backup = candidate == backup;
+        const std::string what = (is_backup ? "chapter backup " : "chapter save ") + candidate.string();
         std::string bytes;
-        if (!SafeFile::read(candidate, bytes))
+        SafeFile::ReadResult read = SafeFile::read(candidate, bytes, MAX_BYTES);
+        if (!read) {
+            // A missing file is the ordinary first run, or a save not written yet. A file that
+            // is there but cannot be read is kept: the next save moves it aside.
+            if (read.status == SafeFile::ReadStatus::Missing) {
+                target_missing = !is_backup;
+            } else {
+                const bool set_aside = !is_backup && read.status != SafeFile::ReadStatus::NotRegular;
+                Log::warning(what + " could not be read (" + read.reason + "); left as it is" +
+                             (set_aside ? ", and moved aside before the next save" : ""));
+            }
             continue;
+        }
         auto parsed = json::parse(bytes);
         if (!parsed || !valid(*parsed)) {
-            Log::warning("chapter save " + candidate.string() + " is damaged or foreign; left as it is");
+            Log::warning(what + " is damaged or foreign; left as it is");
             continue;
         }
         fill(*parsed, true);
-        if (candidate == target) {
-            known_good_ = std::move(bytes);
-            known_good_file_ = target;
-        } else {
+        if (is_backup) {
+            if (target_missing)
+                Log::warning("chapter save " + target.string() + " is missing; resumed from its backup");
             known_good_.clear();
             known_good_file_.clear();
+        } else {
+            known_good_ = std::move(bytes);
+            known_good_file_ = target;
         }
         return true;
     }

@@ -1,6 +1,7 @@
 // DisplaySettings: its rows, the status line, the choice list and its touch scrolling.
 #include "screens/options/display_settings.h"
 
+#include "engine/app/app.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/widgets/label.h"
 #include "engine/widgets/panel.h"
@@ -240,10 +241,12 @@ std::string DisplaySettings::status_text() const
     std::pair<int, int> window{static_cast<int>(render.x), static_cast<int>(render.y)};
     if (host_.preferences->port)
         window = host_.preferences->port->window_size();
+    // What was obtained, not what was asked for: a refused fullscreen request is a window.
+    bool fullscreen = host_.app() ? host_.app()->is_fullscreen() : host_.preferences->fullscreen;
     char text[160];
     std::snprintf(text, sizeof text, "v%s，实际画面 %d×%d，%s %d×%d", LaunchOptions::VERSION,
-                  static_cast<int>(render.x), static_cast<int>(render.y),
-                  host_.preferences->fullscreen ? "屏幕输出" : "窗口内容", window.first, window.second);
+                  static_cast<int>(render.x), static_cast<int>(render.y), fullscreen ? "屏幕输出" : "窗口内容",
+                  window.first, window.second);
     return text;
 }
 

@@ -81,10 +81,12 @@ std::int64_t GameCursor::now_msec() const
     return static_cast<std::int64_t>(std::floor(tree()->time() * 1000.0));
 }
 
-float GameCursor::canvas_scale() const
+Vec2 GameCursor::canvas_scale() const
 {
-    float s = host_.root ? host_.root->scale().x : 1.0f;
-    return s > 0 ? s : 1.0f;
+    // Per axis: the root is scaled unevenly in viewport units when the render buffer is
+    // stretched unevenly, so that the canvas is uniform on the screen.
+    Vec2 s = host_.root ? host_.root->scale() : Vec2(1, 1);
+    return Vec2(s.x > 0 ? s.x : 1.0f, s.y > 0 ? s.y : 1.0f);
 }
 
 void GameCursor::show_system_pointer(bool visible) const
@@ -180,11 +182,11 @@ void GameCursor::process(double dt)
 
 void GameCursor::draw(Canvas& canvas)
 {
-    const float s = canvas_scale();
+    const Vec2 s = canvas_scale();
     const Vec2 p = point / s;
     const Vec2 f = follower / s;
     const Color c = color();
-    canvas.push_transform(Transform2D::scaling(Vec2(s, s)));
+    canvas.push_transform(Transform2D::scaling(s));
 
     canvas.draw_circle(p, 2.0f, c);
     if (mode == "rotate") {

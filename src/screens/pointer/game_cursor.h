@@ -68,7 +68,7 @@ private:
     void watch(const InputEvent& event);
     bool should_show() const;
     void show_system_pointer(bool visible) const;
-    float canvas_scale() const;
+    Vec2 canvas_scale() const;
 
     GameHost& host_;
 };

@@ -98,8 +98,12 @@ Vec2 PageArt::parallax_target(Vec2 mouse, bool reduced)
 
 void PageArt::step(double dt, Vec2 mouse)
 {
-    if (!reduced_motion)
+    if (!reduced_motion) {
         clock += static_cast<float>(dt);
+        // The gears turn at a rate that grows with the core, so their angle is the sum of
+        // that rate over the frames (a product with the clock would jump as the core drops in).
+        gear_turn += GEAR_RATE * std::clamp(core_progress, 0.0f, 1.0f) * static_cast<float>(dt);
+    }
     float k = static_cast<float>(1.0 - std::exp(-static_cast<double>(POINTER_EASE_PER_S) * dt));
     pointer = Vec2::lerp(pointer, parallax_target(mouse, reduced_motion), k);
 }
@@ -144,7 +148,7 @@ float PageArt::archive_record_x() const
 
 std::string PageArt::archive_label() const { return note_name.empty() ? std::string() : "01 / " + note_name; }
 
-float PageArt::gear_angle() const { return 0.09f * std::clamp(core_progress, 0.0f, 1.0f) * clock; }
+float PageArt::gear_angle() const { return gear_turn; }
 
 float PageArt::beam_sway() const { return 12.0f * std::sin(0.12f * clock); }
 
@@ -196,9 +200,10 @@ void PageArt::paint_musicbox(Canvas& canvas) const
     canvas.draw_rect(Rect2(200, 246, 660, 300), WOOD, 6.0f);
     canvas.draw_rect(Rect2(226, 270, 608, 252), Color::hex("#1a1411"), 4.0f);
     canvas.draw_rect(Rect2(240, 284, 580, 224), Color::hex("#6f6450"), 3.0f); // plate
+    // The large and the small gear turn at the same rate, in opposite directions.
     float turned = gear_angle();
     gear(canvas, Vec2(356, 396), 70, 16, turned, BRASS.darkened(0.1f));
-    gear(canvas, Vec2(446, 452), 38, 10, -turned * (70.0f / 38.0f), BRASS.darkened(0.25f));
+    gear(canvas, Vec2(446, 452), 38, 10, -turned, BRASS.darkened(0.25f));
     // The core socket and its four screws.
     const Vec2 socket(498, 362);
     canvas.draw_circle(socket, 44, Color::hex("#2a241d"));
@@ -211,8 +216,8 @@ void PageArt::paint_musicbox(Canvas& canvas) const
     if (p > 0) {
         canvas.draw_circle(socket + Vec2(4, 6), 40, Color(0, 0, 0, 0.3f * p));
         Vec2 core = socket + Vec2(0, -112.0f * (1 - p));
-        gear(canvas, core, 40, 12, turned * 1.5f, Color::hex("#d2ad66"));
-        gear(canvas, Vec2(560, 420), 22, 8, -turned * 2.0f, BRASS);
+        gear(canvas, core, 40, 12, turned, Color::hex("#d2ad66"));
+        gear(canvas, Vec2(560, 420), 22, 8, -turned, BRASS);
     }
     // The comb.
     canvas.draw_rect(Rect2(620, 320, 170, 22), Color::hex("#9c9a90"), 2.0f);
@@ -226,7 +231,7 @@ void PageArt::paint_musicbox(Canvas& canvas) const
 
 void PageArt::paint_needles(Canvas& canvas) const
 {
-    canvas.push_transform(Transform2D::translation(pointer));
+    // The case stands still: it takes no part in the parallax.
     Rect2 box(300, 230, 680, 290);
     canvas.draw_rect(Rect2(box.position + Vec2(7, 10), box.size), Color(0, 0, 0, 0.3f), 8.0f);
     canvas.draw_rect(box, WOOD, 8.0f);
@@ -246,7 +251,6 @@ void PageArt::paint_needles(Canvas& canvas) const
         canvas.draw_text(*font, 22, Vec2(left.left() + 16, left.bottom() - 16), "粗针", WARM.with_alpha(0.85f));
         canvas.draw_text(*font, 22, Vec2(right.left() + 16, right.bottom() - 16), "细针", WARM.with_alpha(0.85f));
     }
-    canvas.pop_transform();
 }
 
 void PageArt::paint_archive_record(Canvas& canvas) const

@@ -27,12 +27,14 @@ public:
     std::vector<std::string> keys;   // the journal's evidence cards, in order
     std::vector<std::string> chosen; // the ids picked on the journal, at most two
     float clock = 0.0f;              // seconds
+    float gear_turn = 0.0f;          // radians the music box's large gear has turned
     Vec2 pointer;                    // eased parallax shift
 
     static constexpr float POINTER_EASE_PER_S = 6.0f;
+    static constexpr float GEAR_RATE = 0.09f; // rad/s with the core fully in
     static constexpr const char* MEMORY_PICTURE = "assets/art/memory.png";
 
-    // One frame: the clock, and the parallax easing towards the target for `mouse`
+    // One frame: the clock, the gears, and the parallax easing towards the target for `mouse`
     // (this control's units).
     void step(double dt, Vec2 mouse);
     // The parallax target for a mouse position: zero under reduced motion, otherwise

@@ -32,6 +32,10 @@ constexpr Color LAMP_LIGHT = Color::hex("#f2c27a");
 
 constexpr float GLOW_FIRST_RADIUS = 195, GLOW_LAST_RADIUS = 21, GLOW_STEP = 18;
 constexpr float OBJECT_SHADOW_X = 7, OBJECT_SHADOW_Y = 10;
+// The scene layer drifts up to 5 × 3 units with the pointer in the rooms: the room's ground
+// and desk reach this far past the visible edges, so the drift never bares the window's
+// backdrop along them.
+constexpr float DRIFT_MARGIN = 6;
 
 float desk_top(std::string_view room)
 {
@@ -333,7 +337,7 @@ void WorldView::paint_beams(Canvas& canvas)
 
 void WorldView::paint_ground(Canvas& canvas)
 {
-    const Rect2 visible = content_bounds;
+    const Rect2 visible = content_bounds.grown(DRIFT_MARGIN);
     canvas.draw_rect(visible, scene_id == "archive" ? ARCHIVE_GROUND : GROUND);
     float upper = desk_top(scene_id);
     for (float y = 38; y < upper; y += 38)
@@ -354,7 +358,7 @@ void WorldView::paint_shelf(Canvas& canvas)
 
 void WorldView::paint_desk(Canvas& canvas)
 {
-    const Rect2 visible = content_bounds;
+    const Rect2 visible = content_bounds.grown(DRIFT_MARGIN);
     float top = desk_top(scene_id);
     canvas.draw_rect(Rect2(visible.left(), top, visible.w(), visible.bottom() - top), DESK);
     canvas.draw_rect(Rect2(visible.left(), top, visible.w(), 6), WOOD.lightened(0.12f));

@@ -4,9 +4,12 @@
 
 #include "chapter/painter/primitive_view.h"
 
+#include "chapter/rain_chapter.h"
+#include "engine/draw/atlas.h"
 #include "engine/draw/canvas.h"
 #include "host/main.h"
 #include "services/game_data.h"
+#include "support/host_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -19,22 +22,17 @@
 namespace qm {
 namespace {
 
-class RainArtTest : public testing::Test {
+// A real controller on the headless host: the painter reads it through its handle.
+class RainArtTest : public testing_support::HostFixture {
 protected:
     void SetUp() override
     {
-        GameData::set_root(QM_TEST_DATA_DIR);
-        feed.host = &host;
-        feed.motion = &motion;
-        feed.phase = &phase;
-        feed.listening = &listening;
-        feed.photo_back = &photo_back;
+        open({"--ui-qa"}, true);
+        host->rain = std::make_unique<RainChapter>(*host);
+        feed = host->rain->handle<const RainChapter>();
     }
-    Main host{nullptr};
-    std::string motion;
-    double phase = 1.0;
-    bool listening = false, photo_back = false;
-    ChapterFeed feed;
+    RainChapter& rain() { return *host->rain; }
+    Handle<const RainChapter> feed;
 };
 
 // A view that queues captions under several art transforms and uses every primitive.
@@ -119,7 +117,7 @@ TEST_F(RainArtTest, TheBaseLayerCoversTheVisibleAreaGrownByFive)
 {
     const Rect2 areas[] = {Rect2(0, 0, 1280, 720), Rect2(-213.33f, 0, 1706.67f, 720), Rect2(0, -120, 1280, 960)};
     for (Rect2 area : areas) {
-        host.content_bounds = area;
+        host->content_bounds = area;
         RainArt art;
         art.chapter = feed;
         art.mode = "notes";
@@ -148,7 +146,7 @@ TEST_F(RainArtTest, TimeStandsStillUnderReducedMotionAndTheGlowFallsByThreePerSe
     art.chapter = feed;
     art.process(0.5);
     EXPECT_DOUBLE_EQ(art.time, 0.5);
-    host.preferences->reduced_motion = true;
+    host->preferences->reduced_motion = true;
     art.process(0.25);
     EXPECT_DOUBLE_EQ(art.time, 0.5);
 
@@ -232,18 +230,26 @@ TEST_F(RainArtTest, PaperCoordinatesClampToThePaperAndNeverRepeat)
 
 TEST_F(RainArtTest, AMissingPictureSkipsTheSceneFillButKeepsTheBaseLayer)
 {
-    GameData::set_root("/nonexistent-quillmarrow-data");
+    // Pictures that did not load are empty (the App's cache holds an empty texture for them).
     RainArt art;
-    GameData::set_root(QM_TEST_DATA_DIR);
+    for (ArtPicture* p : {&art.ROOM, &art.MEMORY, &art.BENCH, &art.PHOTO, &art.BODY, &art.TIMBER, &art.WRAP,
+                          &art.BELL_FREE, &art.BELL_TIED, &art.LEDGER_STAND})
+        *p = ArtPicture::of(Texture::empty());
     ASSERT_TRUE(art.ROOM.is_empty());
     art.chapter = feed;
     art.mode = "room";
     Canvas canvas;
     canvas.begin_frame(640, 360);
     art.draw(canvas);
-    // Only the base fill: one rectangle, no textured draw, nothing non-finite.
-    EXPECT_EQ(canvas.draw_list().vertices.size(), 4u);
-    for (const Vertex& v : canvas.draw_list().vertices)
+    // The base fill first, then the room's drawn objects over it: no picture is drawn and
+    // nothing is non-finite.
+    const DrawList& list = canvas.draw_list();
+    ASSERT_GE(list.vertices.size(), 4u);
+    EXPECT_NEAR(list.vertices[0].x, -5.0f, 1e-3f);
+    for (const DrawCommand& c : list.commands)
+        EXPECT_TRUE(c.texture.texture == nullptr || c.texture.texture == Atlas::shared().page(0).get())
+            << "a textured draw without its picture";
+    for (const Vertex& v : list.vertices)
         EXPECT_TRUE(std::isfinite(v.x) && std::isfinite(v.y));
 }
 
@@ -308,7 +314,7 @@ TEST_F(RainArtTest, ThePhotoViewShowsOnlyBlankPaperWhileThePhotosBackIsUp)
         ASSERT_FALSE(art.PHOTO.is_empty());
         art.chapter = feed;
         art.mode = c.mode;
-        photo_back = c.back;
+        rain().photo_back = c.back;
         art.paint = [](RainArt& a) { a.photo(Rect2(790, 469, 123, 111)); };
         PassRecord r = record_pass(art, art.PHOTO);
         EXPECT_EQ(r.textured, c.pictures) << c.mode << " back " << c.back;
@@ -330,7 +336,7 @@ TEST_F(RainArtTest, OnlyTheUntiedBellSwingsAndOnlyWhileARecordingPlays)
         art.chapter = feed;
         art.mode = "bell";
         art.time = c.time;
-        listening = c.listening;
+        rain().listening = c.listening;
         bool untied = c.untied;
         art.paint = [untied](RainArt& a) { a.bell(Vec2(191, 162), 0.58f, untied); };
         PassRecord r = record_pass(art, c.untied ? art.BELL_FREE : art.BELL_TIED);
@@ -352,7 +358,7 @@ TEST_F(RainArtTest, AFrameDrawnTwiceFromTheSameStateIsIdentical)
     PrimitiveView view;
     view.chapter = feed;
     view.time = 12.5;
-    listening = true;
+    rain().listening = true;
     auto record = [&] {
         Canvas canvas;
         canvas.begin_frame(640, 360);
@@ -373,19 +379,18 @@ TEST_F(RainArtTest, AFrameDrawnTwiceFromTheSameStateIsIdentical)
 
 TEST_F(RainArtTest, APainterWhoseControllerIsGoneDrawsNothingAndReadsNothing)
 {
-    auto owner = std::make_unique<Object>();
-    feed.life = owner->life();
-    motion = "lift";
-    phase = 0.5;
+    rain().motion = "lift";
+    rain().phase = 0.5;
     RainArt art;
     art.chapter = feed;
     art.mode = "letter";
     EXPECT_TRUE(art.has_chapter());
-    EXPECT_EQ(art.chapter->current_motion(), "lift");
-    owner.reset();
+    EXPECT_EQ(art.chapter->motion, "lift");
+    host->rain = std::make_unique<RainChapter>(*host); // a new game replaces the controller
     EXPECT_FALSE(art.has_chapter());
-    EXPECT_EQ(art.chapter->current_motion(), "");
-    EXPECT_DOUBLE_EQ(art.chapter->current_phase(), 1.0);
+    EXPECT_EQ(art.chapter.get(), nullptr);
+    art.process(0.5);
+    EXPECT_DOUBLE_EQ(art.time, 0.5) << "the clock runs on, reading no preferences through it";
     Canvas canvas;
     canvas.begin_frame(640, 360);
     art.draw(canvas);

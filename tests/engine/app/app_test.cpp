@@ -1,6 +1,8 @@
 // App without a display: arguments, the frame order, quitting, injection and system events.
 #include "engine/app/app.h"
 
+#include "support/local_http_server.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -8,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -166,6 +169,34 @@ TEST(App, EachFrameRoutesInputThenAdvancesThenDraws)
     EXPECT_EQ(r.calls, (std::vector<std::string>{"advance", "draw"}));
 }
 
+TEST(App, ItsHttpClientIsPolledEveryFrameBeforeTheClientsAdvance)
+{
+    test::LocalHttpServer server([](const test::LocalHttpServer::Request&) {
+        test::LocalHttpServer::Response r;
+        r.body = "{}";
+        return r;
+    });
+    ASSERT_TRUE(server.is_listening());
+    App app(headless());
+    Recorder r;
+    r.app = &app;
+    HttpRequest request;
+    request.url = server.url();
+    request.on_done = [&r](HttpRequest&) { r.calls.push_back("http"); };
+    ASSERT_TRUE(app.http().start(request));
+    const auto begin = std::chrono::steady_clock::now();
+    while (!request.is_done() && std::chrono::steady_clock::now() - begin < std::chrono::seconds(10)) {
+        r.calls.clear();
+        app.frame(r, 1.0 / 60);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_TRUE(request.succeeded());
+    EXPECT_EQ(request.status(), 200);
+    // The frame it ended in: the answer came in before the clients advanced.
+    EXPECT_EQ(r.calls, (std::vector<std::string>{"http", "advance", "draw"}));
+    EXPECT_EQ(app.http().running(), 0u);
+}
+
 TEST(App, ClientsAdvanceByGameTimeFromTheClock)
 {
     App app(headless());
@@ -278,6 +309,56 @@ TEST(App, DisplayQueriesCanBeFaked)
     EXPECT_EQ(app.display().screen_count(), 2);
     EXPECT_EQ(app.display().screen(app.display().current_screen()).scale, 1.5f);
     EXPECT_EQ(app.display().safe_area().y(), 40);
+}
+
+// One 1920×1080 screen whose window system may keep the window at a size of its own, as
+// an X server without a window manager does with a fullscreen request.
+class RefusingDisplay : public Display {
+public:
+    std::optional<Vec2> kept;
+    int screen_count() const override { return 1; }
+    ScreenInfo screen(int i) const override
+    {
+        ScreenInfo s;
+        if (i == 0)
+            s.bounds = s.usable = Rect2(0, 0, 1920, 1080);
+        return s;
+    }
+    int current_screen() const override { return 0; }
+    Rect2 safe_area() const override { return Rect2(0, 0, 1920, 1080); }
+    std::optional<Vec2> window_pixels() const override { return kept; }
+};
+
+TEST(App, TheWindowTakesTheSizeTheSystemReallyGives)
+{
+    App app(headless());
+    auto display = std::make_unique<RefusingDisplay>();
+    RefusingDisplay* system = display.get();
+    app.set_display(std::move(display));
+    app.set_render_size(1920, 1080);
+
+    // Granted: the window covers the screen and counts as fullscreen.
+    app.set_fullscreen(true);
+    EXPECT_EQ(app.window_width(), 1920);
+    EXPECT_TRUE(app.is_fullscreen());
+
+    // Refused: the toolkit would claim the screen, the system keeps 1280×720; the stretch
+    // maps the whole render buffer onto what is really there.
+    app.set_fullscreen(false);
+    system->kept = Vec2(1280, 720);
+    app.set_fullscreen(true);
+    EXPECT_EQ(app.window_width(), 1280);
+    EXPECT_EQ(app.window_height(), 720);
+    EXPECT_FALSE(app.is_fullscreen());
+    Vec2 corner = app.stretch_transform().apply(Vec2(1920, 1080));
+    EXPECT_FLOAT_EQ(corner.x, 1280);
+    EXPECT_FLOAT_EQ(corner.y, 720);
+    EXPECT_EQ(app.render_width(), 1920);
+
+    // A window size request is read back the same way.
+    system->kept = Vec2(1600, 900);
+    app.set_window_size(3840, 2160);
+    EXPECT_EQ(app.window_width(), 1600);
 }
 
 // The real executable: --headless starts without a window and a termination signal

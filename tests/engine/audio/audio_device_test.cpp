@@ -10,6 +10,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -286,6 +287,47 @@ TEST(AudioDevice, AcceptsMonoAndStereo16BitFiles)
         EXPECT_EQ(stream.sample_rate(), c.rate);
         EXPECT_DOUBLE_EQ(stream.length(), static_cast<double>(c.frames) / c.rate);
     }
+}
+
+} // namespace
+} // namespace qm
+
+namespace qm {
+namespace {
+
+TEST(AudioDeviceBatch, ChangesWaitForTheEndOfTheOutermostBatch)
+{
+    auto device = AudioDevice::open_loopback(8000);
+    ASSERT_EQ(device->kind(), AudioDevice::Kind::Loopback);
+    const AudioStream ramp = device->stream(test::write_ramp("batch.wav", 8000));
+    AudioPlayer player(device.get());
+    player.set_follow_clock(false);
+    player.set_stream(ramp);
+    player.set_looping(true);
+    player.play(0.0);
+    std::vector<float> out(2 * 256);
+    auto level = [&] {
+        device->render(out.data(), 256);
+        return std::abs(out[2 * 200]);
+    };
+    level();
+    EXPECT_GT(level(), 0.0f);
+    {
+        AudioDevice::Batch outer(device.get());
+        EXPECT_TRUE(device->in_batch());
+        {
+            AudioDevice::Batch inner(device.get());
+            player.set_volume_db(-INFINITY);
+        }
+        EXPECT_TRUE(device->in_batch());
+        EXPECT_GT(level(), 0.0f) << "held back while a batch is open";
+    }
+    EXPECT_FALSE(device->in_batch());
+    level();
+    EXPECT_EQ(level(), 0.0f) << "sent when the outermost batch ends";
+
+    // Without a device a batch is empty.
+    AudioDevice::Batch none(nullptr);
 }
 
 } // namespace

@@ -236,6 +236,41 @@ TEST_F(LoopbackPlayer, PlayTogetherStartsEveryPlayerInTheSameMixingStep)
     }
 }
 
+TEST_F(LoopbackPlayer, PausedTogetherTheyHoldAndResumeInTheSameMixingStep)
+{
+    std::vector<std::unique_ptr<AudioPlayer>> owned;
+    std::vector<AudioPlayer*> players;
+    for (int i = 0; i < 3; ++i) {
+        owned.push_back(make_player(ramp));
+        owned.back()->set_looping(true);
+        players.push_back(owned.back().get());
+    }
+    const std::vector<double> from = {0.0, 0.5, 0.25};
+    AudioPlayer::play_together(players, from);
+    render(*device, 320);
+    AudioPlayer::set_paused_together(players, true);
+    for (AudioPlayer* p : players)
+        EXPECT_TRUE(p->is_paused());
+    render(*device, 1000);
+    const Mix silent = render(*device, 64);
+    EXPECT_EQ(silent.at(10, 0), 0.0) << "every source paused";
+    // One already resumed by itself is left alone; the others start again with it.
+    players[2]->set_paused(false);
+    render(*device, 64);
+    AudioPlayer::set_paused_together(players, false);
+    render(*device, 640);
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_TRUE(players[i]->is_playing());
+        EXPECT_DOUBLE_EQ(players[i]->position(), from[i] + (320.0 + 640.0) / RATE) << i;
+    }
+    EXPECT_DOUBLE_EQ(players[2]->position(), from[2] + (320.0 + 64.0 + 640.0) / RATE);
+    // Null entries and players without a source do nothing.
+    AudioPlayer clockless(nullptr);
+    std::vector<AudioPlayer*> odd = {nullptr, &clockless};
+    AudioPlayer::set_paused_together(odd, true);
+    EXPECT_TRUE(clockless.is_paused());
+}
+
 TEST_F(LoopbackPlayer, StopRewindsAndDoesNotReportAnEnd)
 {
     auto player = make_player(ramp);

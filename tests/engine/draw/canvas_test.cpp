@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <cmath>
 #include <numbers>
 
@@ -188,6 +190,37 @@ TEST(Canvas, ClipIsTransformedIntersectedAndRestored)
     EXPECT_EQ(nested.clip(), (ClipRect{50, 50, 50, 50}));
     nested.pop_clip();
     EXPECT_EQ(nested.clip(), (ClipRect{0, 0, 100, 100}));
+}
+
+TEST(Canvas, VisibleRectIsTheClipInTheCallersUnits)
+{
+    struct Case {
+        const char* name;
+        Transform2D transform;
+        std::optional<Rect2> clip; // pushed under the transform
+        Rect2 expected;
+    } cases[] = {
+        {"no clip: the whole target", Transform2D::identity(), std::nullopt, Rect2(0, 0, 320, 200)},
+        {"no clip, scaled", Transform2D::scaling({2, 2}), std::nullopt, Rect2(0, 0, 160, 100)},
+        {"a clip", Transform2D::identity(), Rect2(10, 20, 100, 50), Rect2(10, 20, 100, 50)},
+        {"a clip, scrolled content below it", Transform2D::translation({0, -300}), Rect2(10, 320, 100, 50),
+         Rect2(10, 320, 100, 50)},
+        {"a clip half off the target", Transform2D::scaling({2, 2}), Rect2(-10, -10, 40, 40), Rect2(0, 0, 30, 30)},
+        {"rotated: the bounding box", Transform2D::rotation(PI / 2), std::nullopt, Rect2(0, -320, 200, 320)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Canvas canvas;
+        canvas.begin_frame(320, 200);
+        canvas.push_transform(c.transform);
+        if (c.clip)
+            canvas.push_clip(*c.clip);
+        Rect2 got = canvas.visible_rect();
+        EXPECT_NEAR(got.x(), c.expected.x(), 0.01f);
+        EXPECT_NEAR(got.y(), c.expected.y(), 0.01f);
+        EXPECT_NEAR(got.w(), c.expected.w(), 0.01f);
+        EXPECT_NEAR(got.h(), c.expected.h(), 0.01f);
+    }
 }
 
 TEST(Canvas, HardLinesAreSnappedToWholePixelsWhereverTheyFall)

@@ -11,8 +11,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <thread>
 #include <vector>
 
@@ -153,7 +156,7 @@ TEST(Http, TotalTimeoutEndsAStalledRequestWithoutBlockingTheLoop)
     EXPECT_EQ(request.error(), HttpRequest::Error::Timeout);
     EXPECT_FALSE(request.succeeded());
     EXPECT_EQ(request.status(), 0);
-    EXPECT_NE(request.error_text().find("timed out"), std::string::npos) << request.error_text();
+    EXPECT_NE(request.error_text().find("timed out after 300 ms"), std::string::npos) << request.error_text();
     EXPECT_GE(poll.elapsed_ms, 290.0);
     EXPECT_LT(poll.elapsed_ms, 4000.0);
     // No single poll waited for the server (the bound is loose: a busy machine may stall us).
@@ -201,6 +204,26 @@ TEST(Http, ResponseCapFailsBodiesThatGrowPastIt)
     }
 }
 
+// A cap of 0 accepts only an answer without a body.
+TEST(Http, ResponseCapOfZeroAcceptsOnlyAnEmptyBody)
+{
+    for (const char* body : {"", "x"}) {
+        SCOPED_TRACE(body);
+        LocalHttpServer server([&](const LocalHttpServer::Request&) { return answer(200, body); });
+        Http http;
+        HttpRequest request;
+        request.url = server.url();
+        request.max_response_bytes = 0;
+        ASSERT_TRUE(http.start(request));
+        poll_until_done(http, request);
+        ASSERT_TRUE(request.is_done());
+        EXPECT_EQ(request.succeeded(), !*body) << request.error_text();
+        if (*body) {
+            EXPECT_EQ(request.error(), HttpRequest::Error::TooLarge);
+        }
+    }
+}
+
 TEST(Http, RefusedConnectionAndHangUpFail)
 {
     LocalHttpServer hangs_up([](const LocalHttpServer::Request&) {
@@ -231,6 +254,127 @@ TEST(Http, RefusedConnectionAndHangUpFail)
         EXPECT_EQ(request.status(), 0);
         EXPECT_FALSE(request.error_text().empty());
         EXPECT_EQ(done, 1);
+    }
+}
+
+// The timeout reported is the one applied: the default for a value of 0 or less, and the
+// value at the start for a request whose timeout_ms changed while it ran.
+TEST(Http, TimeoutErrorsNameTheTimeoutApplied)
+{
+    LocalHttpServer server([](const LocalHttpServer::Request&) { return stall(3000); });
+    Http http;
+    for (long asked : {-5L, 0L}) {
+        HttpRequest request;
+        request.url = server.url();
+        request.timeout_ms = asked;
+        ASSERT_TRUE(http.start(request));
+        EXPECT_EQ(request.applied_timeout_ms(), HttpRequest::DEFAULT_TIMEOUT_MS) << asked;
+        http.cancel(request);
+    }
+    HttpRequest request;
+    request.url = server.url();
+    request.timeout_ms = 200;
+    ASSERT_TRUE(http.start(request));
+    request.timeout_ms = -5; // applies to the next start only
+    poll_until_done(http, request);
+    ASSERT_EQ(request.error(), HttpRequest::Error::Timeout);
+    EXPECT_NE(request.error_text().find("after 200 ms"), std::string::npos) << request.error_text();
+}
+
+// A bearer token that leaves unencrypted, or through a proxy the environment names, gets one
+// warning line per endpoint: the endpoint and the variable, never the token.
+TEST(Http, BearerTokenOutsideTlsOrThroughAnEnvironmentProxyIsWarnedOnce)
+{
+    const std::string token = "s3cret-token-value";
+    const char* proxy_variables[] = {"http_proxy", "https_proxy", "HTTPS_PROXY", "all_proxy",
+                                     "ALL_PROXY",  "no_proxy",    "NO_PROXY"};
+    struct SavedEnvironment {
+        std::vector<std::pair<std::string, std::optional<std::string>>> saved;
+        ~SavedEnvironment()
+        {
+            for (const auto& [name, value] : saved) {
+                if (value) {
+                    setenv(name.c_str(), value->c_str(), 1);
+                } else {
+                    unsetenv(name.c_str());
+                }
+            }
+        }
+    } environment;
+    for (const char* name : proxy_variables) {
+        const char* value = std::getenv(name);
+        environment.saved.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+        unsetenv(name);
+    }
+    const std::string port = std::to_string(LocalHttpServer::unused_port());
+    struct Case {
+        const char* name;
+        std::string url;
+        bool token;
+        std::vector<std::pair<const char*, const char*>> env;
+        const char* warning; // part of the one line, or nullptr for none
+    };
+    const Case cases[] = {
+        {"plain http", "http://127.0.0.1:" + port + "/decide", true, {}, "travels unencrypted (plain http)"},
+        {"plain http, no token", "http://127.0.0.1:" + port + "/", false, {}, nullptr},
+        {"https, no proxy", "https://127.0.0.1:" + port + "/", true, {}, nullptr},
+        {"https through https_proxy",
+         "https://127.0.0.1:" + port + "/",
+         true,
+         {{"https_proxy", "http://user:pw@127.0.0.1:9"}},
+         "passes through the proxy named by https_proxy"},
+        {"https through ALL_PROXY",
+         "https://127.0.0.1:" + port + "/",
+         true,
+         {{"ALL_PROXY", "socks5://127.0.0.1:9"}},
+         "proxy named by ALL_PROXY"},
+        {"https, exempt by no_proxy",
+         "https://127.0.0.1:" + port + "/",
+         true,
+         {{"https_proxy", "http://127.0.0.1:9"}, {"no_proxy", "localhost, 127.0.0.1"}},
+         nullptr},
+        {"plain http through http_proxy",
+         "http://127.0.0.1:" + port + "/",
+         true,
+         {{"http_proxy", "http://127.0.0.1:9"}},
+         "unencrypted (plain http), through the proxy named by http_proxy"},
+        {"an upper-case HTTP_PROXY is not curl's",
+         "https://127.0.0.1:" + port + "/",
+         true,
+         {{"HTTP_PROXY", "http://127.0.0.1:9"}},
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& [name, value] : c.env) {
+            setenv(name, value, 1);
+        }
+        Log::reset_once();
+        LogLines log;
+        for (int twice = 0; twice < 2; ++twice) {
+            Http http;
+            HttpRequest request;
+            request.method = "POST";
+            request.url = c.url;
+            if (c.token) {
+                request.headers = {"Content-Type: application/json", "authorization:  bearer " + token};
+            }
+            ASSERT_TRUE(http.start(request));
+            http.cancel(request);
+        }
+        for (const auto& [name, value] : c.env) {
+            unsetenv(name);
+        }
+        unsetenv("HTTP_PROXY");
+        if (!c.warning) {
+            EXPECT_TRUE(log.lines.empty()) << log.lines.front();
+            continue;
+        }
+        ASSERT_EQ(log.lines.size(), 1u);
+        EXPECT_NE(log.lines[0].find(c.warning), std::string::npos) << log.lines[0];
+        EXPECT_NE(log.lines[0].find("127.0.0.1:" + port), std::string::npos) << log.lines[0];
+        EXPECT_EQ(log.lines[0].find(token), std::string::npos) << log.lines[0];
+        EXPECT_EQ(log.lines[0].find("pw"), std::string::npos) << log.lines[0];
     }
 }
 
@@ -418,6 +562,13 @@ TEST(Http, TaskAwaitsTheAnswer)
     gone.reset();
     scheduler.run_frees();
     EXPECT_EQ(http.running(), 0u);
+}
+
+TEST(Http, LooksHostNamesUpWithoutBlocking)
+{
+    // A frame that starts a request to a host name must never wait on the resolver: this
+    // curl resolves on a thread of its own (its AsynchDNS feature).
+    EXPECT_TRUE(Http::resolves_names_asynchronously());
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <limits>
+#include <string>
 #include <string_view>
 
 namespace qm {
@@ -52,6 +53,62 @@ TEST(Json, ParseRefusesBrokenTextAndKeepsOrder)
     auto v = json::parse_object(R"({"z": 1, "a": 2, "m": 3})");
     ASSERT_TRUE(v);
     EXPECT_EQ(json::dump(*v), R"({"z":1,"a":2,"m":3})");
+}
+
+// A document nested too deep for the walks that follow a parse (copy, compare, dump) is
+// refused as text that does not parse; brackets inside strings are only text.
+TEST(Json, ParseRefusesNestingDeeperThanTheLimit)
+{
+    auto arrays = [](int depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+    auto objects = [](int depth) {
+        std::string open, close;
+        for (int i = 0; i < depth; ++i) {
+            open += "{\"a\":";
+            close += "}";
+        }
+        return open + "1" + close;
+    };
+    struct Case {
+        const char* name;
+        std::string text;
+        bool parses;
+    };
+    const std::string brackets_in_text = "\"" + std::string(100000, '[') + "\"";
+    const Case cases[] = {
+        {"arrays at the limit", arrays(json::MAX_DEPTH), true},
+        {"arrays one past the limit", arrays(json::MAX_DEPTH + 1), false},
+        {"arrays 100,000 deep", arrays(100000), false},
+        {"arrays 100,000 deep, never closed", std::string(100000, '['), false},
+        {"objects at the limit", objects(json::MAX_DEPTH), true},
+        {"objects 100,000 deep", objects(100000), false},
+        {"mixed, 100,000 deep", "{\"room\":" + arrays(50000) + std::string(50000, '[') + "}", false},
+        {"a deep value under a save's key", "{\"version\":4,\"room\":" + arrays(100000) + "}", false},
+        {"brackets inside a string", "[" + brackets_in_text + "]", true},
+        {"an escaped quote does not end the string", "[\"\\\"" + std::string(1000, '{') + "\"]", true},
+        {"wide rather than deep",
+         "[" +
+             [] {
+                 std::string s;
+                 for (int i = 0; i < 10000; ++i)
+                     s += i ? ",[[1]]" : "[[1]]";
+                 return s;
+             }() +
+             "]",
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto parsed = json::parse(c.text);
+        EXPECT_EQ(parsed.has_value(), c.parses);
+        EXPECT_EQ(json::parse_object(c.text).has_value(), c.parses && !c.text.empty() && c.text[0] == '{');
+        if (parsed) {
+            EXPECT_EQ(json::parse(json::dump(*parsed)), parsed);
+        }
+    }
+    EXPECT_TRUE(json::nests_within("1", 0));
+    EXPECT_FALSE(json::nests_within("[]", 0));
+    EXPECT_TRUE(json::nests_within("[[]]", 2));
+    EXPECT_FALSE(json::nests_within("[[]]", 1));
 }
 
 TEST(Json, Utf8LimitsCountCodePoints)

@@ -12,9 +12,12 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <limits>
 #include <string>
@@ -669,6 +672,8 @@ TEST_F(StateModelSave, LoadClampsNumbersAndRooms)
         {R"("room": 5)", [](const StateModel& s) { return s.last_room == "counter"; }},
         {R"("room": null)", [](const StateModel& s) { return s.last_room == "counter"; }},
         {R"("room": ["archive"])", [](const StateModel& s) { return s.last_room == "counter"; }},
+        {R"("room": [[[[["archive"]]]]])", [](const StateModel& s) { return s.last_room == "counter"; }},
+        {R"("room": {"name": "archive"})", [](const StateModel& s) { return s.last_room == "counter"; }},
         {R"("auditions": {"b:true": {"seconds": 9, "position": -1}})",
          [](const StateModel& s) {
              return s.auditions.find("b:true") && *s.auditions.find("b:true") == StateModel::Audition{6.0, 0.0};
@@ -801,6 +806,104 @@ TEST_F(StateModelSave, FailedSaveAnswersFalseWithOneLine)
     EXPECT_FALSE(fs::exists(missing_folder.parent_path()));
     EXPECT_TRUE(fs::is_directory(file("a folder.json")));
     EXPECT_FALSE(fs::exists(file("a folder.json.tmp"))) << "a failed write leaves no temporary file";
+}
+
+// A value nested far deeper than any save (a 200 KB file under "room", or elsewhere) is
+// refused with the loader's one line: the title's probe and continue go on.
+TEST_F(StateModelSave, DeeplyNestedValuesAreRefusedWithOneLine)
+{
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    const std::string texts[] = {
+        R"({"version": 4, "room": )" + deep + "}",
+        R"({"version": 4, "room": "archive", "flags": {"parcel": )" + deep + "}}",
+        R"({"version": 4, "observations": {"pause": {"title": )" + deep + "}}}",
+        deep,
+    };
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text.substr(0, 60));
+        put("chapter_demo.json", text);
+        StateModel s = full_campaign();
+        logged.clear();
+        EXPECT_FALSE(s.load_game());
+        EXPECT_TRUE(s == full_campaign());
+        ASSERT_EQ(logged.size(), 1u);
+        EXPECT_NE(logged[0].find("not a valid campaign save"), std::string::npos) << logged[0];
+        EXPECT_EQ(bytes("chapter_demo.json"), text);
+    }
+}
+
+// A save that is there but cannot be read gets one line saying why, and the next save moves
+// it aside instead of replacing it.
+TEST_F(StateModelSave, UnreadableSaveIsKeptAside)
+{
+    StateModel previous = reach(Stage::DayTwo);
+    ASSERT_TRUE(previous.save_game());
+    fs::resize_file(file("chapter_demo.json"), StateModel::SAVE_MAX_BYTES + 1);
+    logged.clear();
+    StateModel s;
+    EXPECT_FALSE(s.load_game());
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_NE(logged[0].find("over the size cap"), std::string::npos) << logged[0];
+    EXPECT_NE(logged[0].find(file("chapter_demo.json").string()), std::string::npos) << logged[0];
+
+    logged.clear();
+    StateModel next = full_campaign();
+    ASSERT_TRUE(next.save_game());
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_NE(logged[0].find(file("chapter_demo.json.unreadable").string()), std::string::npos) << logged[0];
+    EXPECT_EQ(fs::file_size(file("chapter_demo.json.unreadable")), StateModel::SAVE_MAX_BYTES + 1);
+    StateModel back;
+    ASSERT_TRUE(back.load_game());
+    EXPECT_TRUE(back == next);
+}
+
+// Links planted at the temporary name save after save never carry a write outside the data
+// folder.
+TEST_F(StateModelSave, LinkAtTheTemporaryNameIsNeverWrittenThrough)
+{
+    const fs::path outside = folder.parent_path().parent_path() / ("qm-outside-" + std::to_string(::getpid()));
+    fs::create_directories(outside);
+    struct Remove {
+        fs::path p;
+        ~Remove() { fs::remove_all(p); }
+    } cleanup{outside};
+    {
+        std::ofstream(outside / "victim") << "outside";
+    }
+    StateModel s = full_campaign();
+    for (int i = 0; i < 100; ++i) {
+        fs::remove(file("chapter_demo.json.tmp"));
+        fs::create_symlink(i % 2 ? outside / "victim" : outside / ("new " + std::to_string(i)),
+                           file("chapter_demo.json.tmp"));
+        s.hints_used = i;
+        ASSERT_TRUE(s.save_game()) << i;
+        StateModel back;
+        ASSERT_TRUE(back.load_game());
+        EXPECT_EQ(back.hints_used, i);
+    }
+    std::string victim;
+    ASSERT_TRUE(SafeFile::read(outside / "victim", victim));
+    EXPECT_EQ(victim, "outside");
+    EXPECT_EQ(std::distance(fs::directory_iterator(outside), fs::directory_iterator()), 1);
+}
+
+// Without a data folder the line names why.
+TEST_F(StateModelSave, NoDataFolderNamesTheCause)
+{
+    const std::string xdg = std::getenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+    const std::string saved_home = home ? home : "";
+    setenv("XDG_DATA_HOME", "relative/data", 1);
+    unsetenv("HOME");
+    logged.clear();
+    EXPECT_FALSE(full_campaign().save_game());
+    setenv("XDG_DATA_HOME", xdg.c_str(), 1);
+    if (home)
+        setenv("HOME", saved_home.c_str(), 1);
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_NE(logged[0].find("XDG_DATA_HOME is a relative path"), std::string::npos) << logged[0];
+    EXPECT_NE(logged[0].find("HOME is unset"), std::string::npos) << logged[0];
+    EXPECT_FALSE(fs::exists("relative"));
 }
 
 TEST_F(StateModelSave, SaveWritesSaneListeningProgress)

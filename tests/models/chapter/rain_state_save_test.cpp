@@ -10,12 +10,16 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <random>
+#include <chrono>
+#include <thread>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -587,6 +591,30 @@ TEST(RainStateSave, InvalidUtf8FromAnywhereIsWrittenReplaced)
     EXPECT_EQ(std::next(back.notes.begin())->second, "\xEF\xBF\xBD\xEF\xBF\xBD");
 }
 
+// Without a data folder the save's line names why, and nothing is written anywhere.
+TEST(RainStateSave, NoDataFolderNamesTheCause)
+{
+    const std::string xdg = std::getenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+    const std::string saved_home = home ? home : "";
+    std::vector<std::string> lines;
+    Log::set_sink([&](LogLevel, std::string_view line) { lines.emplace_back(line); });
+    setenv("XDG_DATA_HOME", "relative", 1);
+    unsetenv("HOME");
+    RainState m;
+    EXPECT_FALSE(m.save());
+    EXPECT_FALSE(m.load_save());
+    setenv("XDG_DATA_HOME", xdg.c_str(), 1);
+    if (home)
+        setenv("HOME", saved_home.c_str(), 1);
+    Log::set_sink({});
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("chapter save failed: no data folder: XDG_DATA_HOME is a relative path and HOME is unset"),
+              std::string::npos)
+        << lines[0];
+    EXPECT_FALSE(fs::exists("relative"));
+}
+
 class RainStateBackup : public testing::Test {
 protected:
     void SetUp() override
@@ -740,59 +768,242 @@ TEST_F(RainStateBackup, PreviousFileIsKeptOnlyWhenItIsGood)
     }
 }
 
+// A cut before the rename leaves the last save; a cut in the backup steps costs only the
+// backup (the save is written, the old backup stays); each gives one line.
 TEST_F(RainStateBackup, WriteCutAtEveryStepLeavesALoadableState)
 {
     struct Case {
         SafeFile::Step step;
+        bool saved;               // what save answers
         const char* file_after;   // what loading gives afterwards
         const char* backup_after; // what the backup holds
     };
     const Case cases[] = {
-        {SafeFile::Step::WriteTemp, "B", "A"},   {SafeFile::Step::SyncTemp, "B", "A"},
-        {SafeFile::Step::BackupWrite, "B", "A"}, {SafeFile::Step::BackupRename, "B", "A"},
-        {SafeFile::Step::Rename, "B", "B"},      {SafeFile::Step::SyncFolder, "C", "B"},
+        {SafeFile::Step::WriteTemp, false, "B", "A"},  {SafeFile::Step::SyncTemp, false, "B", "A"},
+        {SafeFile::Step::BackupWrite, true, "C", "A"}, {SafeFile::Step::BackupRename, true, "C", "A"},
+        {SafeFile::Step::Rename, false, "B", "B"},     {SafeFile::Step::SyncFolder, false, "C", "B"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.step));
         fs::remove(target);
         fs::remove(backup);
         saved("A");
         RainState b = saved("B");
         const std::string b_bytes = slurp(target);
-        std::vector<std::string> errors;
+        std::vector<std::string> lines;
+        Log::reset_once();
         Log::set_sink([&](LogLevel level, std::string_view line) {
-            if (level == LogLevel::Error)
-                errors.emplace_back(line);
+            if (level >= LogLevel::Warning)
+                lines.emplace_back(line);
         });
         SafeFile::set_cut_hook([&](SafeFile::Step s) { return s != c.step; });
         b.notes["state"] = "C";
-        EXPECT_FALSE(b.save()) << static_cast<int>(c.step);
+        EXPECT_EQ(b.save(), c.saved);
         SafeFile::set_cut_hook({});
         Log::set_sink({});
-        EXPECT_EQ(errors.size(), 1u) << static_cast<int>(c.step);
-        if (std::string(c.file_after) == "B") {
-            EXPECT_EQ(slurp(target), b_bytes) << static_cast<int>(c.step);
+        ASSERT_EQ(lines.size(), 1u);
+        if (c.saved) {
+            EXPECT_NE(lines[0].find("without its backup"), std::string::npos) << lines[0];
         }
+        if (std::string(c.file_after) == "B") {
+            EXPECT_EQ(slurp(target), b_bytes);
+        }
+        EXPECT_FALSE(fs::exists(fs::path(target) += ".tmp"));
+        EXPECT_FALSE(fs::exists(fs::path(backup) += ".tmp"));
 
         RainState m;
-        ASSERT_TRUE(m.load_save()) << static_cast<int>(c.step);
-        EXPECT_EQ(tag_of(m), c.file_after) << static_cast<int>(c.step);
+        ASSERT_TRUE(m.load_save());
+        EXPECT_EQ(tag_of(m), c.file_after);
         auto parsed = json::parse(slurp(backup));
         ASSERT_TRUE(parsed);
-        EXPECT_EQ((*parsed)["notes"]["state"], c.backup_after) << static_cast<int>(c.step);
+        EXPECT_EQ((*parsed)["notes"]["state"], c.backup_after);
 
         // The next save goes through whatever the cut left behind.
         m.notes["state"] = "D";
-        ASSERT_TRUE(m.save()) << static_cast<int>(c.step);
+        ASSERT_TRUE(m.save());
         RainState d;
         ASSERT_TRUE(d.load_save());
         EXPECT_EQ(tag_of(d), "D");
     }
 }
 
+// A value nested far deeper than any save (a 200 KB file) is refused as damaged with one
+// line, in the file and in the backup alike; the other file still loads, nothing is written.
+TEST_F(RainStateBackup, DeeplyNestedValuesAreRefusedWithOneLine)
+{
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    std::string deep_save = json::dump(good_save());
+    deep_save.insert(deep_save.size() - 1, ",\"climax\":" + deep);
+    struct Case {
+        const char* name;
+        bool deep_file, deep_backup;
+        const char* loads; // the tag loaded, or nullptr
+        std::size_t lines;
+    };
+    const Case cases[] = {
+        {"deep file", true, false, "A", 1},
+        {"deep backup", false, true, "B", 0},
+        {"deep backup, no file", false, true, nullptr, 1},
+        {"both deep", true, true, nullptr, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(target);
+        fs::remove(backup);
+        saved("A");
+        saved("B");
+        if (c.deep_file)
+            spill(target, deep_save);
+        if (c.deep_backup)
+            spill(backup, "{\"version\":2,\"room\":" + deep + "}");
+        if (!c.loads && !c.deep_file)
+            fs::remove(target);
+        const auto before = folder_snapshot(target.parent_path());
+        std::vector<std::string> lines;
+        Log::set_sink([&](LogLevel, std::string_view line) { lines.emplace_back(line); });
+        RainState m;
+        const bool loaded = m.load_save();
+        Log::set_sink({});
+        EXPECT_EQ(loaded, c.loads != nullptr);
+        if (c.loads) {
+            EXPECT_EQ(tag_of(m), c.loads);
+        }
+        ASSERT_EQ(lines.size(), c.lines);
+        for (const std::string& line : lines)
+            EXPECT_NE(line.find("damaged or foreign"), std::string::npos) << line;
+        EXPECT_EQ(folder_snapshot(target.parent_path()), before);
+    }
+}
+
+// A main save that is there but cannot be read is no damaged file: one line says why, the
+// backup is resumed, and the next save moves the file aside before writing a new one.
+TEST_F(RainStateBackup, UnreadableFileIsKeptAsideAndTheBackupResumed)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make_unreadable;
+        const char* reason;
+    };
+    std::vector<Case> cases = {
+        {"over the size cap", [](const fs::path& p) { fs::resize_file(p, RainState::MAX_BYTES + 1); },
+         "over the size cap"},
+    };
+    // The superuser reads everything: the permission case needs an ordinary user.
+    if (::geteuid() != 0)
+        cases.push_back(
+            {"no permission", [](const fs::path& p) { fs::permissions(p, fs::perms::none); }, "no permission"});
+    const fs::path aside = fs::path(target) += ".unreadable";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(target);
+        fs::remove(backup);
+        fs::remove(aside);
+        saved("A");
+        saved("B");
+        c.make_unreadable(target);
+        struct stat kept;
+        ASSERT_EQ(::stat(target.c_str(), &kept), 0);
+
+        std::vector<std::string> lines;
+        Log::set_sink([&](LogLevel, std::string_view line) { lines.emplace_back(line); });
+        RainState m;
+        ASSERT_TRUE(m.load_save());
+        EXPECT_EQ(tag_of(m), "A");
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find(target.string()), std::string::npos) << lines[0];
+        EXPECT_NE(lines[0].find(c.reason), std::string::npos) << lines[0];
+        EXPECT_EQ(lines[0].find("damaged"), std::string::npos) << lines[0];
+
+        lines.clear();
+        m.notes["state"] = "C";
+        ASSERT_TRUE(m.save());
+        Log::set_sink({});
+        // The unreadable file is the same file, under a name that says what it is.
+        struct stat moved;
+        ASSERT_EQ(::stat(aside.c_str(), &moved), 0);
+        EXPECT_EQ(moved.st_ino, kept.st_ino);
+        EXPECT_EQ(moved.st_size, kept.st_size);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find(aside.string()), std::string::npos) << lines[0];
+        EXPECT_NE(lines[0].find(c.reason), std::string::npos) << lines[0];
+        // A new main file, and the good backup kept.
+        RainState back;
+        ASSERT_TRUE(back.load_save());
+        EXPECT_EQ(tag_of(back), "C");
+        auto parsed = json::parse(slurp(backup));
+        ASSERT_TRUE(parsed);
+        EXPECT_EQ((*parsed)["notes"]["state"], "A");
+    }
+}
+
+// When the backup's name is taken by a folder, every save still writes the file (one line
+// says the backup is not kept), and a restart resumes the latest state.
+TEST_F(RainStateBackup, BackupNameTakenByAFolderStillSaves)
+{
+    saved("A");
+    fs::create_directories(fs::path(backup) / "inside");
+    std::vector<std::string> lines;
+    Log::reset_once();
+    Log::set_sink([&](LogLevel, std::string_view line) { lines.emplace_back(line); });
+    RainState m;
+    ASSERT_TRUE(m.load_save());
+    for (int i = 0; i < 50; ++i) {
+        m.notes["state"] = "S" + std::to_string(i);
+        ASSERT_TRUE(m.save()) << i;
+    }
+    Log::set_sink({});
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find(backup.string()), std::string::npos) << lines[0];
+    EXPECT_TRUE(fs::is_directory(fs::path(backup) / "inside"));
+    EXPECT_FALSE(fs::exists(fs::path(target) += ".tmp"));
+    RainState restarted;
+    ASSERT_TRUE(restarted.load_save());
+    EXPECT_EQ(tag_of(restarted), "S49");
+}
+
+// Links planted at the save's temporary names, and at the backup's, again and again through
+// a long session: nothing outside the data folder is written, and every save is correct.
+TEST_F(RainStateBackup, LinksAtTheTemporaryNamesAreNeverWrittenThrough)
+{
+    const fs::path outside = target.parent_path().parent_path().parent_path() /
+                             ("qm-outside-" + std::to_string(::getpid()));
+    fs::create_directories(outside);
+    struct Remove {
+        fs::path p;
+        ~Remove() { fs::remove_all(p); }
+    } cleanup{outside};
+    const fs::path victim = outside / "victim";
+    spill(victim, "outside");
+    const fs::path links[] = {fs::path(target) += ".tmp", fs::path(backup) += ".tmp"};
+    RainState m;
+    ASSERT_TRUE(m.save());
+    for (int i = 0; i < 300; ++i) {
+        for (const fs::path& link : links) {
+            fs::remove(link);
+            fs::create_symlink(i % 2 ? victim : outside / ("new " + std::to_string(i)), link);
+        }
+        m.remember_event("room", "第 " + std::to_string(i) + " 次保存");
+        if (i % 10 == 9) {
+            RainState back;
+            ASSERT_TRUE(back.load_save()) << i;
+            ASSERT_EQ(back.event_log, m.event_log) << i;
+        }
+    }
+    EXPECT_EQ(slurp(victim), "outside");
+    EXPECT_EQ(folder_snapshot(outside).size(), 1u);
+    EXPECT_FALSE(fs::is_symlink(target));
+}
+
 // A child saves in a loop, reporting each finished save on a pipe, and is killed at a random
 // moment; the save on disk must then be the last finished one or the one in progress.
+//
+// The moments are drawn from the length of one save as this build takes it, measured on the
+// child's own reports in every round: a sanitizer build saves many times slower than a
+// release build, and kills drawn from a fixed span would then all land in the same part of
+// a save.
 TEST_F(RainStateBackup, SurvivesSigkillAtRandomMoments)
 {
+    using Clock = std::chrono::steady_clock;
     {
         RainState first;
         for (int i = 0; i < 300; ++i)
@@ -802,10 +1013,18 @@ TEST_F(RainStateBackup, SurvivesSigkillAtRandomMoments)
         ASSERT_TRUE(first.save());
     }
     std::mt19937 rng(6);
-    std::uniform_int_distribution<int> delay_us(0, 8000);
+    std::uniform_real_distribution<double> moment(0.0, 1.0);
+    constexpr int ROUNDS = 200;
+    // Rounds added, one at a time, while too few kills have landed inside a write: each still
+    // checks everything.
+    constexpr int EXTRA_ROUNDS_MAX = 400;
+    constexpr int MID_WRITE_WANTED = 3;
+    constexpr int TIMED_SAVES = 1; // saves timed in each round before the kill
     long last_seen = 0;
     int cut_mid_write = 0; // kills that left a temporary file behind
-    for (int round = 0; round < 200; ++round) {
+    int rounds = 0;
+    for (; rounds < ROUNDS || (cut_mid_write < MID_WRITE_WANTED && rounds < ROUNDS + EXTRA_ROUNDS_MAX); ++rounds) {
+        const int round = rounds;
         RainState start;
         ASSERT_TRUE(start.load_save()) << "round " << round;
         const long from = std::stol(start.notes.at("counter"));
@@ -824,11 +1043,16 @@ TEST_F(RainStateBackup, SurvivesSigkillAtRandomMoments)
             }
         }
         close(fds[1]);
-        // Once the child is in its loop, a random moment is almost always inside a save.
+        // The child is in its loop once its first save is reported; the next few give the
+        // length of one save, and a moment drawn within that length falls anywhere in a save.
         long finished = from, n = 0;
         ASSERT_EQ(read(fds[0], &n, sizeof n), static_cast<ssize_t>(sizeof n)) << "round " << round;
+        const Clock::time_point first_report = Clock::now();
+        for (int i = 0; i < TIMED_SAVES; ++i)
+            ASSERT_EQ(read(fds[0], &n, sizeof n), static_cast<ssize_t>(sizeof n)) << "round " << round;
+        const auto one_save = (Clock::now() - first_report) / TIMED_SAVES;
         finished = n;
-        usleep(static_cast<useconds_t>(delay_us(rng)));
+        std::this_thread::sleep_for(std::chrono::duration_cast<Clock::duration>(one_save * moment(rng)));
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
@@ -856,7 +1080,9 @@ TEST_F(RainStateBackup, SurvivesSigkillAtRandomMoments)
         last_seen = now;
     }
     // Some kills must have landed between writing the temporary file and the rename.
-    EXPECT_GT(cut_mid_write, 0);
+    EXPECT_GE(cut_mid_write, MID_WRITE_WANTED) << "after " << rounds << " rounds";
+    RecordProperty("rounds", rounds);
+    RecordProperty("kills_mid_write", cut_mid_write);
 }
 
 } // namespace

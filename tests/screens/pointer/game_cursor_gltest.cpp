@@ -232,6 +232,34 @@ TEST_F(CursorLook, RotatingArcTurnsWithTheClock)
     EXPECT_NEAR(moved, 0.6f, 0.3f);
 }
 
+// A 1280×720 render buffer stretched over a 4:3 window: the root's scale differs per axis,
+// and the pointer's ring is still a circle on the screen, not an ellipse.
+TEST_F(CursorLook, RingsStayRoundUnderAnUnevenStretch)
+{
+    host->preferences->reduced_motion = true; // the ring sits on the point
+    auto* spot = host->overlay->add<Control>();
+    spot->set_rect(Rect2(500, 300, 200, 200));
+    spot->set_meta("cursor_kind", std::string("record"));
+    app->set_window_size(1280, 960);
+    step(2);
+    ASSERT_NEAR(host->root->scale().x, 1.0f, 1e-4);
+    ASSERT_NEAR(host->root->scale().y, 0.75f, 1e-4);
+    const Vec2 at = host->root->to_viewport(Vec2(600, 400));
+    rest_at(at);
+    step();
+    ASSERT_EQ(host->game_cursor->mode, "record");
+    Image shown = *app->capture_window(); // the stretched picture, as on the screen
+    if (const char* dir = std::getenv("QM_CAPTURE_DIR"))
+        shown.save_png(std::string(dir) + "/cursor-uneven.png");
+    const Vec2 centre = app->stretch_transform().apply(at);
+    // Radius 13 design units, one design unit being one window pixel here.
+    const float pi = 3.14159265f;
+    for (float a : {0.0f, pi / 2, pi, -pi / 2, pi / 4, 3 * pi / 4})
+        EXPECT_GT(on_ring(shown, centre, 13, a), 0.4f) << "on the circle at " << a;
+    for (float a : {pi / 2, -pi / 2})
+        EXPECT_LT(on_ring(shown, centre, 17.3f, a), 0.15f) << "no ellipse drawn out at " << a;
+}
+
 TEST_F(CursorLook, ClickPulseRing)
 {
     host->preferences->reduced_motion = true;

@@ -121,21 +121,80 @@ TEST_F(WorldFrames, ArchiveDoorLampTurnsGreenWithTheLift)
     EXPECT_FALSE(near(probe(open_, 1084, 200), lift_spot, 2.0f / 255));
 }
 
+// Each room and the memory, alone over a hidden window backdrop (which would otherwise fill
+// every pixel whatever the world painted), probed where their pieces lie: the ground to the
+// corners, the rain window's glass, the desk from its top down, and the memory picture.
 TEST_F(WorldFrames, RoomsAndMemory)
 {
+    host->preferences->reduced_motion = true; // rain and lamp light stand still
+    Control* backdrop = host->find_child("AdaptiveFrame", false);
+    ASSERT_NE(backdrop, nullptr);
+    backdrop->hide();
     world->show_mechanisms = true;
     world->personal_motive = true;
     bare_world();
-    for (const char* scene : {"counter", "workbench", "memory"}) {
-        world->scene_id = scene;
-        Image shot = frame(scene);
-        // The ground or picture reaches the corners of the window.
-        for (auto [x, y] : {std::pair{1, 1}, std::pair{1278, 718}})
-            EXPECT_GT(probe(shot, x, y).a, 0.99f) << scene;
+    struct Probe {
+        Vec2 at;
+        Color color;
+        const char* piece;
+    };
+    const Color desk = Color::hex("#33261d"), ground = Color::hex("#142127");
+    struct Case {
+        const char* scene;
+        int day;
+        std::vector<Probe> probes;
+    };
+    const Case cases[] = {
+        {"counter",
+         1,
+         {{{1, 1}, ground, "the ground in the top left corner"},
+          {{1278, 1}, ground, "the ground in the top right corner"},
+          {{100, 130}, WorldView::glass_color(1), "the rain window's glass"},
+          {{100, 436}, ground, "the wall just above the counter's desk top at 444"},
+          {{1200, 660}, desk, "the desk"}}},
+        {"counter", 2, {{{100, 130}, WorldView::glass_color(2), "the glass of the second day"}}},
+        {"workbench",
+         1,
+         {{{100, 130}, WorldView::glass_color(1), "the rain window's glass"},
+          {{100, 436}, desk, "the workbench's desk from 427"},
+          {{1278, 1}, ground, "the ground in the corner"}}},
+    };
+    for (const auto& c : cases) {
+        world->scene_id = c.scene;
+        world->day = c.day;
+        Image shot = frame(std::string(c.scene) + "-day" + std::to_string(c.day));
+        for (const auto& p : c.probes)
+            EXPECT_TRUE(near(probe(shot, int(p.at.x), int(p.at.y)), p.color, 10.0f / 255))
+                << c.scene << ": " << p.piece;
     }
-    world->scene_id = "counter";
-    world->day = 2;
-    frame("counter-day2");
+    world->day = 1;
+
+    // The memory: the picture, tinted, covers the whole visible area (stretched twice here).
+    world->scene_id = "memory";
+    Image shot = frame("memory");
+    auto picture = host->resources().image(WorldView::MEMORY_PICTURE);
+    ASSERT_TRUE(picture && picture->width() == 640 && picture->height() == 360);
+    const Color tint(0.87f, 0.82f, 0.71f, 1.0f);
+    int checked = 0;
+    for (int y = 1; y < 360; y += 29)
+        for (int x = 1; x < 640; x += 37) {
+            Color c = probe(*picture, x, y);
+            bool flat = true;
+            for (int dy = -1; dy <= 1 && flat; ++dy)
+                for (int dx = -1; dx <= 1 && flat; ++dx)
+                    flat = x + dx >= 0 && y + dy >= 0 && x + dx < 640 && y + dy < 360 &&
+                           probe(*picture, x + dx, y + dy) == c;
+            if (!flat)
+                continue;
+            ++checked;
+            // The faint beams may lighten it a little.
+            EXPECT_TRUE(near(probe(shot, 2 * x, 2 * y), c * tint, 8.0f / 255)) << x << "," << y;
+        }
+    EXPECT_GT(checked, 20);
+    for (auto [x, y] : {std::pair{1, 1}, std::pair{1278, 718}}) {
+        Color corner = probe(shot, x, y);
+        EXPECT_GT(corner.r + corner.g + corner.b, 0.05f) << "the picture reaches the corner " << x;
+    }
 }
 
 TEST_F(WorldFrames, JournalLinksTwoChosenCards)
@@ -169,16 +228,42 @@ TEST_F(WorldFrames, NeedleCaseCoversTheFineNeedleUntilFound)
     EXPECT_GT(lining.r, lid.r + 0.15f);
 }
 
+// Each backdrop with its pieces, against the same page with the backdrop hidden: where the
+// backdrops place a piece the frame differs.
 TEST_F(WorldFrames, MoreBackdrops)
 {
-    for (const char* kind : {"musicbox", "photo", "archive_record", "ledger", "parcel", "settings"}) {
-        PageArt* art = page(kind);
+    struct Case {
+        const char* kind;
+        std::vector<Vec2> pieces; // design units, on lighter parts of the pieces
+        float min_change;         // summed channels
+    };
+    const Case cases[] = {
+        {"musicbox", {{640, 450}, {300, 300}}, 0.3f},
+        {"photo", {{440, 365}}, 0.3f},
+        {"archive_record", {{594, 335}}, 0.3f},
+        {"ledger", {{634, 376}}, 0.3f},
+        {"parcel", {{610, 360}}, 0.3f},
+        {"ending", {{389, 348}, {556, 404}}, 0.3f},
+        {"needles", {{640, 375}}, 0.3f},
+        {"next_record", {{390, 390}}, 0.3f},
+        {"settings", {{1190, 85}}, 0.03f},
+    };
+    for (const auto& c : cases) {
+        PageArt* art = page(c.kind);
         ASSERT_NE(art, nullptr);
         art->core_progress = 0.6f;
         art->file_progress = 1.0f;
         art->note_name = "雨夜";
         step(2);
-        frame(std::string("page-") + kind);
+        Image with = frame(std::string("page-") + c.kind);
+        art->hide();
+        Image without = frame(std::string("page-") + c.kind + "-bare");
+        for (Vec2 piece : c.pieces) {
+            Vec2 at = art->to_viewport(piece);
+            Color a = probe(with, int(at.x), int(at.y)), b = probe(without, int(at.x), int(at.y));
+            float change = std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b);
+            EXPECT_GT(change, c.min_change) << c.kind << " at " << piece.x << "," << piece.y;
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -83,4 +84,36 @@ TEST(Art, TheTiedBellDiffersOnlyBelowTheDome)
         }
     EXPECT_TRUE(top_same);
     EXPECT_TRUE(bottom_differs);
+}
+
+TEST(Art, TheTurntablesLabelIsWhereTheOpeningTurnsItsMark)
+{
+    // The record label is the reddish patch around art (150.5, 243), design (301, 486): about
+    // 23 × 6 art pixels, a circle seen at a slant, inside the turntable's hotspot.
+    PixelCanvas room = paint_room();
+    auto reddish = [](Rgba p) { return p.r > p.g + 40 && p.r > p.b + 40; };
+    int left = 1000, right = -1, top = 1000, bottom = -1;
+    // Searched on the record (dark vinyl round the label), clear of the lit wood.
+    auto on_record = [](int x, int y) {
+        float dx = (x + 0.5f - 150.5f) / 36.0f, dy = (y + 0.5f - 243.0f) / 9.0f;
+        return dx * dx + dy * dy <= 1.0f;
+    };
+    for (int y = 230; y < 256; ++y)
+        for (int x = 110; x < 192; ++x)
+            if (on_record(x, y) && reddish(room.get(x, y))) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    ASSERT_GE(right, 0);
+    EXPECT_NEAR((left + right + 1) / 2.0, 150.5, 1.0);
+    EXPECT_NEAR((top + bottom + 1) / 2.0, 243.0, 1.0);
+    EXPECT_NEAR(right - left + 1, 23, 2);
+    EXPECT_NEAR(bottom - top + 1, 6, 1);
+    // Inside "查看唱机" (100, 445, 422, 151 in design units).
+    EXPECT_GE(left, 50);
+    EXPECT_LE(right, 261);
+    EXPECT_GE(top, 223);
+    EXPECT_LE(bottom, 297);
 }
