@@ -47,6 +47,10 @@ void RainChapter::build_view(const std::string& target)
         file_ui();
     else if (target == "ending")
         ending_ui();
+    else if (target == "shelf")
+        shelf_ui();
+    else if (target == "repair")
+        repair_ui();
 }
 
 void RainChapter::mount_cues(const std::string&) {}

@@ -38,7 +38,8 @@ TEST_F(GestureLayer, MountedOnTheHandPlayedViewsBelowTheirControls)
     };
     const Case cases[] = {
         {"box", {"lifted", "parcel"}, true},
-        {"repair", {"lifted", "parcel"}, true},
+        {"repair", {"lifted", "parcel", "second"}, true},
+        {"repair", {"lifted", "parcel"}, false}, // the shelf stands in for it
         {"file", {"lifted", "parcel", "tag", "filed"}, true},
         {"shelf", {"lifted", "parcel"}, false},
         {"shelf", {"lifted", "parcel", "box", "score"}, true},
@@ -49,7 +50,8 @@ TEST_F(GestureLayer, MountedOnTheHandPlayedViewsBelowTheirControls)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.view) + (c.mounted ? " with" : " without"));
         new_controller();
-        open_view(c.view, c.flags);
+        fresh(c.flags);
+        rain().show(c.view);
         frames(1);
         ASSERT_EQ(layers().size(), c.mounted ? 1u : 0u);
         if (!c.mounted)
@@ -226,7 +228,9 @@ TEST_F(GestureLayer, PressAndReleaseByView)
     const Case cases[] = {
         {"box", {"lifted", "parcel"}, BOX_FACE, -1, -1},
         {"repair", {"lifted", "parcel", "second", "loosened"}, Vec2(640, 330), -1, -1},
-        {"shelf", {"lifted", "parcel", "box", "score"}, Vec2(535, 380), -1, -1},
+        {"repair", {"lifted", "parcel", "second", "loosened"}, Vec2(829, 305), 0, 0}, // tray piece 0
+        {"shelf", {"lifted", "parcel", "box", "score"}, Vec2(535, 380), 0, 0},
+        {"shelf", {"lifted", "parcel", "box", "score"}, Vec2(590, 380), -1, -1}, // between slots 0 and 1
         {"file", {"lifted", "parcel", "tag", "filed"}, RECORD, 0, -1},
         {"file", {"lifted", "parcel", "tag", "filed"}, Vec2(300, 200), -1, -1},
         {"file", {"lifted", "parcel", "tag", "filed"}, Vec2(619, 395), 0, -1},

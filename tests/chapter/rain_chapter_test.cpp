@@ -184,6 +184,7 @@ TEST_F(Chapter, PageIdAndSerialPerView)
     rain().model.mark("filed");
     rain().model.mark("parcel"); // every gate open, the player's too
     rain().model.mark("joined"); // and the memory's
+    rain().model.mark("second"); // and the bench's
     for (const std::string& name : EVERY_VIEW) {
         SCOPED_TRACE(name);
         long long before = host->page_serial;
@@ -267,6 +268,7 @@ TEST_F(Chapter, HistoryKeepsTheLastTwelveAndRoomClearsIt)
     fresh_room();
     rain().model.mark("parcel"); // the player opens once the parcel is
     rain().model.mark("joined"); // the memory once the sides are joined
+    rain().model.mark("second"); // the bench once the second record is out
     const std::vector<std::string> walk = {"parcel", "box",   "cabinet", "shelf",  "repair", "player", "memory",
                                            "bell",   "photo", "letter",  "ledger", "box",    "shelf",  "photo"};
     for (const std::string& v : walk)
@@ -590,7 +592,7 @@ TEST_F(Chapter, ViewsShowTheirFrame)
     EXPECT_EQ(painter->chapter->phase, 1.0);
 
     rain().show("shelf");
-    EXPECT_EQ(rain().guide->text(), rain().model.objective()) << "a view without a builder keeps the objective";
+    EXPECT_EQ(rain().guide->text(), "书脊线条未连通，先从旧柜中获取谱纸线索") << "the shelf's builder replaces it too";
     rain().show("room");
     EXPECT_NE(label_with("第一章，雨停以前"), nullptr);
     EXPECT_EQ(button_with("返回"), nullptr) << "no back button in the room";
@@ -752,6 +754,7 @@ TEST_F(Chapter, WalkEveryViewPersistAndResume)
     rain().model.mark("filed");
     rain().model.mark("parcel"); // every gate open, the player's too
     rain().model.mark("joined"); // and the memory's
+    rain().model.mark("second"); // and the bench's
     for (const std::string& name : EVERY_VIEW) {
         if (name == "intro")
             continue;
