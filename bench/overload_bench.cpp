@@ -209,7 +209,11 @@ const Screen RINGS{"rings", 0, true};
 const Screen ETCH_CARD{"etch", 1, false};
 const Screen HEARTBEAT{"heartbeat", 1, true};
 // The swell at 25 s: fourteen records of their grooves, about 300 circles, and ten half-rings.
-const Screen SURGE_25{"surge", 0, true, [](OverloadChapter& s) { s.stage_clock = 25.0; }};
+// Its clock runs from 25 to 25.5 s over and over, so every frame differs from the last.
+const Screen SURGE_25{"surge", 0, true, [](OverloadChapter& s) {
+                          if (s.stage_clock < 25.0 || s.stage_clock > 25.5)
+                              s.stage_clock = 25.0;
+                      }};
 // The routing after an audition: the probe's dots run along all six paths.
 const Screen ROUTING_PROBE{"routing", 0, true, [](OverloadChapter& s) {
                                s.probe = true;
@@ -281,10 +285,22 @@ void BM_OverloadRoutingChange(benchmark::State& state)
         rig.tree->advance(0.0); // the old controls are freed
         state.ResumeTiming();
     }
+    // The analysis and the rebuild alone: what a change costs apart from its two saves (the
+    // event log's entry saves the chapter, and so does the commit).
+    double rebuilt = 0;
+    const int REBUILDS = 200;
+    for (int k = 0; k < REBUILDS; ++k) {
+        double t0 = thread_cpu_seconds();
+        benchmark::DoNotOptimize(Overload::analyse(rig.host->rain->model.overload.routes));
+        screen.rebuild();
+        rebuilt += thread_cpu_seconds() - t0;
+        rig.tree->advance(0.0);
+    }
+    state.counters["analyse_rebuild_thread_cpu_ms"] = rebuilt / REBUILDS * 1e3;
     double n = static_cast<double>(state.iterations());
     state.counters["change_thread_cpu_ms"] = change / n * 1e3;
     state.counters["save_thread_cpu_ms"] = save / n * 1e3;
-    state.counters["change_minus_save_thread_cpu_ms"] = (change - save) / n * 1e3;
+    state.counters["change_minus_two_saves_thread_cpu_ms"] = (change - 2 * save) / n * 1e3;
 }
 BENCHMARK(BM_OverloadRoutingChange)->Unit(benchmark::kMicrosecond);
 

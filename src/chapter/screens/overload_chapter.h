@@ -271,6 +271,7 @@ private:
     void draw_lake(Canvas& canvas);
     void draw_awakening(Canvas& canvas);
     void draw_surge(Canvas& canvas, Rect2 view);
+    void draw_swell_record(Canvas& canvas, Vec2 centre, float radius, float angle) const;
     void draw_threshold(Canvas& canvas);
     void draw_pulse(Canvas& canvas);
     void draw_network(Canvas& canvas);

@@ -31,6 +31,8 @@ constexpr float TOP_BAND = 146.0f, BOTTOM_BAND = 193.0f;
 constexpr float SETTLE_UNITS = 20.0f;
 constexpr Color RECORD_DISC = Color::hex("#0c1113");
 constexpr Color RECORD_RIM = Color::hex("#2a3533");
+constexpr Color SWELL_GROOVE = Color::hex("#18231f");
+constexpr Color SWELL_GROOVE_LIT = Color::hex("#22302c");
 constexpr Color PHOTO_PAPER = Color::hex("#e3d4b3");
 constexpr Color PHOTO_BACK = Color::hex("#d8c8a4");
 
@@ -472,18 +474,22 @@ void OverloadChapter::draw_surge(Canvas& canvas, Rect2 view)
     int records = std::min(14, 1 + static_cast<int>(std::floor(t / 1.8f)));
     Vec2 centre(640, 354);
     float drift = (still ? 9.0f : 54.0f) * q;
+    // The lamp's heat gathers in the middle as the pressure grows.
+    glow(canvas, centre, 260 + 140 * q, LAMP.faded(0.06f + 0.14f * q));
     canvas.push_modulate(Color(1, 1, 1, 0.32f + 0.1f * q));
     for (int i = 0; i < records; ++i) {
         Vec2 at = centre + Vec2(std::sin(1.5f * i), std::cos(2.3f * i)) * drift;
         float radius = 90 + (210 - 90) * q + 3.0f * i;
         float angle = still ? 0.35f * i : 0.4f * t + 0.08f * t * t + 0.35f * i;
-        draw_record(canvas, at, radius, angle);
+        draw_swell_record(canvas, at, radius, angle);
     }
     canvas.pop_modulate();
     if (t >= 11.0f)
         for (int i = 0; i < 10; ++i)
-            canvas.draw_arc(Vec2(640, 135), 110.0f + 29.0f * i, 0.0f, PI, 40,
-                            ChapterDesign::PAPER.faded(0.08f + 0.14f * q * (1.0f - i / 12.0f)), 1.5f, true);
+            canvas.draw_arc(
+                Vec2(640, 135), 110.0f + 29.0f * i, 0.0f, PI, 40,
+                Color::lerp(ChapterDesign::PAPER, LAMP, i / 9.0f).faded(0.08f + 0.16f * q * (1.0f - i / 12.0f)), 1.5f,
+                true);
     // One narration line at a time; the sixth stays until the lines end.
     if (t >= 7.0f && t < 26.0f) {
         int k = std::min(Overload::SOURCES - 1, static_cast<int>(std::floor((t - 7.0f) / 3.0f)));
@@ -492,6 +498,29 @@ void OverloadChapter::draw_surge(Canvas& canvas, Rect2 view)
         canvas.draw_rect(Rect2(92, 536, 1096, 44), black(0.45f * alpha));
         draw_words(canvas, Overload::LINES[k], Vec2(107, 566), 22, ChapterDesign::TEXT.faded(alpha));
     }
+}
+
+void OverloadChapter::draw_swell_record(Canvas& canvas, Vec2 centre, float radius, float angle) const
+{
+    // The climax's record in fewer points: fourteen of them overlap, and each of their
+    // twenty-odd grooves is a fixed polygon instead of one point per pixel of its rim.
+    // They are ghosts of records, lit through: no shadow under them.
+    constexpr int GROOVE_POINTS = 56;
+    canvas.draw_circle(centre, radius, RECORD_DISC);
+    canvas.draw_arc(centre, radius - 1.5f, 0.0f, 2 * PI, GROOVE_POINTS, RECORD_RIM, 2.0f, true);
+    float label = 0.23f * radius;
+    int ring = 0;
+    for (float r = radius - 8; r > label + 5; r -= 9, ++ring)
+        canvas.draw_arc(centre, r, angle, angle + 2 * PI, GROOVE_POINTS,
+                        ring % 4 == 1 ? SWELL_GROOVE_LIT : SWELL_GROOVE, 1.0f, true);
+    float light = -2.35f + 0.45f * std::sin(angle * 0.8f);
+    canvas.draw_arc(centre, radius * 0.7f, light - 0.3f, light + 0.3f, 12, colors::WHITE.faded(0.09f), 3.0f, true);
+    canvas.draw_arc(centre, radius * 0.82f, -1.95f, -1.2f, 12, LAMP.faded(0.08f), 2.5f, true);
+    canvas.draw_circle(centre, label, ChapterDesign::PAPER);
+    Vec2 dir(std::cos(angle), std::sin(angle));
+    canvas.draw_circle(centre, std::max(2.5f, radius * 0.022f), Color::hex("#191813"));
+    canvas.draw_line(centre + dir * (radius * 0.27f), centre + dir * (radius * 0.93f), ChapterDesign::PAPER.faded(0.5f),
+                     2.0f, true);
 }
 
 void OverloadChapter::draw_threshold(Canvas& canvas)

@@ -63,6 +63,7 @@ void OverloadChapter::draw_network(Canvas& canvas)
     draw_record(canvas, NETWORK_RECORD, NETWORK_RECORD_RADIUS, 0.0f);
     // A veil over the record's face, so the network reads above its grooves.
     canvas.draw_circle(NETWORK_RECORD, NETWORK_RECORD_RADIUS * 0.97f, black(0.35f));
+    canvas.draw_circle(NETWORK_RECORD, NETWORK_RECORD_RADIUS * 0.24f, black(0.45f)); // the label, dimmer still
 
     // Each junction's current edge, rim to rim, with its arrowhead at the target.
     for (int i = 0; i < Overload::SOURCES; ++i) {
