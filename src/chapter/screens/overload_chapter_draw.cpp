@@ -542,6 +542,23 @@ void OverloadChapter::draw_pulse(Canvas& canvas)
     bool heartbeat = state->stage == "heartbeat";
     int cards = heartbeat ? std::clamp(state->taps, 0, Overload::SOURCES)
                           : std::min(Overload::SOURCES, 3 + static_cast<int>(std::floor(t / 1.5f)));
+    // The dark room the films come up in: a warm pool that breathes with the heart, and in
+    // the development the red of a safelight; six empty frames wait for their films.
+    Color pool = heartbeat ? LAMP : Color::lerp(LAMP, ChapterDesign::RUST, 0.7f);
+    float breath = still ? 0.5f : std::exp(-3.0f * phase);
+    glow(canvas, Vec2(640, 371), 640, pool.faded(0.07f + 0.05f * breath), 32);
+    glow(canvas, Vec2(640, 371), 300, pool.faded(0.05f + 0.04f * breath), 24);
+    for (int i = cards; i < Overload::SOURCES; ++i) {
+        Rect2 empty(100 + 370.0f * (i % 3), 171 + 200.0f * (i / 3), 340, 166);
+        for (float d = 0; d < empty.w(); d += 14) {
+            canvas.draw_rect(Rect2(empty.x() + d, empty.y(), 7, 1), ChapterDesign::RULE.faded(0.5f));
+            canvas.draw_rect(Rect2(empty.x() + d, empty.bottom() - 1, 7, 1), ChapterDesign::RULE.faded(0.5f));
+        }
+        for (float d = 0; d < empty.h(); d += 14) {
+            canvas.draw_rect(Rect2(empty.x(), empty.y() + d, 1, 7), ChapterDesign::RULE.faded(0.5f));
+            canvas.draw_rect(Rect2(empty.right() - 1, empty.y() + d, 1, 7), ChapterDesign::RULE.faded(0.5f));
+        }
+    }
     for (int i = 0; i < cards; ++i) {
         Rect2 card(100 + 370.0f * (i % 3), 171 + 200.0f * (i / 3), 340, 166);
         canvas.draw_rect(Rect2(card.position + Vec2(6, 9), card.size), black(0.5f));
