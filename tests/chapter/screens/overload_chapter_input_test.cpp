@@ -29,7 +29,15 @@ TEST_F(OverloadPointer, RopesPulledByDragInTheirOrderOnEveryScreenByMouseAndByFi
     for (const Screen& where : SCREENS)
         for (bool touch : {false, true}) {
             SCOPED_TRACE(std::string(where.name) + (touch ? " touch" : " mouse"));
-            open_at("unwrap");
+            open_at("unwrap", 0, where);
+            // Design units are not the window's pixels here: 1.5 to a unit, and on the phone
+            // the canvas stands inside its safe margin.
+            if (where.width != 1280) {
+                EXPECT_NEAR(viewport(Vec2(100, 0)).x - viewport(Vec2(0, 0)).x, 150.0f, 1.0f);
+            }
+            if (where.phone) {
+                EXPECT_GT(viewport(Vec2(0, 0)).x, 100.0f);
+            }
             const auto& ends = OverloadChapter::ROPE_ENDS;
             // Rope 0 lies under the others: a long pull left is refused as pinned.
             drag(ends[0], ends[0] + Vec2(-100, 0), touch);
@@ -88,7 +96,7 @@ TEST_F(OverloadPointer, ARingTurnsOneStepPerEighthDraggedAndOneStepForAJump)
     for (const Screen& where : SCREENS)
         for (bool touch : {false, true}) {
             SCOPED_TRACE(std::string(where.name) + (touch ? " touch" : " mouse"));
-            open_at("rings");
+            open_at("rings", 0, where);
             const Vec2 c = OverloadChapter::RING_CENTRE;
             const float outer = OverloadChapter::RING_RADII[0];
             ASSERT_EQ(model().rings[0], 3);
@@ -169,7 +177,7 @@ TEST_F(OverloadPointer, TheNeedleDraggedFromTheBoxIntoTheTonearmOnEveryScreen)
     for (const Screen& where : SCREENS)
         for (bool touch : {false, true}) {
             SCOPED_TRACE(std::string(where.name) + (touch ? " touch" : " mouse"));
-            open_at("needle");
+            open_at("needle", 0, where);
             // Let go short of the mount: the needle stays taken.
             drag(Vec2(320, 330), Vec2(700, 330), touch);
             EXPECT_TRUE(model().needle_taken);
@@ -393,6 +401,140 @@ TEST_F(OverloadPointer, TwoTapsWithinTheGateCountOnceAndAFingerTapsOnce)
         EXPECT_NEAR(screen()->ripple_origin.y, 380, 1.0f);
         TearDown();
     }
+}
+
+// ---- a new player's way through -------------------------------------------------------------------
+
+class OverloadPlaythrough : public OverloadInput {
+protected:
+    bool touch = false;
+    void press_caption(const std::string& caption)
+    {
+        SCOPED_TRACE(caption);
+        ASSERT_NE(button(caption), nullptr) << "in " << model().stage;
+        click(caption, touch);
+    }
+    // Every stage's move is in the save at once.
+    void expect_saved()
+    {
+        RainState on_disk = saved();
+        EXPECT_EQ(on_disk.overload.data(), model().data()) << model().stage;
+    }
+    void lesson()
+    {
+        ASSERT_TRUE(screen()->lesson_open) << model().stage;
+        press_caption("开始操作");
+        EXPECT_FALSE(screen()->lesson_open);
+    }
+    void story(int beats)
+    {
+        for (int b = 0; b < beats; ++b) {
+            run_for(OverloadChapter::BEAT_GATE_S + 0.05);
+            PlainButton* next = button("继续") ? button("继续") : button("拆开包裹");
+            ASSERT_NE(next, nullptr);
+            click(next, touch);
+        }
+    }
+    void turn(int ring, int steps)
+    {
+        const Vec2 c = OverloadChapter::RING_CENTRE;
+        float r = OverloadChapter::RING_RADII[static_cast<std::size_t>(ring)];
+        double a = -3.14159265358979 / 2, dir = steps > 0 ? 1 : -1;
+        press(on_circle(c, r, a), touch);
+        for (int s = 0; s < std::abs(steps); ++s)
+            for (int k = 1; k <= 4; ++k) {
+                a += dir * (3.14159265358979 / 4 + 0.02) / 4;
+                move(on_circle(c, r, a), touch);
+            }
+        release(on_circle(c, r, a), touch);
+    }
+
+    void play_through()
+    {
+        open_at("arrival", 0, test::DESKTOP, false);
+        story(3);
+        ASSERT_EQ(model().stage, "unwrap");
+        lesson();
+        const auto& ends = OverloadChapter::ROPE_ENDS;
+        drag(ends[1], ends[1] + Vec2(102, 0), touch);
+        drag(ends[2], ends[2] + Vec2(0, 101), touch);
+        drag(ends[0], ends[0] + Vec2(-102, 0), touch);
+        ASSERT_EQ(model().stage, "contents");
+        expect_saved();
+        press_caption("翻看照片背面");
+        press_caption("查看母盒");
+        ASSERT_EQ(model().stage, "rings");
+        lesson();
+        turn(0, -3);
+        turn(1, -4);
+        turn(2, 4);
+        expect_saved();
+        press_caption("试开盒扣");
+        ASSERT_EQ(model().stage, "needle");
+        drag(Vec2(320, 330), Vec2(960, 340), touch);
+        ASSERT_EQ(model().stage, "lake");
+        press_caption("放下唱针");
+        story(5);
+        ASSERT_EQ(model().stage, "surge");
+        expect_saved();
+        run_for(28.1);
+        ASSERT_EQ(model().stage, "threshold");
+        press_caption("拔出唱针");
+        press_caption("回到转盘前");
+        press_caption("让唱片继续转");
+        ASSERT_EQ(model().stage, "heartbeat");
+        for (int k = 0; k < 3; ++k) {
+            tap(Vec2(400 + 100.0f * k, 400), touch);
+            run_for(0.7);
+        }
+        ASSERT_EQ(model().stage, "develop");
+        run_for(6.1);
+        ASSERT_EQ(model().stage, "routing");
+        lesson();
+        click(junction(0), touch);
+        click(junction(0), touch);
+        click(junction(0), touch); // back to 0: three settings round
+        for (int i = 1; i < Overload::SOURCES; ++i)
+            click(junction(i), touch);
+        press_caption("试听刻录");
+        EXPECT_EQ(feedback(), "六段路线均已连通且分配均衡（各 3 段），可开始刻录");
+        expect_saved();
+        press_caption("开始重新刻录");
+        ASSERT_EQ(model().stage, "etch");
+        lesson();
+        press(OverloadChapter::DISC_CENTRE + Vec2(0, -200), touch);
+        run_for(3.1);
+        release(OverloadChapter::DISC_CENTRE + Vec2(0, -200), touch);
+        ASSERT_EQ(model().stage, "seal");
+        for (const auto& caption : OverloadChapter::SEAL_CAPTIONS) {
+            expect_saved();
+            press_caption(std::string(caption));
+        }
+        ASSERT_EQ(model().stage, "waiting");
+        step(2);
+        RainState on_disk = saved();
+        EXPECT_EQ(on_disk.overload.stage, "waiting");
+        EXPECT_TRUE(on_disk.overload.tried_stop);
+        EXPECT_TRUE(on_disk.has("overload_recorded"));
+        EXPECT_EQ(on_disk.notes["overload_recorded"], std::string(OverloadChapter::RECORDED_NOTE));
+        for (const char* key : {"overload_unwrap", "overload_rings", "overload_routing", "overload_etch"})
+            EXPECT_NE(on_disk.tutorials.find(key), on_disk.tutorials.end()) << key;
+        // The chapter opens again from that save, in the waiting room of the story.
+        host->rain = std::make_unique<RainChapter>(*host);
+        ASSERT_TRUE(host->rain->start(false));
+        step(2);
+        EXPECT_EQ(host->page, "rain_overload");
+        EXPECT_EQ(model().stage, "waiting");
+        EXPECT_NE(button("回到唱片行"), nullptr);
+    }
+};
+
+TEST_F(OverloadPlaythrough, FromTheParcelToTheSentBoxByMouse) { play_through(); }
+
+TEST_F(OverloadPlaythrough, FromTheParcelToTheSentBoxByFinger)
+{
+    touch = true;
+    play_through();
 }
 
 } // namespace
