@@ -339,7 +339,7 @@ void OverloadChapter::draw_rings(Canvas& canvas)
         canvas.draw_circle_outline(RING_CENTRE, r + 13, COPPER.faded(0.55f), 1.5f, true);
         canvas.draw_circle_outline(RING_CENTRE, r - 13, black(0.5f), 1.5f, true);
         for (int t = 0; t < Overload::RING_STEPS; ++t) {
-            float a = -PI / 2 + t * PI / 4 + static_cast<float>(p - std::floor(p)) * 0.0f;
+            float a = -PI / 2 + t * PI / 4; // the ticks stand still: the ring turns under them
             canvas.draw_line(polar(RING_CENTRE, r + 8, a), polar(RING_CENTRE, r + 13, a), COPPER.faded(0.6f), 1.5f,
                              true);
         }
