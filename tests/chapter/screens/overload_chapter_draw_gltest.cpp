@@ -67,10 +67,19 @@ TEST_F(OverloadFrames, EveryStageAtThreeWindowShapes)
 TEST_F(OverloadFrames, TheSwellAtFiveFifteenAndTwentyFiveSecondsAndItsDarkEnd)
 {
     show("surge");
+    auto shown = [this](std::string_view line) {
+        for (const auto& r : rain().rewind.readings)
+            if (r.text == line)
+                return true;
+        return false;
+    };
     for (double t : {5.0, 15.0, 25.0}) {
         screen()->stage_clock = t;
         shot("surge-" + std::to_string(static_cast<int>(t)) + "s");
     }
+    // Line k from 7 + 3k s: at 25 s the sixth and last still shows (there is no seventh).
+    EXPECT_TRUE(shown(Overload::LINES[5]));
+    EXPECT_TRUE(shown(Overload::LINES[2])) << "the third at 15 s";
     screen()->stage_clock = 26.8; // the whole area is dark
     Image dark = shot("surge-dark");
     Rgb middle = pixel(dark, Vec2(640, 354));
