@@ -148,5 +148,62 @@ TEST(Font, DrawnTextSpansItsMeasuredWidth)
     EXPECT_GT(right - left, w * 0.8f);
 }
 
+TEST(Font, AFractionTheFaceLacksIsSetFromSmallDigitsAroundASlash)
+{
+    auto font = Font::load(font_path());
+    ASSERT_TRUE(font->is_valid());
+    auto run = font->shape("33⅓ 转", 20);
+    for (const ShapedGlyph& g : run->glyphs)
+        EXPECT_NE(g.glyph, 0u) << "no missing-glyph box at byte " << g.cluster;
+    // The fraction's three parts share its cluster: a small 1 raised, a slash, a small 3.
+    std::vector<ShapedGlyph> parts;
+    for (const ShapedGlyph& g : run->glyphs)
+        if (g.cluster == 2)
+            parts.push_back(g);
+    ASSERT_EQ(parts.size(), 3u);
+    EXPECT_LT(parts[0].scale, 1.0f);
+    EXPECT_LT(parts[0].y, -4.0f) << "the numerator sits above the baseline";
+    EXPECT_GT(parts[1].x, parts[0].x);
+    EXPECT_GT(parts[2].x, parts[1].x);
+    EXPECT_EQ(parts[2].y, 0.0f);
+    // Narrower than a full-width box, wider than one digit; the measure is what draws.
+    float fraction = font->measure("⅓", 20);
+    EXPECT_GT(fraction, font->measure("3", 20));
+    EXPECT_LT(fraction, 20.0f);
+    EXPECT_FLOAT_EQ(font->char_advance(U'⅓', 20), fraction);
+    float sum = 0;
+    for (const ShapedGlyph& g : run->glyphs)
+        sum += g.advance;
+    EXPECT_NEAR(sum, run->width, 1e-3);
+    EXPECT_NEAR(run->width, font->measure("33", 20) + fraction + font->measure(" 转", 20), 0.5f);
+    // A fraction the face has keeps its own glyph.
+    auto half = font->shape("½", 20);
+    ASSERT_EQ(half->glyphs.size(), 1u);
+    EXPECT_NE(half->glyphs[0].glyph, 0u);
+    EXPECT_EQ(half->glyphs[0].scale, 1.0f);
+}
+
+TEST(Font, AComposedFractionDrawsItsDigitsSmall)
+{
+    auto font = Font::load(font_path());
+    Canvas whole, third;
+    whole.draw_text(*font, 40, {0, 100}, "3", colors::WHITE);
+    third.draw_text(*font, 40, {0, 100}, "⅓", colors::WHITE);
+    // The height of quad `index` (four vertices each).
+    auto height = [](const Canvas& c, std::size_t index) {
+        float top = 1e9f, bottom = -1e9f;
+        for (std::size_t i = index * 4; i < index * 4 + 4; ++i) {
+            const Vertex& v = c.draw_list().vertices[i];
+            top = std::min(top, v.y), bottom = std::max(bottom, v.y);
+        }
+        return bottom - top;
+    };
+    ASSERT_EQ(whole.draw_list().vertices.size(), 4u);
+    ASSERT_EQ(third.draw_list().vertices.size(), 12u) << "three glyph quads";
+    // The numerator and the denominator stand well under a full-size digit.
+    EXPECT_LT(height(third, 0), height(whole, 0) * 0.7f);
+    EXPECT_LT(height(third, 2), height(whole, 0) * 0.7f);
+}
+
 } // namespace
 } // namespace qm
