@@ -443,8 +443,15 @@ void Main::handle_system(SystemEvent e)
             close_page();
         return;
     }
-    if (e == SystemEvent::Pause && started)
-        save_progress();
+    if (e == SystemEvent::Pause) {
+        // The bench's reading waits where it is; any other playback stops.
+        if (page == "repair" && playing)
+            pause_playback();
+        else
+            stop_playback();
+        if (started)
+            save_progress();
+    }
     if (e == SystemEvent::CloseRequest) {
         if (started)
             save_progress();
@@ -475,6 +482,9 @@ void Main::process(double dt)
         float k = static_cast<float>(1.0 - std::exp(-5.0 * dt));
         scene_layer->set_position(Vec2::lerp(scene_layer->position(), target, k));
     }
+    // The repair bench's listening clock.
+    if (page == "repair" && playing)
+        shop->advance_listening(dt);
 }
 
 } // namespace qm
