@@ -4,6 +4,7 @@
 
 #include "engine/draw/canvas.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -132,27 +133,44 @@ void PaperBlock::draw_flap(Canvas& canvas) const
 {
     Vec2 s = size();
     Rect2 open = open_corner();
-    // The carton's flap comes in from the upper left and covers all but the open corner.
-    std::vector<Vec2> flap = {{-40, -30},
-                              {s.x + 30, -30},
-                              {s.x + 30, open.top()},
-                              {open.left(), open.top() + 12},
-                              {open.left() - 14, s.y + 30},
-                              {-40, s.y + 30}};
-    std::vector<Vec2> shadow;
+    // The carton's folded flap lies over the note from the upper left; its cut edge runs
+    // across, leaving only the lower right corner of the paper in the light.
+    Vec2 edge_top(s.x + 26, open.top() - 10), edge_bottom(open.left() - 18, s.y + 22);
+    std::vector<Vec2> flap = {{-26, -22}, {s.x + 26, -22}, edge_top, edge_bottom, {-26, s.y + 22}};
+    std::vector<Vec2> shadow = {edge_top + Vec2(-2, 16), edge_bottom + Vec2(14, 0), edge_bottom, edge_top};
+    canvas.draw_polygon(shadow, Color(0, 0, 0, 0.35f));
+    std::vector<Vec2> drop;
     for (Vec2 p : flap)
-        shadow.push_back(p + Vec2(7, 9));
-    canvas.draw_polygon(shadow, Color(0, 0, 0, 0.4f));
+        drop.push_back(p + Vec2(8, 10));
+    canvas.draw_polygon(drop, Color(0, 0, 0, 0.3f));
     canvas.draw_polygon(flap, CARTON);
-    // Corrugation: the carton's faint ridges, and its wet darker edge.
-    for (int i = 0; i < 12; ++i) {
-        float x = -20.0f + (s.x + 40) * static_cast<float>(i) / 12.0f;
-        canvas.draw_line(Vec2(x, -24), Vec2(x, std::min(open.top(), s.y) - 4), CARTON_DARK.with_alpha(0.25f), 1.5f,
-                         true);
+    // The fold along the top, darker and worn; the carton's ridges under its skin.
+    std::vector<Vec2> fold = {{-26, -22}, {s.x + 26, -22}, {s.x + 26, 14}, {-26, 10}};
+    canvas.draw_polygon(fold, CARTON_DARK.with_alpha(0.55f));
+    canvas.draw_line(Vec2(-26, 11), Vec2(s.x + 26, 15), CARTON.lightened(0.2f).with_alpha(0.6f), 1.5f, true);
+    for (int i = 0; i < 16; ++i) {
+        float y = 30.0f + 18.0f * static_cast<float>(i);
+        if (y > s.y + 10)
+            break;
+        // Each ridge stops at the cut edge.
+        float t = (y - edge_top.y) / (edge_bottom.y - edge_top.y);
+        float x_end = t <= 0 ? s.x + 20 : edge_top.x + (edge_bottom.x - edge_top.x) * std::min(t, 1.0f) - 6;
+        canvas.draw_line(Vec2(-20, y), Vec2(x_end, y + 1), CARTON_DARK.with_alpha(0.16f), 1.2f, true);
     }
-    canvas.draw_line(Vec2(open.left(), open.top() + 12), Vec2(open.left() - 14, s.y + 30), CARTON_DARK, 3.0f, true);
-    canvas.draw_line(Vec2(s.x + 30, open.top()), Vec2(open.left(), open.top() + 12), CARTON_DARK, 3.0f, true);
-    canvas.draw_polyline(flap, CARTON.lightened(0.12f).with_alpha(0.5f), 1.0f, true, true);
+    // A wet stain spreading from the bottom of the carton.
+    for (int i = 0; i < 4; ++i)
+        canvas.draw_circle(Vec2(60.0f + 70.0f * static_cast<float>(i), s.y - 30.0f + 8.0f * static_cast<float>(i % 2)),
+                           44.0f - 6.0f * static_cast<float>(i), CARTON_DARK.with_alpha(0.16f));
+    // Brown packing tape across the flap, and the cut edge's frayed corrugation.
+    std::vector<Vec2> tape = {{s.x * 0.18f, -22}, {s.x * 0.34f, -22}, {s.x * 0.22f, s.y + 22}, {s.x * 0.06f, s.y + 22}};
+    canvas.draw_polygon(tape, Color::hex("#b08a55").with_alpha(0.75f));
+    canvas.draw_line(tape[0], tape[3], Color(1, 1, 1, 0.12f), 1.5f, true);
+    Vec2 along = edge_bottom - edge_top;
+    for (int i = 0; i <= 24; ++i) {
+        Vec2 p = edge_top + along * (static_cast<float>(i) / 24.0f);
+        canvas.draw_line(p, p + Vec2(-5, -3), CARTON.lightened(0.25f).with_alpha(0.7f), 1.5f, true);
+    }
+    canvas.draw_line(edge_top, edge_bottom, CARTON_DARK, 2.5f, true);
 }
 
 } // namespace qm

@@ -79,6 +79,40 @@ inline Label* on_paper(GameHost& host, Control* paper, const std::string& text, 
     return l;
 }
 
+// Texts and buttons one under another down a column, each placed below what came before.
+struct Flow {
+    GameHost& host;
+    Control* parent;
+    Column column;
+    float y = column.top;
+
+    Label* place(Label* l, float after)
+    {
+        y += l->text_height() + after;
+        return l;
+    }
+    Label* heading(const std::string& text, float after = 14)
+    {
+        return place(host.label(parent, text, Vec2(column.x, y), column.width, HEADING_SIZE, GameHost::INK), after);
+    }
+    Label* passage(std::string_view id, float size = PASSAGE_SIZE, Color color = GameHost::INK, float after = 22)
+    {
+        return place(page_layout::passage(host, parent, id, Vec2(column.x, y), column.width, size, color), after);
+    }
+    Label* line(const std::string& text, float size, Color color, float after = 18)
+    {
+        return place(host.label(parent, text, Vec2(column.x, y), column.width, size, color), after);
+    }
+    ActionButton* button(const std::string& text, float width, GameHost::Action action, float height = 52,
+                         float after = 10)
+    {
+        ActionButton* b = host.button(parent, text, Rect2(column.x, y, width, height), std::move(action));
+        y += height + after;
+        return b;
+    }
+    void gap(float by) { y += by; }
+};
+
 // The first button under `node` whose caption is `text`.
 inline ActionButton* find_button(Control* node, const std::string& text)
 {

@@ -18,8 +18,8 @@
 namespace qm {
 namespace {
 
-// A clock summed from frame steps lands a hair short of a round pass length.
-constexpr double END_SLACK_S = 1e-9;
+// A clock summed from frame steps lands a hair short of a round length (6 s heard, a pass).
+constexpr double END_SLACK_S = 1e-6;
 
 } // namespace
 
@@ -160,7 +160,7 @@ void ShopCampaign::advance_listening(double dt)
 {
     if (!host.playing || host.page != "repair")
         return;
-    listened = std::min(PASSAGE_S, listened + dt);
+    listened = listened + dt >= PASSAGE_S - END_SLACK_S ? PASSAGE_S : listened + dt;
     loop_time += dt;
     Label* status = repair_status.get();
     if (status)

@@ -55,43 +55,50 @@ void ShopCampaign::show_musicbox()
                                     installed ? "旧机芯回到了原位，齿轮又开始转了" : "盒底的刻痕还在，里面却空了一处");
     if (PageArt* art = page_art())
         art->core_progress = installed ? 1.0f : 0.0f;
-    const Column col = MUSICBOX_COLUMN;
+    Flow flow{host, page, MUSICBOX_COLUMN};
     if (s.has("puzzle_5")) {
         if (installed) {
-            heading(host, page, "严丝合缝", col.at(0));
-            passage(host, page, "musicbox_fits", col.at(50), col.width);
-            host.button(page, "转动发条", col.button(240, 200), [this] { start_memory(); });
+            flow.heading("严丝合缝");
+            flow.passage("musicbox_fits", 18, GameHost::INK, 30);
+            flow.button("转动发条", 200, [this] { start_memory(); });
         } else {
-            heading(host, page, "是同一枚机芯", col.at(0));
-            passage(host, page, "musicbox_same", col.at(50), col.width);
-            host.button(page, "装回旧机芯", col.button(210, 200), [this] { install_musicbox(); });
+            flow.heading("是同一枚机芯");
+            flow.passage("musicbox_same", 18, GameHost::INK, 30);
+            flow.button("装回旧机芯", 200, [this] { install_musicbox(); });
         }
         return;
     }
-    heading(host, page, "M，J", col.at(0));
-    passage(host, page, "musicbox_audition", col.at(50), col.width);
-    host.button(page, "听留存的试听", col.button(226, 220), [this] {
-        // The audition plays once through, at its own speed.
-        if (host.audio)
-            host.audio->play_record("a_clean", 1.0, false);
-    });
+    flow.heading("M，J");
+    flow.passage("musicbox_audition", 18, GameHost::INK, 20);
+    flow.button(
+        "听留存的试听", 220,
+        [this] {
+            // The audition plays once through, at its own speed.
+            if (host.audio)
+                host.audio->play_record("a_clean", 1.0, false);
+        },
+        48, 20);
     if (s.has("box_matched")) {
-        passage(host, page, "musicbox_matched", col.at(296), col.width, PASSAGE_SIZE, GameHost::GOLD);
+        flow.passage("musicbox_matched", 18, GameHost::GOLD);
         return;
     }
-    host.button(page, "旋律速度相同", col.button(292, 220),
-                [this] { say_page("转速一改，速度就变了，再听听别的地方"); });
-    host.button(page, "停在同一个地方", col.button(352, 220), [this] {
-        if (!state().match_musicbox(1)) {
-            say_page("先修好唱片，记下它的停顿，再来比较");
-            return;
-        }
-        state().save_game();
-        if (host.audio)
-            host.audio->effect("discover");
-        rebuild([this] { show_musicbox(); });
-    });
-    host.button(page, "来自相同年份", col.button(412, 220), [this] { say_page("盒底没写日期，还判断不了年份"); });
+    flow.button(
+        "旋律速度相同", 220, [this] { say_page("转速一改，速度就变了，再听听别的地方"); }, 44, 8);
+    flow.button(
+        "停在同一个地方", 220,
+        [this] {
+            if (!state().match_musicbox(1)) {
+                say_page("先修好唱片，记下它的停顿，再来比较");
+                return;
+            }
+            state().save_game();
+            if (host.audio)
+                host.audio->effect("discover");
+            rebuild([this] { show_musicbox(); });
+        },
+        44, 8);
+    flow.button(
+        "来自相同年份", 220, [this] { say_page("盒底没写日期，还判断不了年份"); }, 44, 8);
 }
 
 void ShopCampaign::install_musicbox()
@@ -151,12 +158,12 @@ void ShopCampaign::show_ledger(int sheet)
 
     // Written on the sheet's rules, right of its red margin.
     auto rule = [](int n) { return LEDGER_SHEET.top() + LEDGER_RULE * static_cast<float>(n); };
-    Label* head = host.label(page, std::string(shown->heading), Vec2(LEDGER_TEXT_X, rule(1) - 36), 600, 26, LEDGER_INK);
+    Label* head = host.label(page, std::string(shown->heading), Vec2(LEDGER_TEXT_X, rule(1) - 33), 600, 26, LEDGER_INK);
     head->set_name("LedgerHeading");
     Label* body = host.label(page, std::string(shown->passage), Vec2(LEDGER_TEXT_X, rule(2) - 29), 640, 20, LEDGER_INK);
     body->set_line_spacing(LEDGER_RULE - 29);
     body->set_name("LedgerPassage");
-    Label* foot = host.label(page, std::string(shown->footnote), Vec2(LEDGER_TEXT_X, rule(7) - 26), 600, 17,
+    Label* foot = host.label(page, std::string(shown->footnote), Vec2(LEDGER_TEXT_X, rule(7) - 24), 600, 17,
                              LEDGER_FOOTNOTE);
     foot->set_name("LedgerFootnote");
 }

@@ -62,22 +62,21 @@ void ShopCampaign::show_parcel()
             guide = "封套的锁扣打不开，柜台后好像收着拆封工具";
     }
     Control* page = host.begin_page("parcel", "没有寄件人的包裹", guide);
-    const Column col = PARCEL_COLUMN;
-    heading(host, page, "五张唱片", col.at(0));
-    passage(host, page, "parcel_sleeves", col.at(50), col.width);
-    passage(host, page, "parcel_sheet", col.at(130), col.width);
-    Rect2 action = col.button(250, 230);
+    Flow flow{host, page, PARCEL_COLUMN};
+    flow.heading("五张唱片");
+    flow.passage("parcel_sleeves", 18);
+    flow.passage("parcel_sheet", 18, GameHost::INK, 34);
     if (!s.has("parcel")) {
-        host.button(page, "拆开包裹", action, [this] {
+        flow.button("拆开包裹", 230, [this] {
             discover("parcel");
             rebuild([this] { show_parcel(); });
         });
     } else if (s.finished) {
-        host.button(page, "看看第三张封套", action, [this] { show_next_record(); });
+        flow.button("看看第三张封套", 230, [this] { show_next_record(); });
     } else if (s.has("puzzle_2")) {
-        host.button(page, "看看封套内页", action, [this] { show_sleeve(); });
+        flow.button("看看封套内页", 230, [this] { show_sleeve(); });
     } else {
-        host.button(page, "检查柜台木板", action, [this] {
+        flow.button("检查柜台木板", 230, [this] {
             host.close_page();
             open_puzzle(0);
         });
@@ -95,11 +94,12 @@ void ShopCampaign::show_letter()
         note->set_rect(CAUGHT_NOTE);
         note->caught = true;
         Rect2 corner = note->open_corner();
-        Label* last = host.label(note, "后", corner.position + Vec2(corner.w() * 0.42f, corner.h() * 0.22f), 60, 34,
+        Label* last = host.label(note, "后", corner.position + Vec2(corner.w() * 0.5f, corner.h() * 0.3f), 60, 34,
                                  PaperBlock::INK);
         last->set_name("CaughtCharacter");
-        passage(host, page, "letter_caught", col.at(0), col.width);
-        host.button(page, "查看包裹", col.button(110, 180), [this] { show_parcel(); });
+        Flow flow{host, page, col};
+        flow.passage("letter_caught", PASSAGE_SIZE, GameHost::INK, 34);
+        flow.button("查看包裹", 180, [this] { show_parcel(); });
         return;
     }
     state().mark("letter_read");
@@ -127,9 +127,10 @@ void ShopCampaign::show_customer()
         slip->set_rect(SLIP_BLOCK);
         on_paper(host, slip, std::string(PageTexts::passage("customer_collected")), Vec2(52, 58), SLIP_BLOCK.w() - 84,
                  19, PaperBlock::INK, SLIP_LINE_SPACING);
-        host.label(page, "「现在能从头听到尾了，谢谢」", col.at(0), col.width, 22, GameHost::GOLD);
-        host.label(page, "昨天忙着找杂音，没有留意这些", col.at(56), col.width, 18, GameHost::DIM);
-        host.button(page, "回到工作台", col.button(130, 200), [this] { go_room("workbench"); });
+        Flow flow{host, page, col};
+        flow.line("「现在能从头听到尾了，谢谢」", 22, GameHost::GOLD, 20);
+        flow.line("昨天忙着找杂音，没有留意这些", 18, GameHost::DIM, 36);
+        flow.button("回到工作台", 200, [this] { go_room("workbench"); });
         return;
     }
     Control* page = host.begin_page("customer", "一份留在柜台的委托", "顾客把唱片留下，还压了一张字条");
@@ -137,14 +138,15 @@ void ShopCampaign::show_customer()
     slip->set_rect(SLIP_BLOCK);
     on_paper(host, slip, std::string(PageTexts::passage("customer_left")), Vec2(52, 58), SLIP_BLOCK.w() - 84, 19,
              PaperBlock::INK, SLIP_LINE_SPACING);
-    host.label(page, "「有时候很清楚，有时候又发沙」", col.at(0), col.width, 22, GameHost::GOLD);
+    Flow flow{host, page, col};
+    flow.line("「有时候很清楚，有时候又发沙」", 22, GameHost::GOLD, 30);
     if (state().has("needle_box")) {
-        passage(host, page, "customer_needle", col.at(60), col.width);
-        host.button(page, "回到工作台", col.button(160, 200), [this] { go_room("workbench"); });
+        flow.passage("customer_needle", PASSAGE_SIZE, GameHost::INK, 34);
+        flow.button("回到工作台", 200, [this] { go_room("workbench"); });
         return;
     }
-    host.button(page, "先调整转速", col.button(70, 240), [this] { say_page("转速已经核对过了，再看看别的地方"); });
-    host.button(page, "检查并更换唱针", col.button(134, 240), [this] {
+    flow.button("先调整转速", 240, [this] { say_page("转速已经核对过了，再看看别的地方"); });
+    flow.button("检查并更换唱针", 240, [this] {
         discover("needle_box");
         state().mark("customer_done");
         state().save_game();
@@ -211,20 +213,20 @@ void ShopCampaign::memory_lead()
         return;
     }
     Control* page = host.begin_page("memory_lead", "留在后室的机芯", "同样的盒底刻痕，照片却比眼前的音乐盒完整");
-    const Column col = PHOTO_COLUMN;
-    passage(host, page, "memory_lead", col.at(0), col.width, 19, GameHost::GOLD);
-    host.button(page, "回到档案角", col.button(220, 200), [this] { go_room("archive"); });
+    Flow flow{host, page, PHOTO_COLUMN};
+    flow.passage("memory_lead", PASSAGE_SIZE, GameHost::GOLD, 34);
+    flow.button("回到档案角", 200, [this] { go_room("archive"); });
 }
 
 void ShopCampaign::show_photo()
 {
     Control* page = host.begin_page("photo", "照片与未寄出的信", "背面写着「给小满，别急，我等你」");
-    const Column col = PHOTO_COLUMN;
-    passage(host, page, "photo", col.at(0), col.width);
+    Flow flow{host, page, PHOTO_COLUMN};
+    flow.passage("photo", PASSAGE_SIZE, GameHost::INK, 34);
     if (state().has("memory_unlocked"))
-        host.button(page, "沿着旋律想起", col.button(220, 210), [this] { memory_lead(); });
+        flow.button("沿着旋律想起", 210, [this] { memory_lead(); });
     else
-        host.button(page, "放进证据册比较", col.button(220, 210), [this] { show_journal(); });
+        flow.button("放进证据册比较", 210, [this] { show_journal(); });
 }
 
 } // namespace qm
