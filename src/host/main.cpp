@@ -30,6 +30,11 @@
 #include <cmath>
 
 namespace qm {
+namespace {
+
+constexpr float PARALLAX_AT_REST_UNITS = 1e-4f;
+
+} // namespace
 
 Main::Main(App* app) : app_(app)
 {
@@ -480,7 +485,13 @@ void Main::process(double dt)
     }
     if (scene_layer) {
         float k = static_cast<float>(1.0 - std::exp(-5.0 * dt));
-        scene_layer->set_position(Vec2::lerp(scene_layer->position(), target, k));
+        Vec2 next = Vec2::lerp(scene_layer->position(), target, k);
+        // A ten-thousandth of a unit from the target shows nothing: the layer stands there,
+        // and the still frames after it are left undrawn (easing towards zero would otherwise
+        // move it by ever smaller fractions for half a minute).
+        if ((next - target).length_squared() < PARALLAX_AT_REST_UNITS * PARALLAX_AT_REST_UNITS)
+            next = target;
+        scene_layer->set_position(next);
     }
     // The repair bench's listening clock.
     if (page == "repair" && playing)
