@@ -157,14 +157,32 @@ void PaperBlock::draw_flap(Canvas& canvas) const
         float x_end = t <= 0 ? s.x + 20 : edge_top.x + (edge_bottom.x - edge_top.x) * std::min(t, 1.0f) - 6;
         canvas.draw_line(Vec2(-20, y), Vec2(x_end, y + 1), CARTON_DARK.with_alpha(0.16f), 1.2f, true);
     }
-    // A wet stain spreading from the bottom of the carton.
-    for (int i = 0; i < 4; ++i)
-        canvas.draw_circle(Vec2(60.0f + 70.0f * static_cast<float>(i), s.y - 30.0f + 8.0f * static_cast<float>(i % 2)),
-                           44.0f - 6.0f * static_cast<float>(i), CARTON_DARK.with_alpha(0.16f));
-    // Brown packing tape across the flap, and the cut edge's frayed corrugation.
-    std::vector<Vec2> tape = {{s.x * 0.18f, -22}, {s.x * 0.34f, -22}, {s.x * 0.22f, s.y + 22}, {s.x * 0.06f, s.y + 22}};
-    canvas.draw_polygon(tape, Color::hex("#b08a55").with_alpha(0.75f));
-    canvas.draw_line(tape[0], tape[3], Color(1, 1, 1, 0.12f), 1.5f, true);
+    // The wet reaching up from the carton's bottom: darkest at the edge, fading upwards to a
+    // wavy tide line, stopped by the cut edge.
+    auto edge_x = [&](float y) {
+        float t = std::clamp((y - edge_top.y) / (edge_bottom.y - edge_top.y), 0.0f, 1.0f);
+        return edge_top.x + (edge_bottom.x - edge_top.x) * t;
+    };
+    const float wet_top = s.y - 70, bottom = s.y + 22;
+    Vec2 wet[4] = {{-26, wet_top}, {edge_x(wet_top), wet_top}, {edge_bottom.x, bottom}, {-26, bottom}};
+    Color wet_colors[4] = {CARTON_DARK.with_alpha(0.0f), CARTON_DARK.with_alpha(0.0f), CARTON_DARK.with_alpha(0.5f),
+                           CARTON_DARK.with_alpha(0.5f)};
+    canvas.draw_polygon(wet, wet_colors);
+    std::vector<Vec2> tide;
+    for (int k = 0; k <= 20; ++k) {
+        float y = wet_top + 26 + 7.0f * std::sin(0.8f * static_cast<float>(k)) + 3.0f * std::sin(2.3f * k);
+        float x = -20.0f + 22.0f * static_cast<float>(k);
+        if (x > edge_x(y) - 4)
+            break;
+        tide.push_back(Vec2(x, y));
+    }
+    canvas.draw_polyline(tide, CARTON_DARK.with_alpha(0.35f), 1.5f, true);
+    // Brown packing tape across the flap, its edges a little lifted, and the cut edge's
+    // frayed corrugation.
+    std::vector<Vec2> tape = {{s.x * 0.20f, -22}, {s.x * 0.31f, -22}, {s.x * 0.20f, s.y + 22}, {s.x * 0.09f, s.y + 22}};
+    canvas.draw_polygon(tape, Color::hex("#b08a55").with_alpha(0.55f));
+    canvas.draw_line(tape[0], tape[3], Color(1, 1, 1, 0.18f), 1.5f, true);
+    canvas.draw_line(tape[1], tape[2], CARTON_DARK.with_alpha(0.4f), 1.5f, true);
     Vec2 along = edge_bottom - edge_top;
     for (int i = 0; i <= 24; ++i) {
         Vec2 p = edge_top + along * (static_cast<float>(i) / 24.0f);

@@ -13,6 +13,7 @@
 #include "ui/game_host.h"
 
 #include <memory>
+#include <utility>
 
 namespace qm {
 
@@ -23,6 +24,9 @@ namespace {
 // Lets go of the core's lock however its tween ends: finished, killed, or dropped with
 // whatever owned it. The shop's life says whether the host is still there to hear it.
 struct CoreLock {
+    CoreLock(std::shared_ptr<LifeToken> shop_life, GameHost& owner) : shop(std::move(shop_life)), host(&owner) {}
+    CoreLock(const CoreLock&) = delete;
+    CoreLock& operator=(const CoreLock&) = delete;
     std::shared_ptr<LifeToken> shop;
     GameHost* host;
     ~CoreLock()
@@ -110,7 +114,7 @@ void ShopCampaign::install_musicbox()
     disable_buttons(host.overlay);
 
     double duration = host.preferences->reduced_motion ? CORE_DROP_REDUCED_S : CORE_DROP_S;
-    auto lock = std::make_shared<CoreLock>(CoreLock{life(), &host});
+    auto lock = std::make_shared<CoreLock>(life(), host);
     Handle<Control> art = host.page_art;
     // The tween is the shop's, not the backdrop's: a page change that frees the backdrop
     // leaves the drop to finish (writing nowhere) and the lock to be let go.

@@ -94,7 +94,7 @@ void ShopCampaign::show_letter()
         note->set_rect(CAUGHT_NOTE);
         note->caught = true;
         Rect2 corner = note->open_corner();
-        Label* last = host.label(note, "后", corner.position + Vec2(corner.w() * 0.5f, corner.h() * 0.3f), 60, 34,
+        Label* last = host.label(note, "后", corner.position + Vec2(corner.w() * 0.68f, corner.h() * 0.5f), 60, 34,
                                  PaperBlock::INK);
         last->set_name("CaughtCharacter");
         Flow flow{host, page, col};

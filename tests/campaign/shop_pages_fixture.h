@@ -3,12 +3,14 @@
 #pragma once
 
 #include "../models/campaign/campaign_progress.h"
+#include "campaign/puzzle_lab.h"
 #include "campaign/shop_campaign.h"
 #include "engine/widgets/label.h"
 #include "models/campaign/state_model.h"
 #include "screens/world/page_art.h"
 #include "support/host_fixture.h"
 #include "ui/action_button.h"
+#include "ui/object_hit.h"
 
 #include <string>
 #include <vector>
@@ -32,6 +34,11 @@ protected:
     // The campaign at `stage`, in `room`, as a return to the room leaves it.
     void play(Stage stage, const std::string& room = "counter")
     {
+        // An open lab is left, and the reading of a bench is let go before the story moves.
+        if (auto* lab = dynamic_cast<PuzzleLab*>(host->puzzle_lab.get()))
+            lab->exit_requested.emit();
+        step();
+        host->shop->stop_playback();
         std::string path = host->state->save_path;
         *host->state = reach(stage);
         host->state->save_path = path;
@@ -128,6 +135,20 @@ protected:
         ASSERT_NE(b, nullptr) << caption;
         b->grab_focus();
         app->push_input(key(Key::Enter));
+        step();
+    }
+
+    // A room hotspot pressed at its centre, through the door.
+    void press_spot(const std::string& caption)
+    {
+        ObjectHit* found = nullptr;
+        for (const auto& owned : host->spots->children())
+            if (auto* hit = dynamic_cast<ObjectHit*>(owned.get()); hit && hit->caption == caption)
+                found = hit;
+        ASSERT_NE(found, nullptr) << caption;
+        Vec2 at = found->to_viewport(found->center_point());
+        app->push_input(mouse(at, true));
+        app->push_input(mouse(at, false));
         step();
     }
 

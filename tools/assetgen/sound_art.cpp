@@ -209,7 +209,6 @@ bool climax_sounds(const std::string& dir)
 
 // The campaign's records run on the bench's strip of eight beats of 0.75 s over a passage of
 // six seconds of record time.
-constexpr float BENCH_BEAT_S = 0.75f;
 constexpr float PASSAGE_S = 6.0f;
 // Each note rings out before the next beat, so the two beats of the pause (3.0 to 4.5 s) stay empty.
 constexpr float NOTE_S = 0.72f;
@@ -232,14 +231,14 @@ Track first_record(bool clean)
     return t;
 }
 
-// The second record's knocks, two short and one long on the table's edge, from `beat` of the
-// strip: at its start, an eighth and a quarter of a beat's length later.
-void knocks(Track& t, float beat, float gain)
+// The second record's knocks, two short and one long on the table's edge, at an offset of
+// the strip's beats.
+void knocks(Track& t, int offset, float gain)
 {
-    float at = BENCH_BEAT_S * beat;
-    mix(t, knock(220.0f, 0.0f, 331), at, 0.7f * gain);
-    mix(t, knock(220.0f, 0.0f, 332), at + 0.5f * BENCH_BEAT_S, 0.7f * gain);
-    mix(t, knock(200.0f, 0.4f, 333), at + BENCH_BEAT_S, 0.8f * gain);
+    std::array<float, 3> at = bench_knock_times(offset);
+    mix(t, knock(220.0f, 0.0f, 331), at[0], 0.7f * gain);
+    mix(t, knock(220.0f, 0.0f, 332), at[1], 0.7f * gain);
+    mix(t, knock(200.0f, 0.4f, 333), at[2], 0.8f * gain);
 }
 
 // The second record: a slow piano figure in a room. Heard with its surroundings the rain is
@@ -251,7 +250,7 @@ Track second_record(bool surroundings)
     for (int b = 0; b < 6; ++b)
         mix(t, piano(note(b % 2 ? 7 : 4), 1.2f), 0.3f + 0.9f * b, surroundings ? 0.1f : 0.32f);
     Track k = silence(PASSAGE_S);
-    knocks(k, 3, 1.0f);
+    knocks(k, 0, 1.0f);
     if (!surroundings)
         muffle(k, 260);
     mix(t, k, 0, surroundings ? 1.0f : 0.18f);
@@ -267,7 +266,7 @@ Track comparison(int offset)
 {
     Track t = first_record(true);
     mix(t, rain(PASSAGE_S, 0.06f, 334), 0);
-    knocks(t, 3.0f + static_cast<float>(offset), 0.9f);
+    knocks(t, offset, 0.9f);
     t.resize(static_cast<std::size_t>(PASSAGE_S * RATE), 0.0f);
     normalize(t, 0.85f);
     return t;
@@ -370,6 +369,13 @@ bool campaign_sounds(const std::string& dir)
 }
 
 } // namespace
+
+std::array<float, 3> bench_knock_times(int offset)
+{
+    // From beat 3 + offset of the strip: at its start, half a beat and a whole beat later.
+    float at = BENCH_BEAT_S * static_cast<float>(3 + offset);
+    return {at, at + 0.5f * BENCH_BEAT_S, at + BENCH_BEAT_S};
+}
 
 float dark_knock_time(int knock) { return 2.0f + 0.57f * knock; }
 

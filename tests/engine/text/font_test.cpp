@@ -9,6 +9,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
 
 namespace qm {
 namespace {
@@ -203,6 +206,43 @@ TEST(Font, AComposedFractionDrawsItsDigitsSmall)
     // The numerator and the denominator stand well under a full-size digit.
     EXPECT_LT(height(third, 0), height(whole, 0) * 0.7f);
     EXPECT_LT(height(third, 2), height(whole, 0) * 0.7f);
+}
+
+} // namespace
+} // namespace qm
+
+namespace qm {
+namespace {
+
+// Every character the campaign's screens and tables write (its sources hold no other
+// non-ASCII text than the game's own) shapes to a real glyph of the UI face: no
+// missing-glyph box on any page, the fraction of "33⅓ 转" included.
+TEST(Font, EveryCampaignTextHasItsGlyphs)
+{
+    auto font = Font::load(font_path());
+    ASSERT_TRUE(font->is_valid());
+    const std::filesystem::path src = std::filesystem::path(QM_TEST_SOURCE_DIR) / ".." / "src";
+    std::set<std::string> characters;
+    for (const char* folder : {"campaign", "models/campaign", "screens/world"}) {
+        for (const auto& entry : std::filesystem::directory_iterator(src / folder)) {
+            std::ifstream in(entry.path(), std::ios::binary);
+            std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            for (std::size_t i = 0; i < bytes.size();) {
+                auto lead = static_cast<unsigned char>(bytes[i]);
+                std::size_t n = lead < 0x80 ? 1 : lead >= 0xf0 ? 4 : lead >= 0xe0 ? 3 : 2;
+                if (n > 1)
+                    characters.insert(bytes.substr(i, n));
+                i += n;
+            }
+        }
+    }
+    ASSERT_GT(characters.size(), 300u) << "the campaign's texts were found";
+    for (const std::string& c : characters) {
+        auto run = font->shape(c, 20);
+        ASSERT_FALSE(run->glyphs.empty()) << c;
+        for (const ShapedGlyph& g : run->glyphs)
+            EXPECT_NE(g.glyph, 0u) << "no glyph for " << c;
+    }
 }
 
 } // namespace
