@@ -9,6 +9,7 @@
 #include "models/campaign/state_model.h"
 #include "support/host_fixture.h"
 #include "ui/action_button.h"
+#include "ui/carry.h"
 
 #include <functional>
 #include <string>
@@ -189,6 +190,42 @@ TEST_F(PageFrames, EveryPageInEveryStateAtThreeWindowShapes)
         }
         TearDown();
     }
+}
+
+// A page that builds itself again after a rule keeps its id and plays no transition; a press
+// that opens another page plays one.
+TEST_F(PageFrames, ARebuildInPlacePlaysNoTransitionAndAnotherPageDoes)
+{
+    enter(1280, 720);
+    host->preferences->reduced_motion = false;
+    show({"customer", Stage::Parcel, [](ShopCampaign& s, StateModel&) { s.show_customer(); }, {}});
+    auto click = [&](const std::string& caption) {
+        ActionButton* b = nullptr;
+        std::vector<Control*> parts;
+        collect(host->overlay, parts);
+        for (Control* c : parts)
+            if (auto* found = dynamic_cast<ActionButton*>(c); found && found->text() == caption)
+                b = found;
+        ASSERT_NE(b, nullptr) << caption;
+        Vec2 at = b->to_viewport(b->size() * 0.5f);
+        for (bool down : {true, false}) {
+            InputEvent e;
+            e.kind = InputKind::MouseButton;
+            e.button = MouseButton::Left;
+            e.position = at;
+            e.pressed = down;
+            e.button_mask = down ? MOUSE_MASK_LEFT : 0;
+            app->push_input(e);
+        }
+        step();
+    };
+    click("检查并更换唱针");
+    EXPECT_EQ(host->page, "customer");
+    EXPECT_TRUE(host->state->has("needle_box"));
+    EXPECT_FALSE(host->carry->busy) << "the same page, built again in place";
+    click("回到工作台");
+    EXPECT_EQ(host->page, "room");
+    EXPECT_TRUE(host->carry->busy) << "a room change plays its transition";
 }
 
 } // namespace
