@@ -105,6 +105,7 @@ void BM_BenchFrameCpu(benchmark::State& state)
     state.counters["cpu_ms"] = cpu / static_cast<double>(state.iterations()) * 1e3;
     state.counters["canvas_calls"] = p.app->last_stats().draw_calls;
     state.counters["batches"] = p.app->last_stats().batches;
+    state.counters["vertices"] = p.app->last_stats().vertices;
 }
 BENCHMARK(BM_BenchFrameCpu)->Args({1280, 720})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
 
@@ -117,7 +118,14 @@ void BM_BenchFrameGl(benchmark::State& state)
         state.SkipWithError("no GL display");
         return;
     }
-    p.bench_playing();
+    // The third argument 1 shows the parcel's page instead: a page without the turntable.
+    if (state.range(2) == 1) {
+        p.host->shop->show_parcel();
+        p.frames(30);
+        state.SetLabel("parcel page");
+    } else {
+        p.bench_playing();
+    }
     double cpu = 0;
     for (auto _ : state) {
         p.keep_playing();
@@ -129,7 +137,12 @@ void BM_BenchFrameGl(benchmark::State& state)
     state.counters["main_thread_cpu_ms"] = cpu / static_cast<double>(state.iterations()) * 1e3;
     state.counters["gl_draw_calls"] = p.app->last_stats().gl_draw_calls;
 }
-BENCHMARK(BM_BenchFrameGl)->Args({1280, 720})->Args({1920, 1080})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BenchFrameGl)
+    ->Args({1280, 720, 0})
+    ->Args({1920, 1080, 0})
+    ->Args({1280, 720, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // One build of a page and the idle work after it (its layout pass and the old page's frees).
 // The campaign file's save is timed on its own: `save_ms` is the part of `cpu_ms` the
@@ -216,7 +229,7 @@ BENCHMARK(BM_CacheAndSave)->Unit(benchmark::kMillisecond);
 void BM_RecordFirstPlayDecode(benchmark::State& state)
 {
     bench_support::open_app(64, 64, true); // the data folder the sound paths name
-    const std::string path = std::string(QM_BENCH_DATA_DIR) + "/" + SoundSystem::sound_path("a_clean");
+    const std::string path = SoundSystem::sound_path("a_clean");
     for (auto _ : state) {
         auto device = AudioDevice::open_loopback(44100);
         benchmark::DoNotOptimize(device->stream(path));

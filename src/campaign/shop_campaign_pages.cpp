@@ -197,7 +197,8 @@ void ShopCampaign::show_drawer()
     Control* page = host.begin_page("drawer", "旧抽屉", "照着录音做了一遍，卡扣终于松开了");
     auto* letter = page->add<PaperBlock>(PaperBlock::Kind::Letter);
     letter->set_rect(DRAWER_BLOCK);
-    on_paper(host, letter, std::string(PageTexts::passage("drawer")), Vec2(40, 42), DRAWER_BLOCK.w() - 70, 19);
+    // Set so the letter's two creases fall between its lines.
+    on_paper(host, letter, std::string(PageTexts::passage("drawer")), Vec2(40, 47), DRAWER_BLOCK.w() - 70, 19);
     const Column col = RIGHT_COLUMN;
     host.button(page, "查看旧照片", col.button(0, 200), [this] { show_photo(); });
 }
