@@ -45,8 +45,6 @@ void Icon::notification(Notification what)
         tree()->remove_hooks_of(*this);
 }
 
-void Icon::process(double) {}
-
 bool Icon::lit() const { return !is_disabled() && (is_hovered() || has_focus()); }
 
 void Icon::draw(Canvas& canvas)

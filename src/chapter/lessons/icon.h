@@ -24,7 +24,6 @@ public:
     void present(const std::string& caption, const std::string& kind, bool show_words);
 
     void notification(Notification what) override;
-    void process(double dt) override;
     void draw(Canvas& canvas) override;
 
 private:

@@ -495,7 +495,17 @@ bool PuzzleTutorial::key_shield(const InputEvent& e)
         return false;
     if (e.is_accept() && card_button_has_focus())
         return false;
-    return true;
+    // Keys are held back outside the holes like presses: a control focused inside an open
+    // region (the lever of the speed step) still takes its keys.
+    return !focus_is_open();
+}
+
+bool PuzzleTutorial::focus_is_open() const
+{
+    Control* focus = tree() ? tree()->focus_owner() : nullptr;
+    if (!focus || is_ancestor_of(focus) || !focus->is_visible_in_tree())
+        return false;
+    return allowed(design_point(focus->to_viewport(focus->local_rect().center())));
 }
 
 bool PuzzleTutorial::judge_press(Press& press, Vec2 point)
@@ -674,20 +684,24 @@ void PuzzleTutorial::draw_card(Canvas& canvas) const
     canvas.draw_polyline(edge, ChapterDesign::RULE.with_alpha(0.55f), 1.0f, true);
     // The top row: the step's symbol, the counter, and the accent rule running to the cut.
     draw_symbol(canvas, o + Vec2(TEXT_INSET + 10, 25));
-    std::string counter = FIRST_COUNTER;
-    if (!(words && shown_ == 0)) {
-        char buffer[32];
-        std::snprintf(buffer, sizeof buffer, "%d / %d", shown_ + 1, step_count());
-        counter = buffer;
-    }
+    std::string counter_text = counter();
     float rule_from = o.x + TEXT_INSET + 30;
     if (std::shared_ptr<Font> font = panel->default_font(); font && font->is_valid()) {
-        canvas.draw_text(*font, COUNTER_SIZE, o + Vec2(TEXT_INSET + 30, 30), counter, ChapterDesign::MUTED);
-        rule_from += font->measure(counter, COUNTER_SIZE) + 12;
+        canvas.draw_text(*font, COUNTER_SIZE, o + Vec2(TEXT_INSET + 30, 30), counter_text, ChapterDesign::MUTED);
+        rule_from += font->measure(counter_text, COUNTER_SIZE) + 12;
     }
     canvas.draw_line(Vec2(rule_from, o.y + 25), Vec2(o.x + w - CUT - 10, o.y + 25), ChapterDesign::ACCENT.faded(0.7f),
                      1.5f, true);
     canvas.draw_line(o, o + Vec2(w - CUT, 0), ChapterDesign::ACCENT, 2.0f, true);
+}
+
+std::string PuzzleTutorial::counter() const
+{
+    if (words && shown_ == 0)
+        return FIRST_COUNTER;
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%d / %d", shown_ + 1, step_count());
+    return buffer;
 }
 
 void PuzzleTutorial::draw_symbol(Canvas& canvas, Vec2 c) const

@@ -107,6 +107,8 @@ public:
     // The step count and the index shown right now.
     int step_count() const { return static_cast<int>(steps_.size()); }
     int shown_index() const { return shown_; }
+    // The card's counter: "操作指引" on the first worded card, else "2 / 3" (from 1).
+    std::string counter() const;
     // Areas besides the holes that the card must not cover.
     std::vector<Rect2> avoid_areas() const;
     // The always-open regions of this lesson besides the holes and the overlay's buttons.
@@ -137,6 +139,8 @@ private:
     void cycle_focus(bool backwards);
     bool toolbar_has_focus() const;
     bool card_button_has_focus() const;
+    // The focused control of the view lies in an open region (its keys may reach it).
+    bool focus_is_open() const;
     std::vector<Control*> focus_ring() const;
     Vec2 design_point(Vec2 viewport_point) const;
     bool reduced_motion() const;

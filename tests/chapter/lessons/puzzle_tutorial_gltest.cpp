@@ -134,6 +134,37 @@ protected:
         for (const char* f : names)
             rain().model.flags[f] = true;
     }
+    // Every card the issue names, at one window size: captures named with `suffix`.
+    void capture_cards(const std::string& suffix)
+    {
+        flags({"lifted", "parcel"});
+        show("photo");
+        EXPECT_EQ(overlay()->lesson, "photo");
+        capture("lesson-photo" + suffix);
+
+        show("box");
+        EXPECT_EQ(overlay()->lesson, "melody");
+        capture("lesson-melody" + suffix);
+        overlay()->dismiss();
+        step(2);
+        capture("box-cues" + suffix);
+
+        rain().model.flags.clear();
+        flags({"lifted", "parcel", "box", "score", "shelf", "second", "loosened", "repaired"});
+        rain().selected_record = 2;
+        rain().model.set_tutorial("sync", 2);
+        show("player");
+        EXPECT_EQ(overlay()->current.title, "调节转速");
+        capture("lesson-sync-lever" + suffix);
+
+        rain().model.flags.erase("loosened");
+        rain().model.flags.erase("repaired");
+        rain().model.set_tutorial("clean", 1);
+        rain().cleaning = false;
+        show("repair");
+        EXPECT_EQ(overlay()->current.copy, Lessons::CLEAN_WITHOUT_TOOL);
+        capture("lesson-clean-without-tool" + suffix);
+    }
     Rgb pixel(const Image& image, Vec2 design)
     {
         Vec2 p = viewport(design);
@@ -300,33 +331,13 @@ TEST_F(TutorialFrames, TheOverlayDrawsBelowTheUndoToolbarsLayer)
 TEST_F(TutorialFrames, CapturesOfTheCards)
 {
     open_room();
-    flags({"lifted", "parcel"});
-    show("photo");
-    EXPECT_EQ(overlay()->lesson, "photo");
-    capture("lesson-photo");
+    capture_cards("");
+}
 
-    show("box");
-    EXPECT_EQ(overlay()->lesson, "melody");
-    capture("lesson-melody");
-    overlay()->dismiss();
-    step(2);
-    capture("box-cues");
-
-    rain().model.flags.clear();
-    flags({"lifted", "parcel", "box", "score", "shelf", "second", "loosened", "repaired"});
-    rain().selected_record = 2;
-    rain().model.set_tutorial("sync", 2);
-    show("player");
-    EXPECT_EQ(overlay()->current.title, "调节转速");
-    capture("lesson-sync-lever");
-
-    rain().model.flags.erase("loosened");
-    rain().model.flags.erase("repaired");
-    rain().model.set_tutorial("clean", 1);
-    rain().cleaning = false;
-    show("repair");
-    EXPECT_EQ(overlay()->current.copy, Lessons::CLEAN_WITHOUT_TOOL);
-    capture("lesson-clean-without-tool");
+TEST_F(TutorialFrames, CapturesOfTheCardsOnAWideWindow)
+{
+    open_room(2560, 1080);
+    capture_cards("-2560x1080");
 }
 
 TEST_F(TutorialFrames, TheAssemblyCardAt1440x1080)

@@ -64,6 +64,7 @@ TEST_F(Tutorial, AFreshRoomShowsTheWordedFirstCard)
     EXPECT_TRUE(t->words);
     EXPECT_EQ(t->current.title, "调查包裹");
     EXPECT_EQ(t->holes, (std::vector<Rect2>{{572, 579, 195, 57}}));
+    EXPECT_EQ(t->counter(), "操作指引");
     EXPECT_TRUE(t->close->words) << "a worded skip button on the very first card";
     EXPECT_EQ(t->close->rect(), PuzzleTutorial::SKIP_WORDED);
     EXPECT_EQ(t->close->text(), "跳过引导");
@@ -93,6 +94,10 @@ TEST_F(Tutorial, AFreshRoomShowsTheWordedFirstCard)
     EXPECT_FALSE(overlay()->words);
     EXPECT_FALSE(overlay()->close->words);
     EXPECT_EQ(overlay()->close->rect(), PuzzleTutorial::SKIP_DRAWN);
+    EXPECT_EQ(overlay()->counter(), "1 / 3");
+    rain().teach("cord0");
+    frames(1);
+    EXPECT_EQ(overlay()->counter(), "2 / 3") << "counted from 1";
     EXPECT_EQ(rain().model.tutorial("explore"), 1);
 }
 
@@ -473,6 +478,24 @@ TEST_F(Shield, KeysGoToTheCardFirst)
     // With no card, Tab is the host's hint toggle again.
     send(key_press(Key::Tab));
     EXPECT_NE(host->preferences->interaction_hints, hints);
+}
+
+TEST_F(Shield, AControlFocusedInAHoleTakesItsKeys)
+{
+    room_with_card();
+    Recorder* in_hole = recorder(Rect2(600, 590, 100, 30));
+    Recorder* outside = recorder(Rect2(400, 380, 100, 60));
+    for (Recorder* r : {in_hole, outside})
+        r->set_focus_mode(FocusMode::All);
+    in_hole->grab_focus();
+    send(key_press(Key::Right));
+    EXPECT_EQ(in_hole->count(InputKind::Key, true), 1) << "the parcel's place is open";
+    outside->grab_focus();
+    send(key_press(Key::Right));
+    EXPECT_EQ(outside->count(InputKind::Key, true), 0) << "the cabinet is not";
+    send(key_press(Key::Escape));
+    EXPECT_FALSE(overlay()->active) << "Esc still skips";
+    EXPECT_EQ(outside->count(InputKind::Key, true), 0);
 }
 
 TEST_F(Shield, ReviewButtonsJoinTheRingWhenEnabled)
