@@ -27,8 +27,10 @@ int brightness(Rgb c) { return c.r + c.g + c.b; }
 // direction does what the parcel's commit does (lesson event, step, the view again).
 class PullLayer : public Control {
 public:
-    explicit PullLayer(RainChapter& chapter) : chapter_(chapter) { set_rect({0, 0, 1280, 720}); }
-    int releases = 0;
+    PullLayer(RainChapter& chapter, int& releases) : chapter_(chapter), releases_(releases)
+    {
+        set_rect({0, 0, 1280, 720});
+    }
     bool gui_input(const InputEvent& e, Vec2 local) override
     {
         if (e.kind == InputKind::MouseButton && e.button == MouseButton::Left) {
@@ -36,7 +38,7 @@ public:
                 from_ = local;
                 return true;
             }
-            ++releases;
+            ++releases_;
             Vec2 d = local - from_;
             int step = chapter_.model.parcel_step;
             bool pulled = (step == 0 && d.x > 79) || (step == 1 && d.y > 79) || (step == 2 && d.y < -79);
@@ -56,6 +58,7 @@ public:
 
 private:
     RainChapter& chapter_;
+    int& releases_; // outlives the layer, which its own pull frees
     Vec2 from_;
 };
 
@@ -251,22 +254,23 @@ TEST_F(TutorialFrames, ANewPlayersFirstMinutes)
     EXPECT_EQ(overlay()->current.title, "拉开绳头");
     capture("lesson-parcel-1");
 
+    int releases = 0;
     auto layer = [&] {
-        auto* pull = host->overlay->add<PullLayer>(c);
+        auto* pull = host->overlay->add<PullLayer>(c, releases);
         host->overlay->move_child(pull, overlay()->index_in_parent());
         return pull;
     };
     // The cord end pulled right with the mouse, the loop down by touch (released far
     // outside its hole), the top sheet lifted.
-    PullLayer* pull = layer();
+    layer();
     mouse_drag({642, 357}, {746, 357});
     step(3);
     EXPECT_EQ(c.model.parcel_step, 1);
     EXPECT_EQ(overlay()->current.title, "解下绳圈");
     capture("lesson-parcel-2");
-    pull = layer();
+    layer();
     touch_drag({610, 343}, {610, 520});
-    EXPECT_EQ(pull->releases, 1) << "the release outside the hole reached the layer";
+    EXPECT_EQ(releases, 2) << "the touch's release outside the hole reached the layer";
     step(3);
     EXPECT_EQ(c.model.parcel_step, 2);
     EXPECT_EQ(overlay()->current.title, "打开包装");
