@@ -203,6 +203,10 @@ void BM_FullestRoomFrame(benchmark::State& state)
     over.position = host.overlay->to_viewport({300, 520});
     bench.app->push_input(over);
     bench.frames(30);
+    // A third argument of 0 closes the card: the same room without the overlay's dimming.
+    if (state.range(2) == 0)
+        if (PuzzleTutorial* t = overlay_of(*host.rain))
+            t->dismiss();
 
     App& app = *bench.app;
     Canvas& canvas = app.canvas();
@@ -227,7 +231,13 @@ void BM_FullestRoomFrame(benchmark::State& state)
     state.counters["batches"] = stats.batches;
     state.counters["card"] = overlay_of(*host.rain) && overlay_of(*host.rain)->active ? 1 : 0;
 }
-BENCHMARK(BM_FullestRoomFrame)->Args({1280, 720})->Args({1920, 1080})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FullestRoomFrame)
+    ->Args({1280, 720, 1})
+    ->Args({1920, 1080, 1})
+    ->Args({1280, 720, 0})
+    ->Args({1920, 1080, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace
 } // namespace qm
