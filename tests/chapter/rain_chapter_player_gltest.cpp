@@ -32,6 +32,9 @@ protected:
         step(3);
         for (const char* f : flags)
             rain().model.mark(f);
+        // The turntable's lessons skipped: their cards would dim and hold back the deck.
+        for (const char* lesson : {"listen", "sync"})
+            rain().model.set_tutorial(lesson, 99);
         rain().selected_record = record;
         rain().show("player");
         step(3);

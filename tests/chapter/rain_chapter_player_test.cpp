@@ -4,6 +4,8 @@
 // button, and recordings the sound system cannot play.
 #include "chapter/rain_chapter.h"
 
+#include "chapter/guide_card.h"
+
 #include "chapter/rain_speed.h"
 #include "support/host_fixture.h"
 #include "engine/app/touch_emulation.h"
@@ -96,6 +98,7 @@ struct Turntable : testing::Test {
     void seconds(double s) { frames(static_cast<int>(s / STEP_S + 0.5)); }
 
     // A fresh chapter in its room, then `flags` marked as the puzzles before would have.
+    // The turntable's lessons are skipped: their cards hold back what these tests press.
     void fresh(const std::vector<const char*>& flags)
     {
         ASSERT_TRUE(rain().start(true));
@@ -103,6 +106,15 @@ struct Turntable : testing::Test {
         ASSERT_EQ(rain().view, "room");
         for (const char* f : flags)
             model().mark(f);
+        for (const char* lesson : {"listen", "sync"})
+            model().set_tutorial(lesson, 99);
+    }
+    // The guide line as the model gave it (the guide card wraps it at its width).
+    std::string guide_line()
+    {
+        std::string text = rain().guide->text();
+        std::erase(text, '\n');
+        return text;
     }
     void at_player(const std::vector<const char*>& flags)
     {
@@ -449,7 +461,7 @@ TEST_F(Turntable, BothSidesInStepJoinTheRecord)
     EXPECT_NE(lever(), nullptr) << "the lever and side buttons stay";
     EXPECT_NE(button("只听深色侧"), nullptr);
     ASSERT_TRUE(rain().guide);
-    EXPECT_EQ(rain().guide->text(), "两侧录音已完全对齐，点击进入回忆");
+    EXPECT_EQ(guide_line(), "两侧录音已完全对齐，点击进入回忆");
     EXPECT_EQ(rain().report_text, "先这样听。门后的那一段，好像就在眼前。");
 
     press(button("沿着脚步进入回忆"));
@@ -687,6 +699,9 @@ TEST_F(Turntable, ThePlayerBeforeTheParcelBuildsTheRoomOnce)
     }
     for (Label* l : all_of<Label>())
         guides += l->meta_as<bool>("guide_anchor").value_or(false);
+    for (GuideCard* card : all_of<GuideCard>()) // the guide card holds its two labels
+        for (const auto& held : card->children())
+            guides += held->meta_as<bool>("guide_anchor").value_or(false);
     EXPECT_EQ(toolbars, 1);
     EXPECT_EQ(guides, 2) << "one guide and one feedback label";
     EXPECT_EQ(spot("播放第一张"), nullptr);
@@ -760,7 +775,7 @@ TEST_F(Turntable, ThePlayerViewInEachStateOfTheRecords)
         rain().show("player");
         EXPECT_NE(label(c.heading), nullptr) << c.heading;
         ASSERT_TRUE(rain().guide);
-        EXPECT_EQ(rain().guide->text(), c.guide);
+        EXPECT_EQ(guide_line(), c.guide);
         for (const char* caption : c.present)
             EXPECT_TRUE(present(caption)) << caption;
         for (const char* caption : c.absent)
