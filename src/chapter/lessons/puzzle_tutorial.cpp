@@ -277,6 +277,17 @@ std::vector<Rect2> PuzzleTutorial::avoid_areas() const
         return {PLATTER, TRIAL_SPIN};
     if (lesson == "archive")
         return {KEPT_MEMORY};
+    // The listening lessons keep their sound-assist switch open for a player who reads the
+    // recordings rather than hears them, so the card leaves it in sight, and the controls
+    // beside it the lesson keeps open where a place clear of them exists: the stop button
+    // by the first record, the sleeves by the second (whose stop button the card may touch
+    // at its top edge), the route's replay.
+    if (lesson == "listen")
+        return {SOUND_ASSIST, STOP_BUTTON};
+    if (lesson == "sync")
+        return {SOUND_ASSIST, SLEEVES};
+    if (lesson == "steps")
+        return {ROUTE_CONTROLS};
     return {};
 }
 

@@ -285,6 +285,28 @@ TEST_F(Tutorial, EveryStepIsPlacedInsideTheCanvasAndClearOfItsHoles)
     }
 }
 
+TEST_F(Tutorial, TheListeningCardsLeaveTheSoundAssistSwitchInSight)
+{
+    // The switch stays open through both turntable lessons for a player who reads the
+    // recordings; a card over it would hide what the lesson lets through.
+    const Rect2 sound_assist(161, 181, 264, 54);
+    for (std::size_t scenario : {std::size_t{8}, std::size_t{9}}) {
+        const lesson_rig::Scenario& s = scenarios()[scenario];
+        SCOPED_TRACE(s.lesson);
+        open_scenario(s);
+        int count = overlay()->step_count();
+        for (int index = 0; index < count; ++index) {
+            rain().model.set_tutorial(s.lesson, index);
+            reshow(s.view);
+            ASSERT_TRUE(overlay()->active) << index;
+            EXPECT_TRUE(overlay()->allowed(sound_assist.center())) << index;
+            EXPECT_FALSE(overlaps(overlay()->card_box, sound_assist)) << index;
+        }
+        rain().stop();
+        host->rain = std::make_unique<RainChapter>(*host);
+    }
+}
+
 TEST_F(Tutorial, TheAssemblyCardSitsAboveTheTrialSpinAtEveryAspect)
 {
     open_scenario(scenarios()[7]);
