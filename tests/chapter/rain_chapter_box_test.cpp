@@ -5,7 +5,6 @@
 // resume mid-phrase and the box before the parcel.
 #include "chapter/gesture.h"
 
-#include "chapter/lessons/puzzle_tutorial.h"
 #include "chapter/painter/rain_art.h"
 #include "chapter/rewind_controls.h"
 #include "support/headless_chapter.h"
@@ -52,12 +51,6 @@ struct Box : HeadlessChapter {
         for (const char* caption : {"Do", "Re", "Mi", "Sol", "La", "Do↑"})
             out.push_back(button(caption));
         return out;
-    }
-    // The title of the lesson card shown, empty when none is.
-    std::string card()
-    {
-        auto* overlay = dynamic_cast<PuzzleTutorial*>(rain().tutorial.get());
-        return overlay && overlay->active ? overlay->current.title : "";
     }
     // Turns by the next-face button until `face` shows.
     void turn_to(int face)

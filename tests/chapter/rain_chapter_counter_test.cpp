@@ -10,7 +10,6 @@
 #include "chapter/rain_geometry.h"
 #include "ui/carry.h"
 #include "engine/widgets/label.h"
-#include "chapter/lessons/puzzle_tutorial.h"
 #include "support/host_fixture.h"
 #include "support/lesson_progress.h"
 #include "ui/action_button.h"
@@ -156,11 +155,7 @@ protected:
         return saved;
     }
     // The title of the lesson card shown, empty when none is.
-    std::string card()
-    {
-        auto* overlay = dynamic_cast<PuzzleTutorial*>(rain().tutorial.get());
-        return overlay && overlay->active ? overlay->current.title : "";
-    }
+    std::string card() { return testing_support::lesson_card(rain()); }
     // The view's own rules: no lesson card holds back what the test presses.
     void finish_lessons() { testing_support::finish_lessons(rain()); }
 };

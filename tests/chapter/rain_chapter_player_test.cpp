@@ -5,7 +5,6 @@
 #include "chapter/rain_chapter.h"
 
 #include "chapter/guide_card.h"
-#include "chapter/lessons/puzzle_tutorial.h"
 #include "chapter/rain_speed.h"
 #include "support/host_fixture.h"
 #include "support/lesson_progress.h"
@@ -955,11 +954,7 @@ protected:
         return nullptr;
     }
     // The title of the lesson card shown, empty when none is.
-    std::string card()
-    {
-        auto* overlay = dynamic_cast<PuzzleTutorial*>(host->rain->tutorial.get());
-        return overlay && overlay->active ? overlay->current.title : "";
-    }
+    std::string card() { return testing_support::lesson_card(*host->rain); }
     // Until the recording that plays has ended.
     void hear_to_the_end()
     {

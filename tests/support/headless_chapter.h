@@ -110,6 +110,8 @@ struct HeadlessChapter : testing::Test {
         return found.empty() ? nullptr : found.front();
     }
     ObjectHit* spot(const std::string& caption) { return find<ObjectHit>(caption); }
+    // The title of the lesson card shown, empty when none is.
+    std::string card() { return lesson_card(rain()); }
     ActionButton* button(const std::string& caption) { return find<ActionButton>(caption); }
     Label* label(const std::string& text) { return find<Label>(text); }
 

@@ -16,6 +16,8 @@ constexpr Rect2 BOOKS{484, 247, 554, 274};
 constexpr Rect2 RECORD{243, 211, 355, 355};
 constexpr Rect2 TRAY_OPEN{702, 162, 412, 393}; // the tray above its buttons
 constexpr Rect2 GROUND{289, 407, 628, 168};
+// The ending's fourth button, the one that turns the pickup tag, in the row at the bottom.
+constexpr Rect2 TAG_FLIP_BUTTON{639, 641, 193, 48};
 
 const std::map<std::string, Steps, std::less<>>& rows()
 {
@@ -81,7 +83,7 @@ const std::map<std::string, Steps, std::less<>>& rows()
         {"archive",
          {Lessons::step("归档唱片", "点击唱片，或把它拖进封套", "archive", {{340, 180, 284, 229}, {230, 341, 444, 234}},
                         "down", "归档前仍可回顾线索")}},
-        {"tag", {Lessons::step("查看背面", "把取件牌翻过来，读一读背面", "tag_flip", {{744, 542, 354, 64}}, "flip")}},
+        {"tag", {Lessons::step("查看背面", "把取件牌翻过来，读一读背面", "tag_flip", {TAG_FLIP_BUTTON}, "flip")}},
     };
     return table;
 }
