@@ -167,6 +167,23 @@ protected:
         show("repair");
         EXPECT_EQ(overlay()->current.copy, Lessons::CLEAN_WITHOUT_TOOL);
         capture("lesson-clean-without-tool" + suffix);
+
+        // The cards of the shelf, the walk and the ending over the views they teach.
+        rain().model.flags.clear();
+        flags({"lifted", "parcel", "box", "score"});
+        show("shelf");
+        EXPECT_EQ(overlay()->lesson, "books");
+        capture("lesson-books" + suffix);
+
+        flags({"shelf", "second", "loosened", "repaired", "joined"});
+        show("memory");
+        EXPECT_EQ(overlay()->lesson, "steps");
+        capture("lesson-steps" + suffix);
+
+        flags({"door", "memory_exchange", "returned", "tag", "filed"});
+        show("ending");
+        EXPECT_EQ(overlay()->lesson, "tag");
+        capture("lesson-tag" + suffix);
     }
     Rgb pixel(const Image& image, Vec2 design)
     {
