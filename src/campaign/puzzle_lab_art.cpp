@@ -197,8 +197,8 @@ void PuzzleLab::draw_floor(Canvas& canvas) const
             break;
         case Material::Metal:
             for (int k = 0; k < 3; ++k) {
-                float x = r.left() + 14 + 26.0f * k;
-                LabBrush::line(canvas, Vec2(x, r.bottom() - 6), Vec2(x + 22, r.top() + 6), Color(1, 1, 1, 0.16f), 3.0f);
+                float x = r.left() + 10 + 24.0f * k;
+                LabBrush::line(canvas, Vec2(x, r.bottom() - 8), Vec2(x + 18, r.top() + 8), Color(1, 1, 1, 0.16f), 3.0f);
             }
             for (Vec2 corner : {r.position + Vec2(8, 8), Vec2(r.right() - 8, r.top() + 8), r.end() - Vec2(8, 8),
                                 Vec2(r.left() + 8, r.bottom() - 8)})
@@ -474,9 +474,11 @@ void PuzzleLab::draw_slots(Canvas& canvas) const
 
     // The player's figure: legs, coat, head and cap.
     Vec2 p = visual_person;
-    LabBrush::disc(canvas, p + Vec2(0, 41), 14, Color(0, 0, 0, 0.25f));
-    LabBrush::line(canvas, p + Vec2(-5, 12), p + Vec2(-7, 39), Color::hex("#2c3236"), 5.0f);
-    LabBrush::line(canvas, p + Vec2(5, 12), p + Vec2(7, 39), Color::hex("#2c3236"), 5.0f);
+    LabBrush::box(canvas, Rect2(p + Vec2(-15, 35), Vec2(30, 6)), Color(0, 0, 0, 0.3f), 3);
+    LabBrush::line(canvas, p + Vec2(-5, 12), p + Vec2(-7, 37), Color::hex("#2c3236"), 5.0f);
+    LabBrush::line(canvas, p + Vec2(5, 12), p + Vec2(7, 37), Color::hex("#2c3236"), 5.0f);
+    LabBrush::box(canvas, Rect2(p + Vec2(-12, 35), Vec2(9, 4)), Color::hex("#1d2124"), 2);
+    LabBrush::box(canvas, Rect2(p + Vec2(4, 35), Vec2(9, 4)), Color::hex("#1d2124"), 2);
     const Vec2 coat[5] = {p + Vec2(-9, -16), p + Vec2(9, -16), p + Vec2(14, 16), p + Vec2(0, 19), p + Vec2(-14, 16)};
     LabBrush::polygon(canvas, coat, Color::hex("#7a5b3e"));
     LabBrush::line(canvas, p + Vec2(0, -14), p + Vec2(0, 17), Color(0, 0, 0, 0.25f), 1.2f);
@@ -550,27 +552,28 @@ void PuzzleLab::recorder_art(Canvas& canvas, Vec2 pos) const
     }
     LabBrush::line(canvas, Vec2(pos.x - 29, window.bottom() - 6), Vec2(pos.x + 29, window.bottom() - 6),
                    Color(0.35f, 0.26f, 0.18f, 1.0f), 2.0f);
-    Color lamp = m.armed ? CORAL : m.loop_on ? GOLD : DARK;
-    Vec2 lamp_at(body.right() - 20, body.bottom() - 16);
-    if (m.armed || m.loop_on)
-        LabBrush::glow(canvas, lamp_at, 18, with_alpha(lamp, 0.6f));
-    LabBrush::disc(canvas, lamp_at, 6, lamp);
-    glyph(canvas, "LOOP", Vec2(body.right() - 62, body.bottom() - 11), 14, INK);
+    // The lower strip: the capture bar or the sample's waveform, "LOOP" and the lamp.
     if (m.armed) {
-        Rect2 bar(pos.x - 70, body.bottom() - 27, 140, 6);
-        LabBrush::box(canvas, bar, Color(0, 0, 0, 0.45f), 3);
+        Rect2 bar(pos.x - 70, body.bottom() - 30, 140, 5);
+        LabBrush::box(canvas, bar, Color(0, 0, 0, 0.45f), 2.5f);
         float fill = static_cast<float>(std::clamp(m.capture_time / PuzzleState::SAMPLE_S, 0.0, 1.0));
-        LabBrush::box(canvas, Rect2(bar.position, Vec2(bar.w() * fill, bar.h())), CORAL, 3);
+        LabBrush::box(canvas, Rect2(bar.position, Vec2(bar.w() * fill, bar.h())), CORAL, 2.5f);
     } else if (m.sample) {
         std::array<Vec2, 41> wave;
         for (int k = 0; k < 41; ++k) {
             float kk = static_cast<float>(k);
-            wave[static_cast<std::size_t>(k)] = Vec2(body.left() + 14 + 3.1f * kk,
-                                                     body.bottom() - 19 +
-                                                         5.0f * std::sin(0.9f * kk) * std::abs(std::sin(0.16f * kk)));
+            float y = 5.0f * std::sin(0.9f * kk) * std::abs(std::sin(0.16f * kk));
+            wave[static_cast<std::size_t>(k)] = Vec2(pos.x - 62 + 3.1f * kk, body.bottom() - 27 + y);
         }
         canvas.draw_polyline(wave, GOLD, 1.5f, true);
     }
+    glyph(canvas, "LOOP", Vec2(body.left() + 12, body.bottom() - 6), 14, INK);
+    Color lamp = m.armed ? CORAL : m.loop_on ? GOLD : DARK;
+    Vec2 lamp_at(body.right() - 16, body.bottom() - 11);
+    if (m.armed || m.loop_on)
+        LabBrush::glow(canvas, lamp_at, 18, with_alpha(lamp, 0.6f));
+    LabBrush::disc(canvas, lamp_at, 5, lamp);
+    LabBrush::ring(canvas, lamp_at, 5, Color(1, 1, 1, 0.25f), 1.0f);
 }
 
 } // namespace qm
