@@ -408,6 +408,8 @@ void PuzzleLab::enter(int index)
     hint_level = 0;
     heard.clear();
     cue_index = -1;
+    echo_panel = -1;
+    echo_at = -10.0;
     message.clear();
     persist();
     build();

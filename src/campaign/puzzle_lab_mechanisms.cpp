@@ -49,9 +49,9 @@ void PuzzleLab::build_hollow()
             m.tool_selected = !m.tool_selected;
             rebuild();
         });
-    text("工作台", 1010, 320, 500, 24);
+    text("工作台", 1010, 320, 230, 24);
     if (!m.tool)
-        text("一片薄金属", 1010, 477, 500, 20, CYAN);
+        text("一片薄金属", 1010, 477, 230, 20, CYAN);
     if (m.recorder)
         text("RECORDER / 已取得", 327, 534, 500, 24, GOLD);
 }
@@ -181,12 +181,12 @@ void PuzzleLab::advance_listening()
 
 void PuzzleLab::build_discs()
 {
-    text("边缘少了一小块\n把它转到同色箭头那里", 778, 208, 500, 24);
+    text("边缘少了一小块\n把它转到同色箭头那里", 778, 208, 460, 24);
     if (m.discs_aligned()) {
-        text("连续亮线：从左到右", 780, 311, 500, 23, GOLD);
-        text("在下方复现读到的顺序", 780, 421, 500, 20, CYAN);
+        text("连续亮线：从左到右", 780, 311, 460, 23, GOLD);
+        text("在下方复现读到的顺序", 780, 421, 460, 20, CYAN);
     } else {
-        text("三层线条错开了\n得一起转到正确的位置", 780, 320, 500, 24, CYAN);
+        text("三层线条错开了\n得一起转到正确的位置", 780, 320, 460, 24, CYAN);
     }
     const char* names[3] = {"圆形", "方形", "三角"};
     for (int i = 0; i < 3; ++i)

@@ -24,7 +24,7 @@ void PuzzleLab::build_reenact()
     zone("摇铃", Rect2(), [this] { reenact("bell"); });
 
     text("玻璃杯", 198, 518, 500, 22);
-    text("手摇铃", 975, 510, 500, 22);
+    text("手摇铃", 975, 510, 240, 22);
     const char* drawer[3] = {"关闭", "半开", "全开"};
     text(std::string("抽屉位置：") + drawer[std::clamp(m.drawer, 0, 2)], 453, 211, 500, 23, CYAN);
     text(complete_here ? "已复现，照片取出了" : "复现进度：" + std::to_string(m.sequence.size()) + " / 4", 75, 190, 500,
@@ -119,13 +119,13 @@ void PuzzleLab::build_slots()
 
     text("入口", 105, 203, 500, 20, CYAN);
     text("升降平台", 466, 196, 500, 20, CYAN);
-    text("机芯柜", 813, 224, 500, 19, CYAN);
+    text("机芯柜", 813, 224, 400, 19, CYAN);
     if (m.core)
-        text("已取走", 840, 264, 500, 20, GOLD);
+        text("已取走", 840, 264, 400, 20, GOLD);
     for (int i = 0; i < PuzzleState::SLOT_COUNT; ++i) {
         std::size_t s = static_cast<std::size_t>(i);
         bool plays = !m.slots[s].empty() && m.enabled[s];
-        text((plays ? "● " : "○ ") + m.slots[s], 1012, 274.0f + 42.0f * static_cast<float>(i), 500, 23,
+        text((plays ? "● " : "○ ") + m.slots[s], 1012, 274.0f + 42.0f * static_cast<float>(i), 230, 23,
              plays ? GOLD : CYAN);
     }
     const char* places[3] = {"门外", "门内，下层", "升降平台，上层"};
