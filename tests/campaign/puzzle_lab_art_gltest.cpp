@@ -61,11 +61,12 @@ protected:
         Vec2 v = host->viewport_size();
         return std::to_string(int(v.x)) + "x" + std::to_string(int(v.y));
     }
-    // Lets the display values settle, rebuilds and saves the frame.
-    Image shot(int index, const std::string& state, int frames = 24)
+    // Lets the display values settle (in frames of 50 ms: few frames on llvmpipe), rebuilds
+    // and saves the frame.
+    Image shot(int index, const std::string& state, int frames = 9, double dt = 0.05)
     {
         lab()->rebuild();
-        step(frames);
+        step(frames, dt);
         return capture("lab-art-" + std::to_string(index) + "-" + state + "-" + size_name());
     }
     // Gold pixels inside a rectangle of the lab (design units).
@@ -242,7 +243,7 @@ TEST_P(LabArtShapes, EveryMechanismAtEntryMidSolveAndSolved)
     lab()->m.record_source("B");
     ASSERT_TRUE(lab()->m.move_inside());
     ASSERT_TRUE(lab()->m.ascend());
-    shot(5, "reduced-motion", 2);
+    shot(5, "reduced-motion", 2, STEP_S);
     EXPECT_GT(lab()->visual_platform, 300.5f) << "the platform still glides under reduced motion";
     EXPECT_LT(lab()->visual_platform, 379.5f);
 }
@@ -257,7 +258,7 @@ TEST_F(LabArt, TheGateSaysOpenOnlyOnceItsShutterIsAlmostUp)
 {
     enter(1280, 720, 4);
     const Rect2 word(1040, 320, 90, 40);
-    Image closed = shot(4, "gate-closed", 2);
+    Image closed = shot(4, "gate-closed", 2, STEP_S);
     EXPECT_EQ(gold_in(closed, word), 0);
     lab()->m.ringing = true;
     step(6);
