@@ -34,8 +34,8 @@ constexpr Vec2 CARD_STEP{350, 172};
 constexpr Rect2 SELECT_BUTTON{17, 93, 140, 43};
 constexpr Rect2 VIEW_BUTTON{177, 93, 124, 43};
 constexpr float CARD_TEXT_WIDTH = 300;
-constexpr float JOURNAL_LINE_Y = 524;
-constexpr Rect2 LINK_BUTTON{118, 572, 180, 50};
+constexpr float JOURNAL_LINE_Y = 516;
+constexpr Rect2 LINK_BUTTON{118, 600, 180, 50};
 
 // The evidence page.
 constexpr Rect2 EVIDENCE_PHOTO{120, 204, 570, 320};

@@ -28,6 +28,7 @@ namespace {
 
 // The memory page's right column, beside the photograph's rule at x 945.
 constexpr Column MEMORY_COLUMN{966, 190, 250};
+constexpr float MEMORY_PROGRESS_Y = 516;
 constexpr Vec2 CAPTION_OFFSET{-3, -31};
 constexpr Vec2 CAPTION_SIZE{112, 52};
 constexpr std::array<std::string_view, 3> DETAIL_ORDER = {"keys", "stool", "hand"};
@@ -101,7 +102,9 @@ void ShopCampaign::start_memory()
     Label* caption = flow.passage("memory_intro", 18, GameHost::INK, 24);
     caption->set_name("MemoryCaption");
     memory_caption = caption->handle<Label>();
-    Label* progress = flow.line("", 16, GameHost::DIM, 24);
+    // The progress line waits above the way out, below the longest detail's text.
+    Label* progress = host.label(page, "", Vec2(MEMORY_COLUMN.x, MEMORY_PROGRESS_Y), MEMORY_COLUMN.width, 16,
+                                 GameHost::DIM);
     progress->set_name("MemoryProgress");
     progress->set_meta("guide_anchor", true);
     memory_progress = progress->handle<Label>();
@@ -303,7 +306,7 @@ void ShopCampaign::show_next_record()
     flow.line("03", 64, GameHost::GOLD, 12);
     flow.passage("third_sleeve", PASSAGE_SIZE, GameHost::INK, 16);
     // The dark ink is on the enclosed paper the backdrop lays beside the sleeve.
-    passage(host, page, "third_ink", THIRD_PAPER_TEXT, 250, 18, Color::hex("#2e2a24"), 12);
+    passage(host, page, "third_ink", THIRD_PAPER_TEXT, 266, 17, Color::hex("#2e2a24"), 12);
     flow.gap(8);
     if (s.has("third_note")) {
         flow.passage("third_note", PASSAGE_SIZE, GameHost::GOLD, 26);
