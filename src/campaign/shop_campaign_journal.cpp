@@ -6,6 +6,7 @@
 
 #include "campaign/shop_campaign_layout.h"
 #include "campaign/found_object.h"
+#include "campaign/frost_rows.h"
 #include "engine/core/log.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/widgets/label.h"
@@ -246,12 +247,22 @@ void ShopCampaign::show_notebook()
         scroll->set_name("NotebookScroll");
         scroll->set_rect(NOTEBOOK_AREA);
         scroll->set_focus_mode(FocusMode::All);
+        // The rows do not overlap, so their frosted panes share one copy of the page beneath
+        // (a low-quality phone draws plain blocks instead, as every frosted pane does there).
+        bool plain = host.preferences->is_mobile() && host.preferences->quality == 0;
+        FrostRows* panes = plain ? nullptr : scroll->content().add<FrostRows>(ROW_STRENGTH);
         float y = 0;
         for (const auto& [id, observation] : observations) {
             (void)observation;
+            if (panes)
+                panes->rows.emplace_back(Vec2(0, y), ROW_SIZE);
+            else
+                host.frost(&scroll->content(), Rect2(Vec2(0, y), ROW_SIZE), ROW_STRENGTH);
             add_notebook_row(&scroll->content(), y, id);
             y += ROW_SIZE.y + ROW_GAP;
         }
+        if (panes)
+            panes->set_rect(Rect2(0, 0, ROW_SIZE.x, std::max(0.0f, y - ROW_GAP)));
     }
     host.button(page, "查看证据册", NOTEBOOK_JOURNAL_BUTTON, [this] { show_journal(); });
 }
@@ -266,7 +277,6 @@ void ShopCampaign::add_notebook_row(Control* list, float y, const std::string& i
     row->set_name("NotebookRow");
     row->set_rect(Rect2(Vec2(0, y), ROW_SIZE));
     row->set_mouse_filter(MouseFilter::Pass);
-    host.frost(row, Rect2(Vec2(), ROW_SIZE), ROW_STRENGTH);
     host.label(row, o.title.empty() ? std::string("旧观察") : o.title, Vec2(24, 18), ROW_TEXT_WIDTH, 20,
                GameHost::GOLD);
     Label* body = host.label(row, o.body, Vec2(24, 54), ROW_TEXT_WIDTH, 16, GameHost::DIM);

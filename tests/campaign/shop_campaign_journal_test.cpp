@@ -3,6 +3,7 @@
 // headless on the fixed-step clock: what each page offers, what its presses change and save.
 #include "campaign/shop_campaign.h"
 
+#include "campaign/frost_rows.h"
 #include "campaign/memory_fragments.h"
 #include "engine/core/log.h"
 #include "engine/widgets/scroll_box.h"
@@ -246,6 +247,11 @@ TEST_F(EndingPages, TheNotebookScrollsDownwardOnly)
     EXPECT_GT(box->max_scroll(), 0);
     float y = 0;
     for (const auto& owned : box->content().children()) {
+        if (auto* panes = dynamic_cast<FrostRows*>(owned.get())) {
+            EXPECT_EQ(panes->rows.size(), model().observations.size()) << "one frosted pane a row";
+            EXPECT_FLOAT_EQ(panes->strength, 0.3f);
+            continue;
+        }
         EXPECT_EQ(owned->rect(), Rect2(0, y, 1010, 144));
         EXPECT_LE(owned->rect().right(), box->size().x) << "no horizontal scrolling";
         y += 160;
