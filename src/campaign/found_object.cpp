@@ -89,7 +89,7 @@ void FoundObject::draw_core(Canvas& canvas) const
         std::vector<Vec2> outline = gear_outline(c, g.radius, TEETH);
         canvas.draw_polygon(outline, BRASS);
         canvas.draw_polyline(outline, BRASS_DARK, 1.0f, true, true);
-        canvas.draw_circle(c, g.radius - 5, PANEL.lightened(0.04f));
+        canvas.draw_circle(c, g.radius - 5, BRASS_DARK.darkened(0.35f));
         canvas.draw_circle(c, 3, HUB);
     }
     if (auto font = GameData::ui_font())

@@ -215,7 +215,7 @@ void ShopCampaign::show_evidence(const std::string& key)
         photo->kind = "photo";
         photo->set_rect(EVIDENCE_PHOTO);
         Flow flow{host, page, PHOTO_COLUMN};
-        Label* text = flow.line(body, PASSAGE_SIZE, GameHost::INK, 30);
+        Label* text = flow.line(body, 17, GameHost::INK, 30);
         text->set_line_spacing(PASSAGE_SPACING);
         text->set_name("EvidenceBody");
         button_y = flow.y;
