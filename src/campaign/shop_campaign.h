@@ -8,6 +8,7 @@
 
 #include "engine/core/handle.h"
 #include "engine/core/object.h"
+#include "engine/core/task.h"
 #include "engine/geom/rect2.h"
 
 #include <array>
@@ -187,17 +188,64 @@ public:
     // The listening clock, one frame of dt seconds (the host runs it on "repair" while playing).
     void advance_listening(double dt);
 
-    // ---- the journal, hints, notebook, close of day, memory and the third sleeve (stand-ins) --------
+    // ---- the evidence journal, its evidence pages, the notebook, hints and close of day ---------
+    // The evidence ids picked on the journal, oldest first, at most two; kept between the
+    // journal, an evidence page and the way back.
+    std::vector<std::string> selected;
+    // Raised by every replay, so that an older sequence of sounds stops.
+    int replay_serial = 0;
+    // The lab sounds of a sequence play this far apart, seconds.
+    static constexpr double REPLAY_GAP_S = 0.85;
+    // Opens the journal with nothing picked.
     void show_journal();
+    // Builds the journal keeping the selection.
+    void build_journal();
+    // Picks or unpicks `id` (a third pick lets go of the oldest) and rebuilds the journal.
+    void select_evidence(const std::string& id);
+    // Links the two picked findings, in the order they were picked.
+    void try_link();
+    void show_evidence(const std::string& key);
     void show_notebook();
+    // Plays an observation's sound again: a record once, or one of the lab's sequences.
+    void replay_observation(const std::string& name);
     void show_hint(bool detailed = false);
+    // The hint the page shows at either level.
+    std::string hint_text(bool detailed) const;
+    // The HUD's last button: "收店" on day 1, "离开" on day 2.
     void close_shop();
+    // "次日开店": the day closes and the shop opens at the counter.
+    void open_next_day();
+
+    // ---- the memory, the keepsake note, filing, the ending and the third sleeve ---------------------
+    Handle<Control> memory_art; // the page's MemoryFragments
+    Handle<Label> memory_heading;
+    Handle<Label> memory_caption;
+    Handle<Label> memory_progress;
+    Handle<ActionButton> memory_return; // "回到雨夜"
+    Handle<Tween> filing_tween;
+    // The memory's text fades in this long after a detail is looked at, seconds.
+    static constexpr double MEMORY_FADE_S = 0.3;
+    static constexpr float MEMORY_FADE_FROM = 0.25f;
+    // The record slides into its sleeve (under reduced motion, and the usual), seconds.
+    static constexpr double FILING_S = 0.9;
+    static constexpr double FILING_REDUCED_S = 0.15;
     void start_memory();
+    void update_memory_progress();
+    void observe_memory(const std::string& id);
+    void advance_memory();
     void show_keepsake();
+    void name_memory(int choice);
+    void file_record();
+    void show_ending();
     void show_next_record();
 
 private:
     StateModel& state() const;
+    // The replay's sequence of lab sounds, ended as soon as the page or a newer replay moves on.
+    Task play_sequence(std::vector<std::string> sounds, int serial, long long page);
+    void add_journal_card(Control* page, int index, const std::string& id);
+    void add_notebook_row(Control* list, float y, const std::string& id);
+    void add_memory_detail(Control* page, const std::string& id);
     void build_world(std::string_view room_id);
     void build_day_pane(const Room& here);
     void build_objective_pane(const Room& here);

@@ -16,5 +16,6 @@ PixelCanvas paint_door_timber();            // the door's timber, 7x65
 PixelCanvas paint_parcel_paper();           // the wet wrapping paper, 365x164
 PixelCanvas paint_bell(bool tied);          // the wind bell, 32x88, hanging from (16, 36)
 PixelCanvas paint_ledger_stand();           // the deposit receipt on its stand, 52x56
+PixelCanvas paint_keepsake_photo();         // the campaign's memory photograph, 1280x720
 
 } // namespace assetgen

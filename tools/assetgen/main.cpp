@@ -73,7 +73,7 @@ bool write_pictures(const std::string& out, const std::string& font_path)
         {native + "bell-free.png", assetgen::paint_bell(false)},
         {native + "bell-tied.png", assetgen::paint_bell(true)},
         {native + "ledger-stand.png", assetgen::paint_ledger_stand()},
-        {out + "/assets/art/memory.png", assetgen::paint_memory(true)},
+        {out + "/assets/art/memory.png", assetgen::paint_keepsake_photo()},
     };
     for (const auto& p : pictures)
         if (!assetgen::write_png(p.path, p.picture))

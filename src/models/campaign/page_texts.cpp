@@ -3,7 +3,7 @@
 
 namespace qm {
 
-const std::array<PageTexts::Passage, 22> PageTexts::PASSAGES = {{
+const std::array<PageTexts::Passage, 32> PageTexts::PASSAGES = {{
     // The parcel: the sleeves and the innermost sheet.
     {"parcel_sleeves", "封套上依次编着 01 到 05，\n纸箱上没有邮票，也没有寄件单。", 2},
     {"parcel_sheet", "最里面夹着一张薄纸：\n「空着的地方，请听到最后。」", 2},
@@ -45,6 +45,22 @@ const std::array<PageTexts::Passage, 22> PageTexts::PASSAGES = {{
     {"bench_second", "原始录音和环境声，各记各的进度，\n换过去再换回来，听过的不会丢。", 2},
     {"bench_compare", "上一行是旋律，暗下的两格是它的停顿。\n把下一行的敲击挪进停顿，再记录。", 2},
     {"bench_first", "封套和唱针盒里，都留着提示", 1},
+    // The close of the first day.
+    {"close_day", "我在便笺上写：空拍不要删。\n关灯以前，又把那几个字描了一遍。\n剩下的，\n留给明天。", 4},
+    // The memory, before a detail is looked at.
+    {"memory_intro", "琴键、琴凳，还有那只手。\n照片里只剩这三处还清楚，\n先从其中一处看起吧。", 3},
+    // The keepsake note, before and after the stretch is named.
+    {"keepsake_unnamed",
+     "那个人的名字，还是没有回来。\n可这一小段是真的。\n先给它起个名字，\n哪天又忘了，\n就从这里再听一遍。", 5},
+    {"keepsake_named", "便笺上只写今天记得的，\n其余的，先空着。\n曲子没有改动，\n中间那两拍，\n也没有剪掉。", 5},
+    // The ending: its first two lines with and without the deposit sheet read, then the blank kept.
+    {"ending_ledger", "账本上的「已故」，我没有划掉。\n照片里的脸，也还是看不清。", 2},
+    {"ending_plain", "照片里的脸还是看不清，\n我也没有替那个人取名字。", 2},
+    {"ending_blank", "只是这一次，\n空着的那一拍，也一起留下了。", 2},
+    // The third sleeve: its hand, the line in dark ink, and the last fold.
+    {"third_sleeve", "封套上的字迹和前两张不一样，\n夹着的纸没有署名。", 2},
+    {"third_ink", "不要把雨声抹掉。\n有些声音，只有隔着雨才听得见。", 2},
+    {"third_note", "最后一折里，压着一行小字，\n像是写了很久才写完：\n「这一次，换我来等。」", 3},
 }};
 
 const std::array<PageTexts::LedgerSheet, 3> PageTexts::LEDGER = {{

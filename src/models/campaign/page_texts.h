@@ -24,7 +24,7 @@ public:
         std::string_view footnote;
     };
 
-    static const std::array<Passage, 22> PASSAGES;
+    static const std::array<Passage, 32> PASSAGES;
     static const std::array<LedgerSheet, 3> LEDGER;
 
     // The passage of `id`; empty for an id the table lacks.

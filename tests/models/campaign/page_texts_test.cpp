@@ -67,6 +67,16 @@ TEST(PageTexts, EveryPassageHasItsLinesAndNoneIsEmpty)
         {"bench_second", 2},
         {"bench_compare", 2},
         {"bench_first", 1},
+        {"close_day", 4},
+        {"memory_intro", 3},
+        {"keepsake_unnamed", 5},
+        {"keepsake_named", 5},
+        {"ending_ledger", 2},
+        {"ending_plain", 2},
+        {"ending_blank", 2},
+        {"third_sleeve", 2},
+        {"third_ink", 2},
+        {"third_note", 3},
     };
     ASSERT_EQ(PageTexts::PASSAGES.size(), std::size(cases));
     std::set<std::string_view> ids;

@@ -1,0 +1,180 @@
+// The campaign's last pages: one frame of the notebook with 15 rows (each on its own frosted
+// pane) and of the memory page (the photograph and its details), headless (update, draw
+// recording and batching) and through GL with glFinish; and the builds of the journal, the
+// notebook, the hint and the memory pages with their idle work, the save timed apart.
+#include "bench_host.h"
+#include "campaign/shop_campaign.h"
+#include "engine/app/app.h"
+#include "engine/scene/scene_tree.h"
+#include "host/main.h"
+#include "models/campaign/state_model.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace qm {
+namespace {
+
+using bench_support::STEP_S;
+
+double cpu_seconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+struct FreshDataFolder {
+    FreshDataFolder()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "qm-bench-XXXXXX").string();
+        if (char* made = mkdtemp(pattern.data()))
+            setenv("XDG_DATA_HOME", made, 1);
+    }
+};
+
+// The old movement back in the music box, and fifteen observations in the notebook.
+StateModel memory_campaign()
+{
+    StateModel s;
+    s.mark("parcel");
+    for (int i = 0; i < 3; ++i)
+        s.complete_puzzle(i);
+    s.mark("needle_box");
+    s.mark("sleeve");
+    s.rpm = 33;
+    s.needle = 1;
+    s.save_fragment("a", 6.0);
+    s.match_musicbox(1);
+    s.close_day();
+    s.environment = true;
+    s.save_fragment("b", 6.0);
+    s.offset = 1;
+    s.save_fragment("compare", 6.0);
+    s.complete_puzzle(3);
+    s.link_evidence("photo", "musicbox");
+    s.complete_puzzle(4);
+    s.complete_puzzle(5);
+    s.install_core();
+    for (int i = 0; s.observations.size() < 15; ++i)
+        s.observe("extra_" + std::to_string(i), "一段旧录音", "两行说明，\n第二行。", i % 2 ? "a_clean" : "");
+    return s;
+}
+
+struct EndingHost : FreshDataFolder, bench_support::BenchHost {
+    EndingHost(int w, int h, bool headless) : BenchHost(w, h, headless)
+    {
+        host->show_title();
+        frames(2);
+        host->new_game();
+        std::string path = host->state->save_path;
+        *host->state = memory_campaign();
+        host->state->save_path = path;
+        host->location = "archive";
+        host->close_page();
+        frames(10);
+    }
+    void open(int page)
+    {
+        if (page == 0)
+            host->shop->show_notebook();
+        else
+            host->shop->start_memory();
+        frames(30);
+    }
+};
+
+const char* page_name(int page) { return page == 0 ? "notebook, 15 rows" : "memory"; }
+
+void BM_EndingFrameCpu(benchmark::State& state)
+{
+    EndingHost p(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), true);
+    p.open(static_cast<int>(state.range(2)));
+    state.SetLabel(page_name(static_cast<int>(state.range(2))));
+    double cpu = 0;
+    for (auto _ : state) {
+        double t0 = cpu_seconds();
+        p.run.frame(STEP_S);
+        cpu += cpu_seconds() - t0;
+    }
+    state.counters["cpu_ms"] = cpu / static_cast<double>(state.iterations()) * 1e3;
+    state.counters["canvas_calls"] = p.app->last_stats().draw_calls;
+    state.counters["batches"] = p.app->last_stats().batches;
+}
+BENCHMARK(BM_EndingFrameCpu)->Args({1280, 720, 0})->Args({1280, 720, 1})->Unit(benchmark::kMillisecond);
+
+void BM_EndingFrameGl(benchmark::State& state)
+{
+    EndingHost p(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), false);
+    if (!p.app->has_display()) {
+        state.SkipWithError("no GL display");
+        return;
+    }
+    p.open(static_cast<int>(state.range(2)));
+    state.SetLabel(page_name(static_cast<int>(state.range(2))));
+    double cpu = 0;
+    for (auto _ : state) {
+        double t0 = cpu_seconds();
+        p.run.frame(STEP_S);
+        p.app->renderer().finish();
+        cpu += cpu_seconds() - t0;
+    }
+    state.counters["main_thread_cpu_ms"] = cpu / static_cast<double>(state.iterations()) * 1e3;
+    state.counters["gl_draw_calls"] = p.app->last_stats().gl_draw_calls;
+}
+BENCHMARK(BM_EndingFrameGl)
+    ->Args({1280, 720, 0})
+    ->Args({1920, 1080, 0})
+    ->Args({1280, 720, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+void page_build(benchmark::State& state, const std::function<void(ShopCampaign&)>& build)
+{
+    EndingHost p(1280, 720, true);
+    build(*p.host->shop);
+    p.frames(2);
+    double cpu = 0, save = 0;
+    for (auto _ : state) {
+        double t0 = cpu_seconds();
+        build(*p.host->shop);
+        p.tree->advance(0.0);
+        cpu += cpu_seconds() - t0;
+        double t1 = cpu_seconds();
+        p.host->state->save_game();
+        save += cpu_seconds() - t1;
+    }
+    double n = static_cast<double>(state.iterations());
+    state.counters["cpu_ms"] = cpu / n * 1e3;
+    state.counters["one_save_ms"] = save / n * 1e3;
+}
+
+void BM_PageBuildJournal(benchmark::State& state)
+{
+    page_build(state, [](ShopCampaign& s) { s.show_journal(); });
+}
+BENCHMARK(BM_PageBuildJournal)->Unit(benchmark::kMillisecond);
+void BM_PageBuildNotebook(benchmark::State& state)
+{
+    page_build(state, [](ShopCampaign& s) { s.show_notebook(); });
+}
+BENCHMARK(BM_PageBuildNotebook)->Unit(benchmark::kMillisecond);
+void BM_PageBuildEnding(benchmark::State& state)
+{
+    page_build(state, [](ShopCampaign& s) { s.show_ending(); });
+}
+BENCHMARK(BM_PageBuildEnding)->Unit(benchmark::kMillisecond);
+// The memory page saves once as it opens ("memory_started"): its build is cpu_ms less one_save_ms.
+void BM_PageBuildMemory(benchmark::State& state)
+{
+    page_build(state, [](ShopCampaign& s) { s.start_memory(); });
+}
+BENCHMARK(BM_PageBuildMemory)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace qm
