@@ -17,7 +17,7 @@ public:
     static constexpr float ZOOM_FROM = 0.72f;
     static constexpr float ZOOM_STEP = 0.093333f;
     static constexpr float DIP = 9.0f;
-    static constexpr float PUSH = 0.75f;     // how much further "enter_door" zooms in
+    static constexpr float PUSH = 0.75f;      // how much further "enter_door" zooms in
     static constexpr float PUSH_LEFT = 20.0f; // and how far it moves the door to the left
     static constexpr float WIPE_FROM = 0.76f;
     static constexpr float INVITE_LEAN = 16.0f;
@@ -43,8 +43,8 @@ public:
         float contact = 0.0f;
         float release = 0.0f;
         float weight = 0.0f;
-        Vec2 edge;  // the point on the door edge the hands meet at
-        Vec2 hand;  // the figure's hand
+        Vec2 edge;            // the point on the door edge the hands meet at
+        Vec2 hand;            // the figure's hand
         bool visitor = false; // the visitor's arm shows
         Vec2 palm, elbow, shoulder, wrist;
     };

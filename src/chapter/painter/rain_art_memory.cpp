@@ -30,8 +30,8 @@ constexpr Color WIPE = Color::hex("#403c2c");
 constexpr Color SLEEVE_DARK = Color::hex("#2f3a3c");
 constexpr Color SKIN = Color::hex("#c99a76");
 constexpr Color SKIN_SHADE = Color::hex("#8e6448");
-constexpr Color VISITOR_COAT = Color::hex("#4a3a2c");
-constexpr Color VISITOR_LIGHT = Color::hex("#6d5640");
+constexpr Color VISITOR_COAT = Color::hex("#2c3539");
+constexpr Color VISITOR_LIGHT = Color::hex("#56676a");
 constexpr Color CUFF = Color::hex("#d9c7a3");
 constexpr Color BRASS = Color::hex("#c39554");
 constexpr Color WARM_VEIL{1.0f, 0.72f, 0.4f, 0.12f};
@@ -191,12 +191,26 @@ void RainArt::door_encounter(float crossing)
 
 void RainArt::visitor_arm(const MemoryShapes::Pose& pose)
 {
-    // The coat's upper arm and forearm, narrowing to the wrist, with a highlight along them.
+    // The coat's upper arm and forearm, narrowing to the wrist: first a dark rim, then the
+    // wet wool with the shop's light along its upper edge.
+    const Color rim = black(0.45f);
+    band(pose.shoulder, pose.elbow, 54, 44, rim);
+    band(pose.elbow, pose.wrist, 44, 29, rim);
+    canvas_->draw_circle(pose.elbow, 22.0f, rim);
     band(pose.shoulder, pose.elbow, 48, 38, VISITOR_COAT);
     band(pose.elbow, pose.wrist, 38, 24, VISITOR_COAT);
     canvas_->draw_circle(pose.elbow, 19.0f, VISITOR_COAT);
-    band(pose.shoulder + Vec2(-14, -4), pose.elbow + Vec2(-12, -4), 6, 5, VISITOR_LIGHT);
-    band(pose.elbow + Vec2(-12, -4), pose.wrist + Vec2(-9, -2), 5, 4, VISITOR_LIGHT);
+    band(pose.shoulder + Vec2(-17, -6), pose.elbow + Vec2(-14, -6), 6, 5, VISITOR_LIGHT);
+    band(pose.elbow + Vec2(-14, -6), pose.wrist + Vec2(-9, -4), 5, 3, VISITOR_LIGHT);
+    band(pose.elbow + Vec2(8, 10), pose.wrist + Vec2(5, 6), 6, 4, black(0.25f));
+    // Creases of the wet sleeve where it bends at the elbow.
+    const Vec2 along = pose.wrist - pose.elbow;
+    const float reach = std::max(1.0f, std::sqrt(along.x * along.x + along.y * along.y));
+    const Vec2 unit = along / reach, across(-unit.y, unit.x);
+    for (int k = 0; k < 3; ++k) {
+        const Vec2 at = pose.elbow + unit * (14.0f + 11.0f * static_cast<float>(k));
+        line(at + across * 12.0f, at - across * 10.0f + unit * 5.0f, black(0.3f), 2.0f);
+    }
     // The hand from wrist to palm, the cuff and four fingers reaching for the edge.
     band(pose.wrist, pose.palm, 15, 15, SKIN);
     band(pose.wrist + (pose.palm - pose.wrist) * -0.05f, pose.wrist + (pose.palm - pose.wrist) * 0.18f, 26, 24, CUFF);
@@ -233,8 +247,8 @@ void RainArt::memory_interior()
     }
     for (int k = 0; k < 10; ++k) {
         const float x = opening.left() + 18 + 23.0f * static_cast<float>(k);
-        const float y = opening.top() + 20 + std::fmod(71.0f * static_cast<float>(k) + 40.0f * static_cast<float>(time),
-                                                       opening.h() - 90);
+        const float y = opening.top() + 20 +
+                        std::fmod(71.0f * static_cast<float>(k) + 40.0f * static_cast<float>(time), opening.h() - 90);
         line(Vec2(x, y), Vec2(x - 9, y + 34), RAIN, 2.0f);
     }
     for (int s = 0; s < 3; ++s) {

@@ -47,6 +47,7 @@ constexpr Color SEAL_BROWN = Color::hex("#6b4630");
 constexpr Color PLINTH = Color::hex("#6e472d");
 constexpr Color DECK_DARK = Color::hex("#15110f");
 constexpr Color LABEL_PALE = Color::hex("#d8ccb0");
+constexpr Color SLEEVE_CARD = Color::hex("#8e957c");
 
 Color black(float alpha) { return Color(0, 0, 0, alpha); }
 
@@ -130,7 +131,8 @@ void RainArt::seam_loupe()
         }
     }
     line(Vec2(RS::LOUPE_CENTRE_X, 233), Vec2(RS::LOUPE_CENTRE_X, 298), GOLD.faded(0.4f), 2.0f);
-    const Vec2 ring = at_angle(RS::RECORD_CENTER, RS::LOUPE_RING_REACH, static_cast<float>(RainGeometry::seam_angle(seam)));
+    const Vec2 ring = at_angle(RS::RECORD_CENTER, RS::LOUPE_RING_REACH,
+                               static_cast<float>(RainGeometry::seam_angle(seam)));
     canvas_->draw_circle_outline(ring, 13.0f, GOLD, 2.0f, false);
 }
 
@@ -150,6 +152,9 @@ void RainArt::repair_foreground()
     canvas_->draw_circle(centre, RS::MAT_RADIUS + 4, MAT_RIM);
     canvas_->draw_circle(centre, RS::MAT_RADIUS, MAT);
     canvas_->draw_circle_outline(centre, RS::MAT_RADIUS - 6, Color(1, 1, 1, 0.04f), 2.0f, false);
+    // The jig's guide rings on the felt, where the record's grooves will lie.
+    for (float ring = 52; ring < RS::PIECE_RADIUS; ring += 18)
+        canvas_->draw_circle_outline(centre, ring, Color(0.7f, 0.8f, 0.74f, 0.06f), 2.0f, false);
 
     // A piece being dragged off the base leaves its slot a ghost under the pointer.
     const int dragged = c.dragging && RS::is_piece(c.held_piece) ? c.held_piece : -1;
@@ -169,7 +174,8 @@ void RainArt::repair_foreground()
     if (c.motion == "test_record" || c.motion == "record_jam")
         repair_stylus();
     if (c.trial_seam >= 0 && c.trial_seam < 6 && loosened && !repaired) {
-        const Vec2 at = at_angle(centre, RS::JAM_RING_REACH, static_cast<float>(RainGeometry::seam_angle(c.trial_seam)));
+        const Vec2 at = at_angle(centre, RS::JAM_RING_REACH,
+                                 static_cast<float>(RainGeometry::seam_angle(c.trial_seam)));
         canvas_->draw_circle_outline(at, 10.0f, GOLD, 3.0f, false);
     }
 
@@ -303,6 +309,11 @@ void RainArt::player_foreground()
         const Vec2 dot = at_angle(RS::PLATTER, 142.0f, static_cast<float>(k) * PI / 18.0f);
         canvas_->draw_rect(Rect2(dot - Vec2(1, 1), Vec2(2, 2)), Color(0.8f, 0.75f, 0.6f, 0.3f));
     }
+    // Its rubber mat, ringed, and the spindle a lifted record shows.
+    for (int k = 0; k < 5; ++k)
+        canvas_->draw_circle_outline(RS::PLATTER, 40.0f + 22.0f * static_cast<float>(k), black(0.22f), 2.0f, false);
+    canvas_->draw_circle(RS::PLATTER, 6.0f, Color::hex("#8d8a80"));
+    canvas_->draw_circle(RS::PLATTER + Vec2(-1, -1), 2.5f, Color::hex("#d8d4c8"));
     canvas_->draw_rect(Rect2(203, 505, 46, 24), Color::hex("#8a6a3a"));
     canvas_->draw_circle(Vec2(226, 517), 7.0f, Color::hex("#c39554"));
     canvas_->draw_circle(Vec2(226, 517), 3.0f, Color::hex("#5e4420"));
@@ -455,6 +466,8 @@ void RainArt::file_foreground()
     const RainState& model = c.model;
     const bool filed = model.has("filed");
     sleeve(Rect2(235, 232, 432, 338));
+    // Old card rather than wet paper: the stains only just show through.
+    canvas_->draw_rect(Rect2(241, 232, 420, 338), SLEEVE_CARD.with_alpha(0.5f));
     // The sleeve's dark inside, seen through its mouth.
     canvas_->draw_rect(Rect2(247, 357, 408, 10), black(0.45f));
 
@@ -470,6 +483,8 @@ void RainArt::file_foreground()
         canvas_->draw_rect(front, Color::hex("#9ca58e"));
     else
         draw_picture(WRAP, front, Color::hex("#9ca58e"));
+    canvas_->draw_rect(front, SLEEVE_CARD.with_alpha(0.55f));
+    canvas_->draw_rect(Rect2(front.left() + 24, front.top() + 22, front.w() - 48, 2), black(0.12f));
     canvas_->draw_rect(Rect2(front.left(), front.top(), 14, front.h()), black(0.22f));
     canvas_->draw_rect(Rect2(front.right() - 14, front.top(), 14, front.h()), black(0.22f));
     canvas_->draw_rect(Rect2(front.left(), front.top(), front.w(), 3), Color(1, 1, 1, 0.22f));
@@ -501,6 +516,9 @@ void RainArt::pickup_tag()
     const bool back = mode == "ending" && RS::tag_shows_back(c.motion, c.phase, c.tag_back, c.tag_previous_back);
     const Rect2 tag(RS::TAG.center().x - RS::TAG.w() * w * 0.5f, RS::TAG.top(), RS::TAG.w() * w, RS::TAG.h());
     paper_surface(tag, back ? TAG_BACK : PAPER);
+    // Stiff card: the wrapping paper's stains only faintly through it.
+    canvas_->draw_rect(tag, (back ? TAG_BACK.darkened(0.1f) : PAPER).with_alpha(0.55f));
+    canvas_->draw_rect_outline(tag, black(0.25f), 2.0f, 0.0f, false);
     // The string through its hole, running off to the left.
     const Vec2 hole(tag.left() + 15.0f * w, 298);
     line(hole, Vec2(std::min(hole.x, 730.0f), 262), Color::hex("#cdb68a"), 2.0f);
@@ -517,7 +535,8 @@ void RainArt::pickup_tag()
     const int choice = model.climax.choice;
     if (choice >= 0 && choice < Climax::MEMORY_COUNT) {
         text(Vec2(791, 318), "随唱片留下的记忆", 17, CARD_INK.with_alpha(0.75f));
-        const auto [first, rest] = RS::split_after(Climax::MEMORIES[static_cast<std::size_t>(choice)], RS::TAG_FIRST_LINE);
+        const auto [first, rest] = RS::split_after(Climax::MEMORIES[static_cast<std::size_t>(choice)],
+                                                   RS::TAG_FIRST_LINE);
         text(Vec2(791, 354), first, 23, CARD_INK);
         if (!rest.empty())
             text(Vec2(791, 391), rest, 23, CARD_INK);

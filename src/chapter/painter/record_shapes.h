@@ -24,9 +24,9 @@ public:
     static constexpr float PIECE_RADIUS = 165.0f;
     static constexpr float TRAY_RADIUS = 89.0f;
     static constexpr float TRAY_OUTLINE_RADIUS = 93.0f;
-    static constexpr int WEDGE_ARC_POINTS = 19;   // 60 degrees in 18 steps
-    static constexpr int GROOVE_POINTS = 27;      // along one piece
-    static constexpr float GLUE_FROM = 42.0f;     // glue runs along a seam's ray between these
+    static constexpr int WEDGE_ARC_POINTS = 19; // 60 degrees in 18 steps
+    static constexpr int GROOVE_POINTS = 27;    // along one piece
+    static constexpr float GLUE_FROM = 42.0f;   // glue runs along a seam's ray between these
     static constexpr float GLUE_TO = 166.0f;
     static constexpr float SCRAPED_MIN_SPAN = 2.0f; // a scraped span this short or less leaves the glue whole
     static constexpr float STYLUS_REACH = 115.0f;

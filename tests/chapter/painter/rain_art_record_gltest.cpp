@@ -93,7 +93,7 @@ TEST_F(RecordViews, TheScraperRestsInItsHotspotFollowsTheHandAndCirclesDuringGlu
     rain().drag_position = Vec2(300, 250);
     step(1);
     Image held = capture("probe-scraper-held");
-    EXPECT_GT(changed(rest_shot, held, hotspot), 40);        // it left its rest
+    EXPECT_GT(changed(rest_shot, held, hotspot), 40);                 // it left its rest
     EXPECT_GT(changed(rest_shot, held, Rect2(300, 220, 90, 30)), 20); // and is under the hand
     rain().cleaning = false;
     rain().dragging = false;
@@ -118,12 +118,15 @@ TEST_F(RecordViews, TheTrayShowsSixWedgesAndLeavesOutTheDraggedOneWhichKeepsItsG
     Image dragging = capture("probe-tray-drag");
     // The piece is gone from the tray, and drawn 20 units left of the pointer: its centre
     // point (the wedge's tip) lies there.
-    const Vec2 in_tray = RainGeometry::tray_center(2) + Vec2::from_angle(static_cast<float>(RS::piece_start(2, model().rotations[2])) +
-                                                                        std::numbers::pi_v<float> / 6) * 50.0f;
+    const Vec2 in_tray = RainGeometry::tray_center(2) +
+                         Vec2::from_angle(static_cast<float>(RS::piece_start(2, model().rotations[2])) +
+                                          std::numbers::pi_v<float> / 6) *
+                             50.0f;
     EXPECT_FALSE(near(pixel(tray, in_tray), pixel(dragging, in_tray), 12));
     const Vec2 dragged_tip = Vec2(540, 200);
     const Vec2 inside = dragged_tip + Vec2::from_angle(static_cast<float>(RS::piece_start(2, model().rotations[2])) +
-                                                       std::numbers::pi_v<float> / 6) * 50.0f;
+                                                       std::numbers::pi_v<float> / 6) *
+                                          50.0f;
     EXPECT_FALSE(near(pixel(tray, inside), pixel(dragging, inside), 12));
     EXPECT_EQ(RS::drag_grab(2, false, rain().held_from), Vec2(20, 0));
     // Every other tray piece stays.
@@ -169,6 +172,26 @@ TEST_F(RecordViews, OnceRepairedTheRecordShowsWholeWithoutTrayOrLoupe)
     // No loupe panel, no tray pieces.
     EXPECT_GT(changed(assembly, repaired, RS::LOUPE.grown(-6)), 30);
     EXPECT_GT(changed(assembly, repaired, Rect2(780, 220, 60, 60)), 20);
+    // A save that calls the record repaired with a slot empty: that slot is a ghost, on the
+    // bench and on the turntable, and nothing reads a rotation for it.
+    model().pieces[2] = -1;
+    step(1);
+    Image gap = capture("probe-repaired-gap");
+    const Vec2 in_slot_2 = RS::RECORD_CENTER +
+                           Vec2::from_angle(static_cast<float>(RainGeometry::seam_angle(2)) + 0.5f) * 100.0f;
+    EXPECT_FALSE(near(pixel(repaired, in_slot_2), pixel(gap, in_slot_2), 10));
+    rain().selected_record = 2;
+    show("player");
+    capture("probe-player-gap");
+    // Nothing held, a selection of none while "rotate" runs, a held id out of range.
+    show("repair");
+    rain().selected_piece = -1;
+    rain().held_piece = 9;
+    rain().dragging = true;
+    hold_motion("rotate", 0.5);
+    rest();
+    rain().dragging = false;
+    rain().held_piece = -1;
 }
 
 // One motion of the bench through the real controller: the trial spin of a fitting record
@@ -181,7 +204,8 @@ TEST_F(RecordViews, ATrialSpinOfAFittingRecordRunsOneTurnThroughPerform)
     host->preferences->reduced_motion = false;
     show("repair");
     Image still = capture("probe-spin-before");
-    rain().perform("test_record", [] {}, RainChapter::TEST_RECORD_S);
+    rain().perform(
+        "test_record", [] {}, RainChapter::TEST_RECORD_S);
     step(static_cast<int>(RainChapter::TEST_RECORD_S * 60 / 2));
     ASSERT_EQ(rain().motion, "test_record");
     const double phase = rain().phase;
@@ -253,7 +277,8 @@ TEST_F(RecordViews, TheRecordLiftsThroughARealRecordMotion)
     rain().selected_record = 1;
     step(1);
     Image rest_shot = capture("probe-lift-rest");
-    rain().perform("record", [] {}, 0.6);
+    rain().perform(
+        "record", [] {}, 0.6);
     step(18); // half-way
     ASSERT_EQ(rain().motion, "record");
     Image lifted = capture("probe-lift-mid");
@@ -272,7 +297,8 @@ TEST_F(RecordViews, TheRecordSlidesBehindTheSleeveFrontAndTheTagWordsFollowTheCh
     show("file");
     Image standing = capture("probe-file-standing");
     // Through the real motion: the record goes down behind the front.
-    rain().perform("file", [] {}, RainChapter::FILE_S);
+    rain().perform(
+        "file", [] {}, RainChapter::FILE_S);
     run_for(RainChapter::FILE_S / 2);
     Image mid = capture("probe-file-mid");
     EXPECT_GT(changed(standing, mid, Rect2(400, 130, 160, 60)), 20); // the top of the record moved down
@@ -295,6 +321,153 @@ TEST_F(RecordViews, TheRecordSlidesBehindTheSleeveFrontAndTheTagWordsFollowTheCh
     hold_motion("tag_flip", 0.45);
     EXPECT_EQ(count("三号柜"), 0);
     rest();
+    // A kept memory out of the climax's table reads as none.
+    model().climax.choice = 7;
+    rain().tag_back = false;
+    step(1);
+    EXPECT_TRUE(queued("末尾空了一拍"));
+    EXPECT_TRUE(queued("原样保留"));
+    EXPECT_FALSE(queued("随唱片留下的记忆"));
+    // On the filing the tag stays blank whichever side is up: its words are the view's own.
+    file_stage(0);
+    rain().tag_back = true;
+    show("file");
+    for (const char* word : {"三号柜", "随唱片留下的记忆", "末尾空了一拍"})
+        EXPECT_FALSE(queued(word)) << word;
+}
+
+} // namespace
+} // namespace qm
+
+namespace qm {
+namespace {
+
+// Captures of every state of the record views to look at, at 1280×720 and 1920×1080.
+TEST_F(RecordViews, CapturesOfTheRecordViewsInEachState)
+{
+    for (auto [w, h] : {std::pair{1280, 720}, std::pair{1920, 1080}}) {
+        open_chapter(w, h);
+        const std::string tag = "-" + size_tag();
+        // The bench: the glue stage.
+        glue_stage();
+        show("repair");
+        capture("repair-fresh" + tag);
+        model().clean_seams = {true, true, true, false, false, false};
+        rain().clean_trace[3] = {60.0, 120.0};
+        rain().clean_trace[4] = {90.0, 150.0};
+        step(1);
+        capture("repair-half-scraped" + tag);
+        rain().cleaning = true;
+        rain().dragging = true;
+        rain().drag_position = Vec2(470, 300);
+        step(1);
+        capture("repair-tool-held" + tag);
+        rain().cleaning = false;
+        rain().dragging = false;
+        hold_motion("glue", 0.4);
+        capture("repair-glue-mid" + tag);
+        rest();
+        // The assembly.
+        assembly_stage();
+        model().pieces[0] = 0;
+        model().rotations[0] = 0;
+        show("repair");
+        capture("repair-tray" + tag);
+        rain().selected_piece = 3;
+        rain().dragging = true;
+        rain().held_piece = 3;
+        rain().held_from = RainGeometry::tray_center(3) + Vec2(20, 6);
+        rain().drag_position = Vec2(530, 330);
+        step(1);
+        capture("repair-dragging" + tag);
+        rain().dragging = false;
+        rain().held_piece = -1;
+        hold_motion("rotate", 0.5);
+        capture("repair-mid-rotate" + tag);
+        rest();
+        rain().selected_piece = -1;
+        fitted_record();
+        model().rotations[3] = 1;
+        rain().trial_seam = 3;
+        rain().inspected_seam = 3;
+        show("repair");
+        hold_motion("record_jam", 1.0);
+        capture("repair-jammed" + tag);
+        rest();
+        step(1);
+        capture("repair-jam-ring" + tag);
+        model().rotations[3] = 0;
+        rain().trial_seam = -1;
+        rain().inspected_seam = 2;
+        show("repair");
+        capture("repair-fitted-loupe" + tag);
+        hold_motion("test_record", 0.6);
+        capture("repair-mid-trial" + tag);
+        rest();
+        flags({&TO_SECOND, &REPAIRED});
+        show("repair");
+        capture("repair-repaired" + tag);
+
+        // The turntable.
+        flags({&TO_SECOND});
+        show("player");
+        rain().selected_record = 1;
+        step(1);
+        capture("player-first-resting" + tag);
+        rain().listening = true;
+        step(1);
+        capture("player-first-playing" + tag);
+        rain().listening = false;
+        hold_motion("record", 0.5);
+        capture("player-mid-record" + tag);
+        rest();
+        flags({&TO_SECOND, &HEARD});
+        fitted_record();
+        model().speed = 65;
+        model().record_offset = 2;
+        show("player");
+        rain().selected_record = 2;
+        step(1);
+        capture("player-second-65-2" + tag);
+        model().speed = 40;
+        model().record_offset = 0;
+        step(1);
+        capture("player-second-40-0" + tag);
+        rain().selected_record = 1;
+        step(1);
+        capture("player-repaired-first" + tag);
+
+        // The filing and the ending, with each memory and none.
+        file_stage(0);
+        show("file");
+        capture("file-standing" + tag);
+        rain().dragging = true;
+        rain().held_from = Vec2(484, 260);
+        rain().drag_position = Vec2(500, 330);
+        step(1);
+        capture("file-dragging" + tag);
+        rain().dragging = false;
+        hold_motion("file", 0.5);
+        capture("file-mid" + tag);
+        rest();
+        for (int choice : {-1, 0, 1, 2}) {
+            file_stage(choice);
+            model().flags["filed"] = true;
+            rain().tag_back = false;
+            show("ending");
+            capture("ending-front-memory" + std::to_string(choice) + tag);
+        }
+        rain().tag_back = true;
+        step(1);
+        capture("ending-back" + tag);
+        rain().tag_previous_back = true;
+        hold_motion("tag_flip", 0.3);
+        capture("ending-tag-flip-30" + tag);
+        hold_motion("tag_flip", 0.7);
+        capture("ending-tag-flip-70" + tag);
+        rest();
+        TearDown();
+    }
 }
 
 } // namespace

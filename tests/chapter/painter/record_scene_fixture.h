@@ -14,8 +14,8 @@ namespace qm::testing_support {
 
 // Every flag the chapter sets on its way to the second record, to the joined sides, to the
 // tag and to the filing.
-inline const std::vector<const char*> TO_SECOND = {"intro_seen", "lifted", "parcel", "letter", "ledger", "melody",
-                                                   "box",        "score",  "shelf",  "second"};
+inline const std::vector<const char*> TO_SECOND = {"intro_seen", "lifted", "parcel", "letter", "ledger",
+                                                   "melody",     "box",    "score",  "shelf",  "second"};
 inline const std::vector<const char*> TO_JOINED = {"loosened", "repaired", "low", "high", "joined", "route_heard"};
 inline const std::vector<const char*> TO_TAG = {"door", "memory_exchange", "returned", "tag", "next_hint"};
 
@@ -27,7 +27,7 @@ protected:
         ASSERT_TRUE(host->has_display());
         host->rain = std::make_unique<RainChapter>(*host);
         ASSERT_TRUE(host->rain->start(true));
-        step(3); // the opening hands over to the room
+        step(3);                                  // the opening hands over to the room
         host->preferences->reduced_motion = true; // rain and turning stand still
     }
     RainChapter& rain() { return *host->rain; }
