@@ -3,6 +3,7 @@
 #include "chapter/rain_chapter.h"
 
 #include "chapter/object_contours.h"
+#include "chapter/reference_chrome.h"
 #include "chapter/screens/opening_sequence.h"
 #include "chapter/rewind_controls.h"
 #include "engine/anim/tween.h"
@@ -16,6 +17,7 @@
 #include "ui/action_button.h"
 #include "ui/game_host.h"
 #include "ui/object_hit.h"
+#include "engine/widgets/backdrop_mark.h"
 #include "pixel/pixel_scene.h"
 #include "pixel/scene_antialias.h"
 #include "pixel/scene_pixel.h"
@@ -476,8 +478,12 @@ void RainChapter::mount_painter(const std::string& target)
     auto presenter = std::make_unique<PixelScene>(host);
     presenter->set_source(std::move(painter));
     host.overlay->add_child(std::move(presenter));
+    // The painted view is the page's still backdrop while nothing in it moves: labels,
+    // hotspots and bars over it are drawn over the renderer's kept picture of it.
+    host.overlay->add<BackdropMark>();
     host.overlay->add<SceneAntialias>(host);
     host.overlay->add<ScenePixel>(host);
+    host.overlay->add<ReferenceChrome>(handle<RainChapter>());
 }
 
 void RainChapter::build_heading(const std::string& target)
@@ -610,7 +616,7 @@ ObjectHit* RainChapter::hot(const std::string& value, const std::vector<Vec2>& p
     for (const auto& [caption, short_caption] : HINT_CAPTIONS)
         if (value == caption)
             hit->hint_caption = std::string(short_caption);
-    ObjectContours::attach(*hit, view, value, model);
+    ObjectContours::attach(*hit, view, value, model, host.resources());
 
     ObjectHit* added = host.overlay->add_child(std::move(hit));
     auto self = handle<RainChapter>();

@@ -8,6 +8,7 @@
 #include "engine/geom/color.h"
 #include "engine/geom/rect2.h"
 #include "engine/scene/control.h"
+#include "host/back_rule.h"
 #include "models/campaign/state_model.h"
 #include "services/launch_options.h"
 #include "ui/game_host.h"
@@ -52,11 +53,8 @@ public:
     Handle<Control> menu;
     Handle<Control> display_settings;
     Handle<Control> settings_preferences;
-    Handle<Control> page_art;
     // The shop campaign's screens: its rooms, the mechanism lab's opening and the reward toast.
     std::unique_ptr<ShopCampaign> shop;
-    bool installing_core = false;
-    bool filing_record = false;
     double memory_time = -1;
     LaunchOptions options;
     // Closes the title's restart balloon when it is open; true when it was (set by the title).
@@ -97,6 +95,8 @@ public:
 
     // ---- the campaign (its screens are `shop`'s; the chapter's room while a chapter runs) ------
     void stop_playback() override;
+    // Pauses the bench's reading where it is (an application pause while it plays).
+    void pause_playback() override;
     void dismiss_reward() override;
     void refresh_room();
     void reward(int index);
@@ -128,6 +128,9 @@ private:
     void listen_to_input();
     bool handle_key(const InputEvent& event);
     bool handle_cancel(const InputEvent& event);
+    // What the "go back" rule sees now, and acting on its answer (false when it ignored).
+    BackSituation back_situation() const;
+    bool go_back(BackSource source);
     void handle_system(SystemEvent event);
 
     App* app_ = nullptr;

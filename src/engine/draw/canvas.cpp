@@ -571,7 +571,7 @@ void Canvas::glyph_pass(const Font& font, float size, Vec2 baseline, std::span<c
     const Atlas& atlas = Atlas::shared();
     constexpr float inv_page = 1.0f / Atlas::PAGE_SIZE_PX;
     for (const ShapedGlyph& g : glyphs) {
-        const GlyphImage& gi = font.glyph_image(g.glyph, size, outline);
+        const GlyphImage& gi = font.glyph_image(g.glyph, size * g.scale, outline);
         if (!gi.slot.valid())
             continue;
         const Texture* page = atlas.page(gi.slot.page).get();
@@ -637,6 +637,16 @@ void Canvas::end_target()
     filters_ = f.filters;
     target_width_ = f.width;
     target_height_ = f.height;
+    batch_open_ = false;
+}
+
+void Canvas::mark_backdrop()
+{
+    if (!saved_.empty())
+        return;
+    list_.backdrop = DrawMark{list_.commands.size(), list_.passes.size(), list_.vertices.size(),
+                              list_.indices.size(),  list_.target_count,  list_.screen_copy_count};
+    // What follows starts a command of its own, so the backdrop ends at a command's end.
     batch_open_ = false;
 }
 
