@@ -36,22 +36,21 @@ protected:
         model().npc_last = response;
         rain().previous_npc = previous;
     }
-    // Whether the wipe's brown covers the window: every point along the visible area's
-    // edges (where a canvas-sized wipe would leave the scene showing) and all but the view's
-    // words over the rest.
+    // Whether the wipe's brown covers the window between the chapter frame's two bands:
+    // every point along the visible area's left and right edges (where a canvas-sized wipe
+    // would leave the scene showing on a wide or tall window) and all but the view's words
+    // over the rest.
     bool all_wipe(const Image& shot)
     {
         const Rect2 b = host->content_bounds;
+        const float top = 175, bottom = 615; // clear of the frame's bands
         auto is_wipe = [&](Vec2 at) { return near(pixel(shot, at), Rgb{0x40, 0x3c, 0x2c}, 14); };
-        for (float t = 0.02f; t < 1.0f; t += 0.04f) {
-            const float x = b.left() + b.w() * t, y = b.top() + b.h() * t;
-            if (!is_wipe(Vec2(x, b.top() + 2)) || !is_wipe(Vec2(x, b.bottom() - 3)) ||
-                !is_wipe(Vec2(b.left() + 2, y)) || !is_wipe(Vec2(b.right() - 3, y)))
+        for (float y = top; y < bottom; y += 11)
+            if (!is_wipe(Vec2(b.left() + 2, y)) || !is_wipe(Vec2(b.right() - 3, y)))
                 return false;
-        }
         int points = 0, covered = 0;
-        for (float y = b.top() + 1; y < b.bottom(); y += 37)
-            for (float x = b.left() + 1; x < b.right(); x += 37) {
+        for (float y = top; y < bottom; y += 23)
+            for (float x = b.left() + 1; x < b.right(); x += 23) {
                 ++points;
                 covered += is_wipe(Vec2(x, y));
             }

@@ -117,16 +117,14 @@ TEST_F(RecordViews, TheTrayShowsSixWedgesAndLeavesOutTheDraggedOneWhichKeepsItsG
     step(1);
     Image dragging = capture("probe-tray-drag");
     // The piece is gone from the tray, and drawn 20 units left of the pointer: its centre
-    // point (the wedge's tip) lies there.
-    const Vec2 in_tray = RainGeometry::tray_center(2) +
-                         Vec2::from_angle(static_cast<float>(RS::piece_start(2, model().rotations[2])) +
-                                          std::numbers::pi_v<float> / 6) *
-                             50.0f;
+    // point (the wedge's tip) lies there. Each probe is a point off the wedge's middle,
+    // clear of its cue's marker.
+    const float probe_angle = static_cast<float>(RS::piece_start(2, model().rotations[2])) +
+                              std::numbers::pi_v<float> / 6 + 0.25f;
+    const Vec2 in_tray = RainGeometry::tray_center(2) + Vec2::from_angle(probe_angle) * 64.0f;
     EXPECT_FALSE(near(pixel(tray, in_tray), pixel(dragging, in_tray), 12));
     const Vec2 dragged_tip = Vec2(540, 200);
-    const Vec2 inside = dragged_tip + Vec2::from_angle(static_cast<float>(RS::piece_start(2, model().rotations[2])) +
-                                                       std::numbers::pi_v<float> / 6) *
-                                          50.0f;
+    const Vec2 inside = dragged_tip + Vec2::from_angle(probe_angle) * 64.0f;
     EXPECT_FALSE(near(pixel(tray, inside), pixel(dragging, inside), 12));
     EXPECT_EQ(RS::drag_grab(2, false, rain().held_from), Vec2(20, 0));
     // Every other tray piece stays.

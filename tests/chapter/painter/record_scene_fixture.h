@@ -6,6 +6,7 @@
 #include "chapter/rain_chapter.h"
 #include "chapter/rain_geometry.h"
 #include "support/host_fixture.h"
+#include "support/lesson_progress.h"
 
 #include <string>
 #include <vector>
@@ -43,6 +44,8 @@ protected:
     }
     void show(const std::string& view)
     {
+        // Some lessons count their steps by the puzzle's state: marked done for this one.
+        finish_lessons(rain());
         rain().show(view);
         step(2);
     }
