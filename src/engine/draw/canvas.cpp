@@ -642,7 +642,7 @@ void Canvas::end_target()
 
 void Canvas::mark_backdrop()
 {
-    if (!saved_.empty())
+    if (saved_depth_ != 0)
         return;
     list_.backdrop = DrawMark{list_.commands.size(), list_.passes.size(), list_.vertices.size(),
                               list_.indices.size(),  list_.target_count,  list_.screen_copy_count};
