@@ -40,12 +40,17 @@ void PixelCaptions::layout()
         }
         const PixelCaption& e = entries[i];
         float size = static_cast<float>(e.font_size);
+        // A caption that says the same as last frame keeps its measured width (measuring
+        // shapes the text, which allocates).
+        const bool same_words = label->size().y > 0 && label->font == font && label->font_size == e.font_size &&
+                                label->text == e.value;
         label->font = font;
         label->text = e.value;
         label->font_size = e.font_size;
         label->font_color = e.color;
         label->set_position(Vec2(e.at.x, e.at.y - font->ascent(size)));
-        label->set_size(Vec2(font->measure(e.value, size) + LABEL_PAD_W, size * LABEL_HEIGHT_PER_SIZE));
+        if (!same_words)
+            label->set_size(Vec2(font->measure(e.value, size) + LABEL_PAD_W, size * LABEL_HEIGHT_PER_SIZE));
         label->show();
     }
 }

@@ -30,9 +30,10 @@ void draw_subtree(Control& c, Canvas& canvas, TextureFilter inherited)
     canvas.pop_modulate();
     if (c.clips_children())
         canvas.push_clip(c.local_rect());
-    for (Control* child : c.children_in_paint_order())
-        if (child->is_visible())
-            draw_subtree(*child, canvas, filter);
+    c.visit_children_in_paint_order([&](Control& child) {
+        if (child.is_visible())
+            draw_subtree(child, canvas, filter);
+    });
     if (c.clips_children())
         canvas.pop_clip();
     canvas.pop_filter();

@@ -10,6 +10,7 @@
 #include "services/preferences.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace qm {
@@ -93,9 +94,20 @@ void RainArt::process(double dt)
 
 // ---- captions and transform --------------------------------------------------------------
 
-void RainArt::text(Vec2 at, std::string value, int font_size, Color color)
+void RainArt::text(Vec2 at, std::string_view value, int font_size, Color color)
 {
-    pixel_captions.push_back(PixelCaption{caption_transform.apply(at), std::move(value), font_size, color});
+    // The queue's entries are written over in place from pass to pass, so a view whose
+    // words stay the same allocates nothing for them.
+    if (captions_used_ < pixel_captions.size()) {
+        PixelCaption& entry = pixel_captions[captions_used_];
+        entry.at = caption_transform.apply(at);
+        entry.value.assign(value);
+        entry.font_size = font_size;
+        entry.color = color;
+    } else {
+        pixel_captions.push_back(PixelCaption{caption_transform.apply(at), std::string(value), font_size, color});
+    }
+    ++captions_used_;
 }
 
 void RainArt::set_art_transform(Vec2 at, float angle, Vec2 factor)
@@ -120,7 +132,10 @@ void RainArt::scene_texture(const ArtPicture& picture, Rect2 rect)
 {
     if (!canvas_ || picture.is_empty())
         return;
-    for (const MirrorCell& c : MirrorFill::cells(visible_bounds().grown(COVER_MARGIN), rect, picture.pixel_size())) {
+    std::array<MirrorCell, 9> grid;
+    int count = MirrorFill::cells(visible_bounds().grown(COVER_MARGIN), rect, picture.pixel_size(), grid);
+    for (int i = 0; i < count; ++i) {
+        const MirrorCell& c = grid[static_cast<std::size_t>(i)];
         set_art_transform(c.cell.center(), 0.0f, Vec2(c.flip_h ? -1.0f : 1.0f, c.flip_v ? -1.0f : 1.0f));
         TextureDraw how;
         how.source = Rect2(picture.region.position + c.source.position, c.source.size);
@@ -359,21 +374,29 @@ void RainArt::staff(Rect2 r)
 
 void RainArt::paint_room() { room(); }
 
-void RainArt::paint_memory()
+void RainArt::paint_memory() { memory(); }
+
+void RainArt::paint_foreground()
 {
-    // The memory is one still picture.
-    scene_texture(memory_scene, Rect2(Vec2(), DESIGN_SIZE));
+    if (mode == "repair")
+        repair_foreground();
+    else if (mode == "player")
+        player_foreground();
+    else if (mode == "file" || mode == "ending")
+        file_foreground();
 }
 
 void RainArt::paint_backdrop() { backdrop(); }
 
 void RainArt::draw(Canvas& canvas)
 {
-    pixel_captions.clear();
+    captions_used_ = 0;
     caption_transform = Transform2D::identity();
     pass_ = chapter.get();
-    if (!pass_)
+    if (!pass_) {
+        pixel_captions.clear();
         return;
+    }
     canvas_ = &canvas;
     art_pushed_ = false;
     fill_cover(BASE);
@@ -387,6 +410,7 @@ void RainArt::draw(Canvas& canvas)
         line(HEADING_FROM, HEADING_TO, GOLD.faded(0.18f), 4.0f);
     }
     set_art_transform(Vec2());
+    pixel_captions.resize(captions_used_);
     canvas_ = nullptr;
     pass_ = nullptr;
 }

@@ -16,10 +16,12 @@
 #include "engine/geom/vec2.h"
 #include "engine/scene/control.h"
 #include "chapter/painter/art_picture.h"
+#include "chapter/painter/memory_shapes.h"
 #include "pixel/caption_source.h"
 
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qm {
@@ -59,7 +61,7 @@ public:
     const std::vector<PixelCaption>& caption_queue() const override { return pixel_captions; }
 
     // ---- captions and transform ------------------------------------------------------
-    void text(Vec2 at, std::string value, int font_size = 20, Color color = GOLD);
+    void text(Vec2 at, std::string_view value, int font_size = 20, Color color = GOLD);
     void set_art_transform(Vec2 at, float angle = 0.0f, Vec2 factor = Vec2(1, 1));
     // Covers the visible area with `picture` placed on the design rectangle `rect` and its
     // mirrored edge strips around it; without a picture nothing is drawn.
@@ -105,6 +107,19 @@ public:
     // The rising parcel's top edge during the lift at `phase` (0 to 1).
     static float lift_top(double phase);
 
+    // ---- the record views and the memory (rain_art_record.cpp, rain_art_memory.cpp) ------
+    // A loose piece of the second record in its own orientation, turned by `steps` thirds
+    // of a turn (a ghost is only its translucent wedge and outline).
+    void sector(Vec2 c, float r, int id, int steps = 0, bool ghost = false);
+    // Piece `id` set in slot `slot`: its grooves by the fit rule, meeting a neighbour's at
+    // their seam when the two pieces' phases are equal.
+    void placed_sector(Vec2 c, float r, int slot, int id);
+    // The magnifier of the inspected seam: the grooves of both sides unrolled flat.
+    void seam_loupe();
+    // The memory view: the walk or the door encounter, or the interior once inside.
+    void memory();
+    void memory_interior();
+
     // A chapter is set and its controller still lives.
     bool has_chapter() const { return chapter.is_alive(); }
     // The visible area in design units (the whole canvas without a host).
@@ -117,7 +132,7 @@ public:
 
 protected:
     // The view's foreground over its backdrop (each view's own objects).
-    virtual void paint_foreground() {}
+    virtual void paint_foreground();
     // The room scene, the memory scene and the backdrop of the other views.
     virtual void paint_room();
     virtual void paint_memory();
@@ -158,9 +173,32 @@ private:
     void lamp_pool(Vec2 centre, Vec2 radii, float strength, Color tint);
     void light_wedge(Rect2 area, bool from_right, float strength, Color tint);
 
+    // The record views' foregrounds and their parts (rain_art_record.cpp).
+    void repair_foreground();
+    void repair_glue();
+    void repair_tray();
+    void repair_stylus();
+    void scraper(Vec2 tip);
+    void player_foreground();
+    void player_record(float lift);
+    void tonearm();
+    void speed_scale();
+    void record_sleeves();
+    void repair_clip();
+    void box_picture();
+    void file_foreground();
+    void pickup_tag();
+    void groove_line(std::span<const Vec2> points, Color color, float width);
+    // The memory's parts (rain_art_memory.cpp).
+    void route_walk();
+    void door_encounter(float crossing);
+    void visitor_arm(const MemoryShapes::Pose& pose);
+    void band(Vec2 from, Vec2 to, float width_from, float width_to, Color color);
+
     Canvas* canvas_ = nullptr;
     const RainChapter* pass_ = nullptr;
     bool art_pushed_ = false;
+    std::size_t captions_used_ = 0; // entries of pixel_captions written by this pass
 };
 
 } // namespace qm

@@ -166,6 +166,9 @@ private:
         std::vector<TextureFilter> filters;
         int width = 0, height = 0;
     };
+    // Frames of the targets begun and not yet ended; the frames past it are kept for
+    // their room, so a frame that draws into targets does not allocate for them.
+    std::size_t saved_depth_ = 0;
 
     std::uint32_t pack(Color straight) const;
     // Makes sure the last command draws triangles with this texture, filter and clip.
@@ -198,6 +201,11 @@ private:
     int batch_count_ = 0;
     std::function<void(std::string_view)> text_hook_;
     std::vector<Vec2> scratch_;
+    // Reused from shape to shape, so a frame that draws what the last one drew allocates
+    // nothing: a stroke's points in pixels, its snapped path and a polygon's triangles.
+    std::vector<Vec2> stroke_points_;
+    std::vector<Vec2> stroke_path_;
+    std::vector<std::uint32_t> triangles_;
 };
 
 } // namespace qm

@@ -143,6 +143,14 @@ std::vector<Control*> Control::children_in_paint_order() const
     return out;
 }
 
+bool Control::children_in_z_order() const
+{
+    for (std::size_t i = 1; i < children_.size(); ++i)
+        if (children_[i]->z_index_ < children_[i - 1]->z_index_)
+            return false;
+    return true;
+}
+
 bool Control::is_ancestor_of(const Control* other) const
 {
     for (const Control* p = other ? other->parent_ : nullptr; p; p = p->parent_)

@@ -27,6 +27,7 @@
 #include "engine/scene/theme.h"
 
 #include <map>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -125,6 +126,35 @@ public:
     const std::vector<std::unique_ptr<Control>>& children() const { return children_; }
     // Children in paint order: by z_index, then sibling order.
     std::vector<Control*> children_in_paint_order() const;
+    // Calls `visit(child)` for each child in paint order; children already in z order (the
+    // usual case) are walked in place, so a frame's paint walk does not allocate.
+    template <class Visit>
+    void visit_children_in_paint_order(Visit&& visit) const
+    {
+        if (children_in_z_order()) {
+            for (std::size_t i = 0; i < children_.size(); ++i)
+                visit(*children_[i]);
+            return;
+        }
+        // Level by level of z_index, each in sibling order.
+        long long below = std::numeric_limits<long long>::min();
+        for (;;) {
+            bool found = false;
+            int level = 0;
+            for (const auto& c : children_)
+                if (c->z_index_ > below && (!found || c->z_index_ < level)) {
+                    level = c->z_index_;
+                    found = true;
+                }
+            if (!found)
+                return;
+            for (std::size_t i = 0; i < children_.size(); ++i)
+                if (children_[i]->z_index_ == level)
+                    visit(*children_[i]);
+            below = level;
+        }
+    }
+    bool children_in_z_order() const;
     bool is_ancestor_of(const Control* other) const;
 
     const std::string& name() const { return name_; }

@@ -273,9 +273,12 @@ void SceneTree::control_visibility_changed(Control& control)
 
 void SceneTree::process_tree()
 {
-    // Controls added during this walk wait for the next frame; freed ones are skipped.
-    std::vector<Handle<Control>> order;
-    std::vector<Control*> stack{root_.get()};
+    // Controls added during this walk wait for the next frame; freed ones are skipped. The
+    // two lists keep their room from frame to frame.
+    std::vector<Handle<Control>>& order = process_order_;
+    std::vector<Control*>& stack = process_stack_;
+    order.clear();
+    stack.assign(1, root_.get());
     while (!stack.empty()) {
         Control* c = stack.back();
         stack.pop_back();
@@ -285,9 +288,10 @@ void SceneTree::process_tree()
             stack.push_back(it->get());
     }
     double dt = dt_;
-    for (auto& h : order)
-        if (Control* c = h.get(); c && c->tree() == this)
+    for (std::size_t i = 0; i < order.size(); ++i)
+        if (Control* c = order[i].get(); c && c->tree() == this)
             c->process(dt);
+    order.clear();
 }
 
 void SceneTree::advance(double dt)
@@ -320,8 +324,7 @@ void SceneTree::draw_control(Control& control, Canvas& canvas, FilterMode inheri
     canvas.pop_modulate();
     if (control.clips_children())
         canvas.push_clip(control.local_rect());
-    for (Control* child : control.children_in_paint_order())
-        draw_control(*child, canvas, filter);
+    control.visit_children_in_paint_order([&](Control& child) { draw_control(child, canvas, filter); });
     if (control.clips_children())
         canvas.pop_clip();
     canvas.pop_filter();

@@ -170,6 +170,9 @@ private:
     Handle<Control> tooltip_control_;
     double hover_since_s_ = 0.0;
     double dt_ = 0.0;
+    // The update walk's order and stack, kept between frames so the walk does not allocate.
+    std::vector<Handle<Control>> process_order_;
+    std::vector<Control*> process_stack_;
 };
 
 } // namespace qm
