@@ -9,6 +9,8 @@
 #include "engine/widgets/button.h"
 #include "host/main.h"
 #include "run/game_run.h"
+#include "support/lesson_progress.h"
+#include "chapter/rain_chapter.h"
 #include "ui/carry.h"
 #include "ui/object_hit.h"
 #include "walkthrough/rain_qa.h"
@@ -479,6 +481,47 @@ TEST_F(WalkRun, WalksThatCheckRunOnTheFixedStepClock)
     UserDir::set_subfolder("");
     open({"--pixel-preview-room"});
     EXPECT_EQ(app->clock().mode(), Clock::Mode::WallClock);
+}
+
+} // namespace
+} // namespace qm
+
+namespace qm {
+namespace {
+
+// The harness on the real chapter: the room's parcel taken up by caption, a short pull
+// released and a full pull of the cord, as the chapter walk does them, by mouse and by touch.
+TEST_F(WalkRun, TheHarnessPullsTheParcelsCordThroughTheRealRoom)
+{
+    for (bool touch : {false, true}) {
+        SCOPED_TRACE(touch ? "touch" : "mouse");
+        open({});
+        frames(2);
+        host->new_game();
+        ASSERT_TRUE(host->rain);
+        testing_support::finish_lessons(*host->rain);
+        frames(30);
+        RainChapter& chapter = *host->rain;
+        ASSERT_EQ(chapter.view, "room");
+        RainQa qa(*host, driver());
+        qa.touch = touch;
+        qa.reread_chapter();
+        ::testing::internal::CaptureStdout();
+        qa.click("拿起湿纸包裹");
+        run_until_quit(3);
+        EXPECT_EQ(chapter.view, "parcel");
+        qa.point(Vec2(642, 357), Vec2(670, 357));
+        run_until_quit(2);
+        EXPECT_EQ(chapter.model.parcel_step, 0) << "a short pull is released without opening";
+        qa.point(Vec2(642, 357), Vec2(746, 357));
+        run_until_quit(2);
+        std::string out = ::testing::internal::GetCapturedStdout();
+        EXPECT_EQ(chapter.model.parcel_step, 1);
+        EXPECT_NE(out.find("QA_CLICK 拿起湿纸包裹 room"), std::string::npos);
+        EXPECT_EQ(qa.checks, 1); // the click's "Target exists" check
+        EXPECT_FALSE(driver().failed());
+        run.reset();
+    }
 }
 
 } // namespace
