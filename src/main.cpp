@@ -9,7 +9,7 @@ int main(int argc, char** argv)
 {
     std::vector<std::string> user_args;
     qm::AppOptions options = qm::App::parse_args(argc, argv, user_args);
-    qm::GameRun game(options, user_args);
+    qm::GameRun game(options, user_args, true);
     game.start_host();
     return game.run();
 }

@@ -7,14 +7,18 @@
 #include "pixel/scene_antialias.h"
 #include "pixel/scene_pixel.h"
 #include "services/launch_options.h"
+#include "walkthrough/walk_launch.h"
 
 #include <algorithm>
 
 namespace qm {
 
-GameRun::GameRun(AppOptions options, std::vector<std::string> args)
+GameRun::GameRun(AppOptions options, std::vector<std::string> args, bool walks) : args_(args)
 {
     Os::set_command_line(args);
+    walks_ = walks;
+    if (walks_)
+        Walkthrough::prepare_app(args, options);
     if (options.title == AppOptions().title)
         options.title = LaunchOptions::title(Os::has_feature("rebuild_preview"));
     // The game never draws its edge-smoothing and pixel-grid passes (only tests and benches
@@ -25,6 +29,8 @@ GameRun::GameRun(AppOptions options, std::vector<std::string> args)
             options.shaders_on_demand.push_back(pass);
     app_ = std::make_unique<App>(options);
     DataRoot::set_folder(app_->data_dir());
+    if (walks_)
+        ready_ = Walkthrough::prepare_run(args, *app_);
     tree_ = std::make_unique<SceneTree>();
     client_ = std::make_unique<SceneClient>(*app_, *tree_);
     tree_->set_viewport_size(Vec2(static_cast<float>(app_->render_width()), static_cast<float>(app_->render_height())));
@@ -33,7 +39,9 @@ GameRun::GameRun(AppOptions options, std::vector<std::string> args)
 
 GameRun::~GameRun()
 {
-    // The tree (and the host in it) goes before the App whose renderer and sound it uses.
+    // The walks go before the host they drive; the tree (and the host in it) before the App
+    // whose renderer and sound it uses.
+    walkthrough_.reset();
     client_.reset();
     tree_.reset();
     app_.reset();
@@ -43,6 +51,13 @@ Main& GameRun::start_host()
 {
     host_ = tree_->root().add_child(std::make_unique<Main>(app_.get()));
     host_->start_up();
+    if (walks_) {
+        walkthrough_ = std::make_unique<Walkthrough>(*host_);
+        if (ready_)
+            walkthrough_->launch(args_);
+        else
+            app_->quit(1);
+    }
     return *host_;
 }
 

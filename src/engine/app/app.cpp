@@ -279,8 +279,13 @@ bool App::frame(FrameClient& client, double real_dt)
 
 void App::quit(int code)
 {
-    if (quit_requested_)
+    // A failure asked after a success in the same frame still fails the run; a first failure
+    // is final.
+    if (quit_requested_) {
+        if (exit_code_ == 0 && code != 0)
+            exit_code_ = code;
         return;
+    }
     quit_requested_ = true;
     exit_code_ = code;
 }

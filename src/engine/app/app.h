@@ -76,7 +76,8 @@ public:
     bool frame(FrameClient& client, double real_dt);
     // Game time: the source of every timer, tween and millisecond tick.
     Clock& clock() { return clock_; }
-    // Asks the loop to end after the current frame; the first code given is kept.
+    // Asks the loop to end after the current frame; the first failure (non-zero) code given
+    // is kept, over a 0 asked before it.
     void quit(int code);
     bool quit_requested() const { return quit_requested_; }
     int exit_code() const { return exit_code_; }

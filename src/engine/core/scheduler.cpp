@@ -252,6 +252,18 @@ void Scheduler::cancel(TaskId id)
         cancel(c);
 }
 
+bool Scheduler::is_task_cancelled(TaskId id) const
+{
+    auto it = tasks_.find(id);
+    return it != tasks_.end() && it->second.state == TaskState::Cancelled;
+}
+
+TaskId Scheduler::parent_of(TaskId id) const
+{
+    auto it = tasks_.find(id);
+    return it == tasks_.end() ? 0 : it->second.parent;
+}
+
 void Scheduler::cancel_all()
 {
     std::vector<TaskId> ids;
@@ -299,6 +311,9 @@ void Scheduler::wait_idle(TaskId id) { idle_waiters_.push_back(id); }
 
 bool Scheduler::wait_task(TaskId waiter, TaskId target)
 {
+    // A cancelled task stops at its next wait, even on a sub-task that has already ended.
+    if (is_task_cancelled(waiter))
+        return true;
     auto it = tasks_.find(target);
     if (it == tasks_.end() || it->second.state == TaskState::Finished || it->second.state == TaskState::Cancelled)
         return false;
@@ -350,7 +365,15 @@ void NextFrameAwaiter::await_suspend(Task::Handle h) { h.promise().scheduler->wa
 
 void IdleAwaiter::await_suspend(Task::Handle h) { h.promise().scheduler->wait_idle(h.promise().id); }
 
-bool TaskAwaiter::await_ready() const noexcept { return !task.is_running(); }
+bool TaskAwaiter::await_ready() const noexcept
+{
+    // A task cancelled while it runs does not go on past an ended sub-task: it suspends here
+    // and is never resumed.
+    Scheduler* s = Scheduler::current();
+    if (s && s->is_task_cancelled(s->running_task()))
+        return false;
+    return !task.is_running();
+}
 
 bool TaskAwaiter::await_suspend(Task::Handle h) { return h.promise().scheduler->wait_task(h.promise().id, task.id()); }
 

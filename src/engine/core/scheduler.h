@@ -53,6 +53,9 @@ public:
     bool is_task_running(TaskId id) const;
     bool is_task_finished(TaskId id) const;
     void cancel(TaskId id);
+    bool is_task_cancelled(TaskId id) const;
+    // The task that was running when `id` started (0 for none).
+    TaskId parent_of(TaskId id) const;
     // Cancels every task (quitting); their frames go in the next Free step.
     void cancel_all();
     // Tasks not yet destroyed (running, suspended, or waiting for the Free step).

@@ -5,7 +5,6 @@
 #include <string>
 
 namespace qm {
-
 namespace {
 
 // Why a variable does not name the folder, or nothing when it does (an absolute path).
@@ -22,9 +21,27 @@ std::string unusable(const char* name)
     return {};
 }
 
+std::string& walk_folder()
+{
+    static std::string folder;
+    return folder;
+}
+
 } // namespace
 
+void UserDir::set_subfolder(const std::string& relative) { walk_folder() = relative; }
+
+const std::string& UserDir::subfolder() { return walk_folder(); }
+
 std::optional<std::filesystem::path> UserDir::path(std::string* error)
+{
+    auto shipped = shipped_path(error);
+    if (!shipped || walk_folder().empty())
+        return shipped;
+    return *shipped / std::filesystem::path(std::u8string(walk_folder().begin(), walk_folder().end()));
+}
+
+std::optional<std::filesystem::path> UserDir::shipped_path(std::string* error)
 {
     const std::string xdg = unusable("XDG_DATA_HOME");
     if (xdg.empty())

@@ -21,6 +21,13 @@ public:
     // Creates the folder (and its parents); false with a reason when it cannot.
     static bool ensure(std::string* error = nullptr);
     static bool exists(std::string_view name);
+
+    // The folder as the platform names it for the game, whatever walk folder is set.
+    static std::optional<std::filesystem::path> shipped_path(std::string* error = nullptr);
+    // An unattended walk keeps its files in a folder of its own inside the shipped one
+    // ("walkthrough/release-smoke"); empty restores the shipped folder.
+    static void set_subfolder(const std::string& relative);
+    static const std::string& subfolder();
 };
 
 } // namespace qm

@@ -126,7 +126,7 @@ TEST(App, WithoutAVideoDeviceItFallsBackToHeadless)
         unsetenv("SDL_VIDEODRIVER");
 }
 
-TEST(App, TheFirstExitCodeStaysAndTheQuittingFrameFinishes)
+TEST(App, TheFirstFailureCodeStaysAndTheQuittingFrameFinishes)
 {
     struct Case {
         std::vector<std::pair<int, int>> quits;
@@ -135,6 +135,8 @@ TEST(App, TheFirstExitCodeStaysAndTheQuittingFrameFinishes)
         {{{3, 0}}, 3, 0},
         {{{2, 7}, {2, 1}}, 2, 7},         // a second call in the same frame
         {{{1, 1}, {2, 0}, {3, 5}}, 1, 1}, // later calls cannot change it either
+        {{{2, 0}, {2, 1}}, 2, 1},         // a failure after a success in its frame fails the run
+        {{{2, 1}, {2, 0}}, 2, 1},         // a success cannot undo a failure
     };
     for (const auto& c : cases) {
         App app(headless());

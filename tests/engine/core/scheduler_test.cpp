@@ -276,3 +276,41 @@ TEST(Scheduler, CurrentIsNeverADeadScheduler)
 
 } // namespace
 } // namespace qm
+
+namespace qm {
+namespace {
+
+// A task cancelled while it runs goes on only to its next wait, even when that wait is on a
+// sub-task that has already ended (which would otherwise not suspend at all).
+struct SelfCancelling : Object {
+    std::vector<std::string> log;
+    TaskId me = 0;
+    ~SelfCancelling() override { end_life(); }
+    Task quick() { co_return; }
+    Task steps(bool cancel_first)
+    {
+        me = Scheduler::current()->running_task();
+        if (cancel_first)
+            Scheduler::current()->cancel(me);
+        log.push_back("before");
+        co_await start(&SelfCancelling::quick);
+        log.push_back("after");
+    }
+};
+
+TEST(Scheduler, ACancelledTaskStopsAtAnEndedSubTask)
+{
+    for (bool cancel_first : {false, true}) {
+        Scheduler s;
+        SelfCancelling walker;
+        walker.start(&SelfCancelling::steps, cancel_first);
+        frame(s);
+        std::vector<std::string> expected = {"before"};
+        if (!cancel_first)
+            expected.push_back("after");
+        EXPECT_EQ(walker.log, expected);
+    }
+}
+
+} // namespace
+} // namespace qm

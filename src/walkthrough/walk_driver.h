@@ -1,0 +1,89 @@
+// WalkDriver: what every unattended walk shares. It holds the run's fault (the first failed
+// check makes exit code 1 final and stops every walk at its next wait), finds buttons by
+// caption or tooltip, clicks them through the real input path, keeps each walk's deadline on
+// game time and ends the run once the last walk is done.
+#pragma once
+
+#include "engine/core/object.h"
+#include "engine/core/task.h"
+#include "engine/geom/vec2.h"
+#include "engine/scene/input_event.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace qm {
+
+class Button;
+class Control;
+class Main;
+
+class WalkDriver : public Object {
+public:
+    static constexpr const char* FAILED_PREFIX = "QA FAILED: ";
+    static constexpr double CLICK_SETTLE_S = 0.15;
+
+    explicit WalkDriver(Main& host);
+    ~WalkDriver() override;
+
+    Main& host() { return host_; }
+
+    // ---- checks ------------------------------------------------------------------------------
+    // False writes "QA FAILED: " + description to the error stream (the first failure only),
+    // asks the platform to quit with exit code 1 and stops every walk at its next wait.
+    bool qa_check(bool ok, const std::string& description = "Unexpected game state");
+    // A failure in a walk's own words (its prefix already in `line`).
+    void fail(const std::string& line);
+    bool failed() const { return failed_; }
+
+    // ---- buttons and clicks -----------------------------------------------------------------
+    // The first button, depth first and pre-order from `node` (the node itself, then each
+    // child's subtree in order), whose caption, hotspot caption or tooltip is `text`; controls
+    // queued to be freed and their subtrees are skipped. Null when there is none.
+    static Button* find_button(Control* node, const std::string& text);
+    // The point a click on `target` aims at, in viewport pixels: a hotspot's centre point,
+    // else the centre of its rectangle.
+    static Vec2 target_point(const Control& target);
+    // Waits until idle, traces "CLICK"/"AFTER" and clicks the button of that caption under
+    // the design root; a missing or disabled one fails the run.
+    TaskHandle click_ui(std::string text);
+    // Waits until idle and clicks `target` with motion, press, motion and release.
+    TaskHandle click_target(Handle<Control> target);
+    // Hands a pointer event to the viewport in its own coordinates (handled at once).
+    void feed(const InputEvent& event);
+
+    // ---- walks --------------------------------------------------------------------------------
+    // Registers a walk and starts its root task (`start_walk`): it counts towards the run's
+    // end, is cancelled on the first failure, and fails the run once `deadline_s` of game time
+    // (none when 0) have passed in it.
+    void launch_walk(const std::string& name, double deadline_s, const std::function<TaskHandle()>& start_walk);
+    // Names the step a walk waits in (what a missed deadline reports).
+    void set_step(const std::string& name, const std::string& step);
+    // A walk's end: after a failure nothing; otherwise its closing line on the standard
+    // stream and, when it was the last walk running, the sound shut down and quit 0.
+    void finish_walk(const std::string& name, const std::string& closing_line);
+    int walks_running() const;
+
+    // Every pointer event the driver fed, in order (tests read them).
+    std::vector<InputEvent> fed;
+
+private:
+    struct Walk {
+        std::string name;
+        TaskHandle task;
+        std::string step;
+        bool done = false;
+    };
+    Task click_ui_task(std::string text);
+    Task click_target_task(Handle<Control> target);
+    Task deadline_task(std::string name, double deadline_s);
+    Walk* walk(const std::string& name);
+    std::string page() const;
+
+    Main& host_;
+    bool failed_ = false;
+    std::vector<Walk> walks_;
+};
+
+} // namespace qm
