@@ -5,6 +5,7 @@
 #include "campaign/shop_campaign.h"
 #include "models/campaign/state_model.h"
 #include "chapter/rain_chapter.h"
+#include "chapter/screens/opening_sequence.h"
 #include "engine/app/app.h"
 #include "engine/core/log.h"
 #include "engine/core/os.h"
@@ -404,6 +405,12 @@ bool Main::handle_cancel(const InputEvent& e)
 
 void Main::handle_system(SystemEvent e)
 {
+    // On the opening film the back request pauses or resumes the film, and nothing else.
+    if (e == SystemEvent::GoBack && page == "rain_intro") {
+        if (auto* film = rain ? dynamic_cast<OpeningSequence*>(rain->opening.get()) : nullptr)
+            film->toggle_pause();
+        return;
+    }
     if ((e == SystemEvent::Pause || e == SystemEvent::CloseRequest) && rain_active && rain) {
         rain->persist();
         rain->stop();

@@ -83,7 +83,7 @@ public:
     void save_progress() override;
     const Object* active_chapter() const override;
     void show_splash();
-    void show_title();
+    void show_title() override;
     void new_game();
     void continue_game();
     // The title menu's choice: 0 new game (asking first over a save), 1 continue, 2 options.

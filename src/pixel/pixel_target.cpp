@@ -64,7 +64,7 @@ void PixelTarget::process(double) { texture_ = TextureRef{}; }
 
 void PixelTarget::draw(Canvas& canvas)
 {
-    texture_ = canvas.begin_target(width_, height_, colors::TRANSPARENT);
+    texture_ = canvas.begin_target(width_, height_, clear_);
     draw_subtree(*holder_, canvas, TextureFilter::Nearest);
     canvas.end_target();
 }

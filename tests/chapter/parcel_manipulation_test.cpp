@@ -6,6 +6,7 @@
 #include "chapter/rain_chapter.h"
 #include "engine/anim/tween.h"
 #include "support/host_fixture.h"
+#include "support/opening_pass.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +25,7 @@ protected:
         open({"--ui-qa"}, true);
         host->rain = std::make_unique<RainChapter>(*host);
         ASSERT_TRUE(rain().start(true));
-        step(3);
+        testing_support::pass_opening(rain(), [this] { step(); });
         rain().model.mark("lifted");
         rain().show("parcel");
         step(1);

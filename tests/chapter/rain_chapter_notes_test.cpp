@@ -19,6 +19,7 @@
 #include "host/main.h"
 #include "models/chapter/rain_state.h"
 #include "services/sound_system.h"
+#include "support/opening_pass.h"
 #include "ui/action_button.h"
 #include "ui/carry.h"
 
@@ -93,7 +94,7 @@ struct Journal : testing::Test {
     void fresh(const std::vector<const char*>& flags = {})
     {
         ASSERT_TRUE(rain().start(true));
-        frames(2);
+        testing_support::pass_opening(rain(), [this] { frames(1); });
         ASSERT_EQ(rain().view, "room");
         for (const char* f : flags)
             model().mark(f);

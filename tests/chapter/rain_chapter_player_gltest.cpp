@@ -2,6 +2,7 @@
 // second with the speed lever focused from the keyboard (its accent outline drawn), and
 // the joined sides; each frame captured, in few draw calls.
 #include "support/host_fixture.h"
+#include "support/opening_pass.h"
 
 #include "chapter/rain_chapter.h"
 #include "chapter/rain_speed.h"
@@ -29,7 +30,7 @@ protected:
         host->show_title();
         host->rain = std::make_unique<RainChapter>(*host);
         ASSERT_TRUE(host->rain->start(true));
-        step(3);
+        testing_support::pass_opening(*host->rain, [this] { step(); });
         for (const char* f : flags)
             rain().model.mark(f);
         rain().selected_record = record;

@@ -6,6 +6,7 @@
 
 #include "chapter/rain_speed.h"
 #include "support/host_fixture.h"
+#include "support/opening_pass.h"
 #include "engine/app/touch_emulation.h"
 #include "engine/audio/audio_player.h"
 #include "engine/audio/wav_fixture.h"
@@ -99,7 +100,7 @@ struct Turntable : testing::Test {
     void fresh(const std::vector<const char*>& flags)
     {
         ASSERT_TRUE(rain().start(true));
-        frames(2);
+        testing_support::pass_opening(rain(), [this] { frames(1); });
         ASSERT_EQ(rain().view, "room");
         for (const char* f : flags)
             model().mark(f);
@@ -953,7 +954,7 @@ TEST_F(TurntableInTheGame, TheTonearmPlaysTheFirstRecordAndItsEndKeepsTheMelody)
     host->rain = std::make_unique<RainChapter>(*host);
     RainChapter& rain = *host->rain;
     ASSERT_TRUE(rain.start(true));
-    step(3);
+    testing_support::pass_opening(rain, [this] { step(); });
     rain.model.mark("lifted");
     rain.model.mark("parcel");
     rain.show("player");

@@ -10,6 +10,7 @@
 #include "engine/widgets/label.h"
 #include "host/main.h"
 #include "models/chapter/rain_state.h"
+#include "support/opening_pass.h"
 #include "ui/action_button.h"
 #include "ui/object_hit.h"
 
@@ -69,7 +70,7 @@ struct HeadlessChapter : testing::Test {
     void fresh(const std::vector<const char*>& flags)
     {
         ASSERT_TRUE(rain().start(true));
-        frames(2);
+        pass_opening(rain(), [this] { frames(1); });
         ASSERT_EQ(rain().view, "room");
         for (const char* f : flags)
             model().mark(f);

@@ -5,6 +5,7 @@
 
 #include "chapter/rain_chapter.h"
 #include "support/host_fixture.h"
+#include "support/opening_pass.h"
 
 #include <set>
 #include <string>
@@ -47,7 +48,7 @@ protected:
         ASSERT_TRUE(host->has_display());
         host->rain = std::make_unique<RainChapter>(*host);
         ASSERT_TRUE(host->rain->start(true));
-        step(3); // the opening hands over to the room
+        testing_support::pass_opening(*host->rain, [this] { step(); });
         ASSERT_EQ(host->page, "rain_room");
         host->preferences->reduced_motion = true; // the window rain stands still
     }
