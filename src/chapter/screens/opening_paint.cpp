@@ -53,6 +53,8 @@ void OpeningPaint::process(double dt)
     time = shot_time;
 }
 
+Rect2 OpeningPaint::visible_bounds() const { return framed.has_area() ? framed : RainArt::visible_bounds(); }
+
 void OpeningPaint::paint_room()
 {
     room();
@@ -77,7 +79,7 @@ void OpeningPaint::veil()
     float alpha = veil_alpha(beat, handoff);
     if (!c || alpha <= 0.0f)
         return;
-    c->draw_rect(visible_bounds().grown(VEIL_MARGIN), VEIL.with_alpha(alpha));
+    c->draw_rect(RainArt::visible_bounds().grown(VEIL_MARGIN), VEIL.with_alpha(alpha));
 }
 
 } // namespace qm

@@ -28,6 +28,9 @@ public:
     int beat = 0;          // the film's shot, 0 to 4
     double shot_time = 0.; // seconds into the shot (held at 4.5 under reduced motion)
     double handoff = 0.;   // the film's handoff to the room, 0 to 1
+    // The part of the room the film's camera shows (design units): the room and its mirrored
+    // edges cover it. Empty: the host's visible area.
+    Rect2 framed;
 
     // The label mark's angle (radians) `shot_seconds` into the turntable shot: quick at
     // first, at rest from 4.5 s on, after 5.85 radians.
@@ -42,6 +45,7 @@ public:
 
     // The base clock runs, then the film's clock replaces it.
     void process(double dt) override;
+    Rect2 visible_bounds() const override;
 
 protected:
     void paint_room() override;

@@ -529,8 +529,11 @@ void OpeningSequence::frame_camera()
     float s = 0.5f * DESIGN_WIDTH / framed_width();
     Vec2 middle(static_cast<float>(viewport_->target_width()) / 2, static_cast<float>(viewport_->target_height()) / 2);
     Vec2 at = middle - CENTERS[static_cast<std::size_t>(beat_)] * s;
+    at = Vec2(std::round(at.x), std::round(at.y));
     camera_->set_scale(Vec2(s, s));
-    camera_->set_position(Vec2(std::round(at.x), std::round(at.y)));
+    camera_->set_position(at);
+    // What the camera shows of the room: the painter covers it.
+    art_->framed = Rect2(at * (-1.0f / s), middle * (2.0f / s));
 }
 
 void OpeningSequence::show_line(int shot)
