@@ -84,8 +84,14 @@ void OpeningIconButton::draw_icon(Canvas& canvas, Vec2 c, Color ink) const
     } else if (symbol == "play") {
         triangle(canvas, c, 10.0f, ink);
     } else if (symbol == "skip") {
-        triangle(canvas, c + Vec2(-6, 0), 7.0f, ink);
-        triangle(canvas, c + Vec2(3, 0), 7.0f, ink);
+        // The two triangles overlap: filled as one outline, so a dimmed icon stays even.
+        std::array<Vec2, 3> back = triangle_points(c + Vec2(-6, 0), 7.0f);
+        std::array<Vec2, 3> front = triangle_points(c + Vec2(3, 0), 7.0f);
+        float k = (front[0].x - back[0].x) / (back[1].x - back[0].x); // along the back one's edges
+        float meet = back[0].y + (back[1].y - back[0].y) * k;
+        const Vec2 both[7] = {back[0],  Vec2(front[0].x, meet),           front[0], front[1],
+                              front[2], Vec2(front[2].x, 2 * c.y - meet), back[2]};
+        canvas.draw_polygon(both, ink);
         canvas.draw_line(c + Vec2(12, -9), c + Vec2(12, 9), ink, 2.0f, true);
     } else if (symbol == "confirm") {
         canvas.draw_circle_outline(c, 13.0f, ink, 1.5f, true);

@@ -10,6 +10,7 @@
 #include "engine/render/gl_renderer.h"
 #include "engine/widgets/color_rect.h"
 #include "engine/widgets/label.h"
+#include "pixel/pixel_picture.h"
 #include "pixel/pixel_target.h"
 #include "support/host_fixture.h"
 
@@ -18,6 +19,7 @@
 #include <cmath>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace qm {
 namespace {
@@ -134,6 +136,130 @@ TEST_P(FilmAtSize, EveryShotFramesItsPartOfTheRoomUnderTheBarsWithItsLine)
 }
 
 INSTANTIATE_TEST_SUITE_P(TwoSizes, FilmAtSize, testing::Values(std::pair{1280, 720}, std::pair{1920, 1080}));
+
+// ---- captions on every aspect ------------------------------------------------------------------
+
+class FilmAspect : public Film, public testing::WithParamInterface<std::pair<int, int>> {};
+
+TEST_P(FilmAspect, EveryLineStaysOnOneLineInsideTheVisibleArea)
+{
+    auto [w, h] = GetParam();
+    start(w, h);
+    Rect2 b = host->content_bounds;
+    for (int shot = 0; shot < OpeningSequence::SHOTS; ++shot) {
+        SCOPED_TRACE(shot);
+        hold(shot, 3.5);
+        Label* caption = film()->subtitle();
+        EXPECT_EQ(caption->line_count(), 1);
+        EXPECT_LE(caption->text_width(), caption->size().x);
+        Rect2 box = caption->rect();
+        EXPECT_TRUE(box.left() >= b.left() && box.right() <= b.right() && box.top() >= b.top() &&
+                    box.bottom() <= b.bottom())
+            << "inside the visible area";
+        EXPECT_LE(OpeningSequence::LINES[static_cast<std::size_t>(shot)].size(), 14u * 3) << "at most 14 characters";
+        if (shot == 0)
+            capture("opening-" + size_name() + "-shot0");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ThreeAspects, FilmAspect,
+                         testing::Values(std::pair{1440, 1080}, std::pair{2340, 1080}, std::pair{1920, 1080}));
+
+// ---- the mark, the veil, the targets -----------------------------------------------------------
+
+TEST_F(Film, TheLabelMarkTurnsOnTheTurntableShotAndRestsUnderReducedMotion)
+{
+    start();
+    // The mark's dot: its colour under the shot's veil.
+    Color veil = OpeningPaint::VEIL;
+    Color dot = OpeningPaint::MARK_DOT;
+    float a = OpeningPaint::VEIL_ALPHA;
+    Rgb expected{static_cast<int>(std::lround((dot.r * (1 - a) + veil.r * a) * 255)),
+                 static_cast<int>(std::lround((dot.g * (1 - a) + veil.g * a) * 255)),
+                 static_cast<int>(std::lround((dot.b * (1 - a) + veil.b * a) * 255))};
+    Vec2 early = OpeningPaint::mark_dot(OpeningPaint::mark_angle(1.0));
+    Vec2 rest = OpeningPaint::mark_dot(OpeningPaint::mark_angle(OpeningPaint::MARK_REST_S));
+
+    hold(1, 1.0);
+    Image turning = capture("opening-mark-1s");
+    EXPECT_TRUE(near(pixel(turning, room_point(early)), expected, 14)) << "the dot a second in";
+    EXPECT_FALSE(near(pixel(turning, room_point(rest)), expected, 14));
+
+    host->preferences->reduced_motion = true;
+    hold(1, 0.1);
+    Image held = capture("opening-mark-reduced");
+    EXPECT_TRUE(near(pixel(held, room_point(rest)), expected, 14)) << "at rest from the first frame";
+    EXPECT_FALSE(near(pixel(held, room_point(early)), expected, 14));
+    host->preferences->reduced_motion = false;
+
+    // No mark on the other shots: the dot's resting place shows the label.
+    hold(4, 3.5);
+    Image room = capture("opening-mark-none");
+    EXPECT_FALSE(near(pixel(room, room_point(rest)), expected, 14));
+}
+
+TEST_F(Film, TheLastShotsVeilDarkensTheRoomBySixteenPercent)
+{
+    start();
+    hold(4, 3.5);
+    Image veiled = capture("opening-veil-last-shot");
+    const Vec2 points[] = {Vec2(500, 500), Vec2(1000, 300), Vec2(300, 200), Vec2(760, 520)};
+    std::vector<Vec2> at;
+    for (Vec2 p : points)
+        at.push_back(room_point(p));
+    film()->set_capture_mode(false);
+    film()->request_skip();
+    film()->request_skip();
+    for (int i = 0; i < 200 && rain().view != "room"; ++i)
+        step();
+    run_for(0.05); // before the room's labels come in
+    Image room = capture("opening-veil-room");
+    Color veil = OpeningPaint::VEIL;
+    float a = OpeningPaint::LAST_SHOT_VEIL_ALPHA;
+    for (Vec2 p : at) {
+        Rgb bare = pixel(room, p), under = pixel(veiled, p);
+        Rgb expected{static_cast<int>(std::lround(bare.r * (1 - a) + veil.r * 255 * a)),
+                     static_cast<int>(std::lround(bare.g * (1 - a) + veil.g * 255 * a)),
+                     static_cast<int>(std::lround(bare.b * (1 - a) + veil.b * 255 * a))};
+        EXPECT_TRUE(near(under, expected, 3))
+            << p.x << "," << p.y << ": " << under.r << " " << under.g << " " << under.b << " for " << expected.r << " "
+            << expected.g << " " << expected.b;
+    }
+}
+
+TEST_F(Film, OneTargetPerSizeAndFewDrawCalls)
+{
+    start();
+    auto& renderer = static_cast<GlRenderer&>(app->renderer());
+    step(2);
+    int created = renderer.targets_created();
+    for (int i = 0; i < 90; ++i) {
+        step();
+        EXPECT_EQ(app->last_stats().targets_allocated, 0) << "frame " << i;
+        EXPECT_LE(app->last_stats().gl_draw_calls, 100) << "frame " << i;
+    }
+    EXPECT_EQ(renderer.targets_created(), created);
+    // A new size makes one target of the new size, once.
+    app->set_window_size(1920, 1080);
+    app->set_render_size(1920, 1080);
+    step(3);
+    app->set_window_size(1440, 1080);
+    app->set_render_size(1440, 1080);
+    step(3);
+    EXPECT_EQ(film()->viewport()->target_width(), 640);
+    EXPECT_EQ(film()->viewport()->target_height(), 480);
+    int after = renderer.targets_created();
+    EXPECT_LE(after - created, 2) << "at most one per new size";
+    for (int i = 0; i < 30; ++i) {
+        step();
+        EXPECT_EQ(app->last_stats().targets_allocated, 0);
+        EXPECT_LE(app->last_stats().gl_draw_calls, 100);
+    }
+    EXPECT_EQ(renderer.targets_created(), after);
+    EXPECT_EQ(film()->viewport()->effective_filter(), FilterMode::Nearest);
+    EXPECT_EQ(film()->picture()->effective_filter(), FilterMode::Nearest);
+    EXPECT_EQ(film()->subtitle()->effective_filter(), FilterMode::Linear);
+}
 
 } // namespace
 } // namespace qm

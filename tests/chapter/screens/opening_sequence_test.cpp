@@ -116,9 +116,9 @@ protected:
 
 enum class Act {
     None,
-    Click,      // a left click in the middle of the screen
-    Touch,      // a finger in the middle of the screen (the touch and its emulated press)
-    Space,      // Space with no control focused
+    Click, // a left click in the middle of the screen
+    Touch, // a finger in the middle of the screen (the touch and its emulated press)
+    Space, // Space with no control focused
     Escape,
     Next,       // request_next
     Skip,       // request_skip
@@ -230,7 +230,8 @@ TEST_F(Film, Timeline)
         {"上一步 from shot 2 shows shot 1 at once, turns auto-play off and keeps 2 saved",
          2,
          false,
-         {{0.5, Act::Previous,
+         {{0.5,
+           Act::Previous,
            {.beat = 1, .elapsed = 2.8, .auto_play = false, .fade = 0.0, .caption = 1.0, .line = line(1), .saved = 2}},
           {30.0, Act::None, {.beat = 1, .changing = false}},
           {30.1, Act::Click, {.changing = true}},
