@@ -5,6 +5,7 @@
 // not take go on to its parent. Touch reaches it as the engine's emulated left button.
 #pragma once
 
+#include "chapter/rain_geometry.h"
 #include "engine/core/handle.h"
 #include "engine/geom/rect2.h"
 #include "engine/geom/vec2.h"
@@ -16,9 +17,9 @@ class RainChapter;
 
 class Gesture : public Control {
 public:
-    static constexpr Rect2 RECT{0, 0, 1280, 720};           // design units
-    static constexpr Rect2 FILE_RECORD{348, 124, 272, 272}; // the record on the filing view
-    static constexpr float DRAG_START = 8.0f;               // design units from the press
+    static constexpr Rect2 RECT{0, 0, 1280, 720};                   // design units
+    static constexpr Rect2 FILE_RECORD = RainGeometry::FILE_RECORD; // the record on the filing view
+    static constexpr float DRAG_START = 8.0f;                       // design units from the press
     static constexpr double ROTATE_S = 0.35;
 
     explicit Gesture(Handle<RainChapter> chapter);

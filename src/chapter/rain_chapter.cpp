@@ -164,17 +164,6 @@ void RainChapter::set_sound_muted(bool muted)
 
 // ---- navigation -------------------------------------------------------------------------------
 
-bool RainChapter::cancel_piece()
-{
-    // Waiting for the repair view's tray: a chosen or held piece is simply let go.
-    if (selected_piece < 0 && held_piece < 0)
-        return false;
-    selected_piece = -1;
-    held_piece = -1;
-    dragging = false;
-    return true;
-}
-
 void RainChapter::back()
 {
     if (busy)

@@ -241,7 +241,9 @@ public:
     int begin_piece_drag(Vec2 p);
     // The shelf slot under `p`, or −1 (rain_chapter_shelf.cpp).
     int book_at(Vec2 p) const;
-    // Puts a selected record piece back into the tray; true when there was one.
+    // On the repair bench with a piece in hand: puts it back into the tray (pieces already
+    // set stay), logs and says so and shows the bench again; true. Otherwise false and
+    // nothing happens (rain_chapter_repair.cpp).
     bool cancel_piece();
 
     // ---- the melody box and the cabinet (rain_chapter_box.cpp) ----------------------------------
@@ -265,6 +267,71 @@ public:
     void tap_face();
     // Tries the latch with the phrase knocked and says what came of it.
     void try_box();
+    // ---- the memory: the walk, the door and inside (rain_chapter_memory.cpp) ----------------
+    static constexpr double FOOTSTEP_S = 0.85;       // a right or a wrong footstep
+    static constexpr double FOOTSTEP_GAIN_DB = -6.0; // a tried area's footstep on the effect player
+    // The material under floor areas 0, 1 and 2 (RainGeometry::ROUTE_POLYGONS).
+    static constexpr std::array<const char*, 3> ROUTE_MATERIALS{"grass", "wood", "threshold"};
+    static const std::array<const char*, 3>& route_choices() { return ROUTE_MATERIALS; }
+    // The memory view's builder: the player view until the sides are joined, else the walk,
+    // the door or the shop's inside.
+    void memory_ui();
+    // A detail at the door looked at: its observation kept, the view shown again, `text` said.
+    void memory_detail(const std::string& id, const std::string& text);
+    // A press on floor area `area` (0..2): the first tries it, a second on the same area steps.
+    void press_route(int area);
+
+    // ---- the bell, the filing and the ending (rain_chapter_file.cpp) ------------------------
+    static constexpr double UNTIE_S = 1.2;
+    static constexpr double FILE_S = 1.25;
+    static constexpr double TAG_FLIP_S = 0.62;
+    static constexpr float FILE_TAP = 18.0f; // design units: a release this near the press is a tap
+    static constexpr const char* FILE_DRAG_LINE = "把唱片拖到封套的开口，或点一下唱片收好";
+    void bell_ui();
+    void file_ui();
+    void ending_ui();
+    // The pickup tag's side as the ending shows it.
+    void tag_content();
+    // Files the record once the tag is free and the climax resolved (else shows the climax).
+    void archive_record();
+    // Turns the pickup tag over on the ending.
+    void flip_tag();
+    // ---- the book shelf (rain_chapter_shelf.cpp) ------------------------------------------------
+    // Slot i of the shelf: BOOK_SLOT moved BOOK_STEP to the right per slot.
+    static constexpr Rect2 BOOK_SLOT{491, 254, 88, 257};
+    static constexpr float BOOK_STEP = 114.0f;
+    static constexpr double BOOK_FLIP_S = 0.36;
+    static constexpr double BOOKS_S = 0.55;
+    static constexpr double SHELF_S = 1.15;
+    static Rect2 book_slot(int slot);
+    // The shelf view's builder (the spines that only speak before the score, the books
+    // after it) and its flip button, called by the router only.
+    void shelf_ui();
+    void add_book_flip();
+    // A tap on the book in `index` (0..4): the first selects it, the next swaps the selected
+    // book with it (with itself too, which only clears the selection). Only with the score
+    // and before the shelf is solved; other slots are ignored.
+    void select_book(int index);
+    // Swaps the books of two slots (0..4) as a timed motion; ignored as `select_book`.
+    void swap_books(int a, int b);
+
+    // ---- the repair bench (rain_chapter_repair.cpp) ---------------------------------------------
+    static constexpr float GLUE_SAMPLE_STEP = 8.0f; // design units between a stroke's samples
+    static constexpr float GLUE_CLEAN_SPAN = 65.0f; // scraped radii that clean a seam
+    static constexpr float PIECE_MOVE = 18.0f;      // a release further from its press is a drag
+    static constexpr double GLUE_S = 0.55;
+    static constexpr double ROTATE_S = 0.35;
+    static constexpr double TEST_RECORD_S = 1.05;
+    static constexpr double RECORD_JAM_S = 0.72;
+    // The bench's builder in its three stages (glue, assembly, repaired), called by the
+    // router only; before the second record is out it shows the shelf.
+    void repair_ui();
+    // Where piece `id` rests in the tray (the painter and the cues take the same point from
+    // RainGeometry).
+    Vec2 tray_center(int id) const;
+    // The base's sector under `p`, or -1 beyond its reach.
+    int target_sector(Vec2 p) const;
+
     // Every lesson event `teach` sends is also handed here when it is set (tests watch the
     // events' order through it while the lessons hold none).
     std::function<void(const std::string&)> lesson_listener;
@@ -333,6 +400,19 @@ private:
     void file_gesture(Vec2 from, Vec2 to, int item);   // rain_chapter_file.cpp
     // The box view once its drawer is open: the key and the way to the cabinet.
     void build_open_drawer();
+
+    // ---- the shelf's and the bench's own steps (rain_chapter_shelf.cpp, rain_chapter_repair.cpp) ----
+    void shelf_before_score();
+    void build_glue_stage();
+    void build_assembly_stage();
+    void build_repaired_stage();
+    // Takes piece `item` into the hand (out of its sector when it lies on the base).
+    void pick_up_piece(int item);
+    // Sets the piece in hand into `sector`; the piece it displaces is then in hand.
+    void place_piece(int sector);
+    void rotate_piece_in_hand();
+    void clean_next_seam();
+    void trial_spin();
 
     Handle<Control> blocker_;
     bool stepping_back_ = false; // inside back(): the show it makes is a back step

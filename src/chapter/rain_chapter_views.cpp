@@ -39,6 +39,18 @@ void RainChapter::build_view(const std::string& target)
         box_ui();
     else if (target == "cabinet")
         cabinet_ui();
+    else if (target == "memory")
+        memory_ui();
+    else if (target == "bell")
+        bell_ui();
+    else if (target == "file")
+        file_ui();
+    else if (target == "ending")
+        ending_ui();
+    else if (target == "shelf")
+        shelf_ui();
+    else if (target == "repair")
+        repair_ui();
 }
 
 void RainChapter::mount_cues(const std::string&) {}

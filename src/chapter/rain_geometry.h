@@ -1,6 +1,7 @@
 // RainGeometry: the chapter's static geometry, one source for the views' hotspots and the
-// painter that draws under them. This part holds the old photo: its frame on the canvas,
-// the picture inside it and the three details the player can inspect.
+// painter that draws under them: the old photo (its frame on the canvas, the picture inside
+// it and the three details the player can inspect) and the second record on the repair
+// bench (its seams, sectors, grooves and the tray its pieces rest in).
 #pragma once
 
 #include "engine/geom/rect2.h"
@@ -8,6 +9,7 @@
 
 #include <array>
 #include <string_view>
+#include <vector>
 
 namespace qm {
 
@@ -34,6 +36,68 @@ public:
     // A detail's rectangle on the canvas: its source rectangle scaled onto PHOTO_IMAGE. An id
     // that names no detail gets an empty rectangle at the origin.
     static Rect2 photo_detail(std::string_view id);
+
+    // ---- the remembered walk and the door (design units, on the memory picture) ----
+    // The three floor areas of the walk, in the order of `route_choices` of the
+    // controller: the grass, the boards and the threshold.
+    static constexpr std::array<std::array<Vec2, 4>, 3> ROUTE_POLYGONS{{
+        {{{320, 479}, {467, 479}, {494, 568}, {296, 568}}},
+        {{{525, 446}, {671, 446}, {697, 535}, {500, 535}}},
+        {{{731, 413}, {877, 413}, {904, 502}, {706, 502}}},
+    }};
+    // What can be looked at by the door: the hand on its edge, the gap, the threshold and
+    // the wind bell.
+    static constexpr Rect2 MEMORY_HAND{564, 278, 54, 48};
+    static constexpr Rect2 MEMORY_GAP{705, 302, 64, 62};
+    static constexpr Rect2 MEMORY_STEP{493, 373, 74, 40};
+    static constexpr Rect2 MEMORY_BELL{673, 174, 42, 112};
+
+    // ---- the filing (design units) ----
+    static constexpr Rect2 FILE_RECORD{348, 124, 272, 272};    // the record, where a press picks it
+    static constexpr Rect2 SLEEVE_OPENING{235, 345, 432, 225}; // a release here puts it away
+    // ---- the second record on the repair bench (rain_geometry_record.cpp) ----
+    // Screen angles grow clockwise from 0 pointing right, so -90 degrees points straight up.
+    // Seam i is the ray from the base's centre at seam_angle(i); sector k lies clockwise
+    // between seam k and seam k + 1.
+    static constexpr Vec2 RECORD_CENTER{420, 389};
+    static constexpr float RECORD_REACH = 170.0f; // the base takes releases within it
+    static constexpr float GLUE_INNER = 40.0f;    // glue lies between these radii
+    static constexpr float GLUE_OUTER = 168.0f;
+    static constexpr float GLUE_REACH = 13.0f; // and within this of a seam's ray
+    static constexpr int SECTORS = 6;
+    static constexpr double SECTOR_DEGREES = 60.0;
+    static constexpr double ROTATION_DEGREES = 120.0; // one rotation step of a piece
+    static constexpr int OUTLINE_ARC_POINTS = 25;
+    static constexpr double OUTLINE_ARC_STEP_DEGREES = 2.5;
+    static constexpr int GROOVES = 4;
+    // Tray pieces: two columns of three, even ids on the left.
+    static constexpr Vec2 TRAY_ORIGIN{804, 262};
+    static constexpr Vec2 TRAY_STEP{204, 124};
+    static constexpr float TRAY_REACH = 94.0f;  // a tray piece takes presses within it
+    static constexpr float TRAY_RADIUS = 89.0f; // and is drawn this large
+
+    // Seam `index`'s angle in radians: -90 degrees + 60 degrees per seam.
+    static double seam_angle(int index);
+    // A closed wedge: the centre, 25 arc points 2.5 degrees apart from seam_angle(id) + 120
+    // degrees per rotation step (60 degrees in all), and the centre again.
+    static std::vector<Vec2> sector_outline(Vec2 center, float radius, int id, int rotation_steps = 0);
+    // The radius of groove 0..3 at `angle` (radians, of the whole record) on a piece of
+    // `radius`.
+    static double groove_radius(double radius, int groove, double angle);
+    // Where piece `id` rests in the tray.
+    static Vec2 tray_center(int id);
+    // The seam whose ray lies nearest in angle to `offset` (a point taken from the centre).
+    static int nearest_seam(Vec2 offset);
+    // How far `offset` lies from the line of seam `index` (the absolute cross product with
+    // its unit direction).
+    static float seam_distance(Vec2 offset, int index);
+    // The base's sector under `p`, or -1 beyond RECORD_REACH (there is no inner limit).
+    static int sector_at(Vec2 p);
+    // Whether `p` lies on the tray piece `id` turned by `rotation_steps`: within TRAY_REACH of
+    // its tray centre and inside the 60 degrees of its wedge.
+    static bool on_tray_piece(Vec2 p, int id, int rotation_steps);
+    // `degrees` taken round into [0, 360).
+    static double wrap_degrees(double degrees);
 };
 
 } // namespace qm

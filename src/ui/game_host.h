@@ -117,8 +117,7 @@ public:
     // The campaign room's message line.
     virtual void say(const std::string& text) = 0;
     virtual void show_settings() = 0;
-    // The title menu: the running game persists and stops first (the opening film's
-    // "保存并回标题").
+    // The title menu; a running chapter persists and stops first.
     virtual void show_title() = 0;
     virtual void dismiss_reward() = 0;
     // Stops the campaign's record playback (every page change and the mechanism lab call it).

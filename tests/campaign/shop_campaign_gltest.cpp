@@ -1,6 +1,6 @@
 // The shop's rooms drawn by a real host through GL: each room at four window shapes with
 // its HUD pinned inside the window, a hovered hotspot's glow, the reward toast mid-slide and
-// at rest, and the lab's stand-in backdrop. With QM_CAPTURE_DIR set every frame is saved.
+// at rest, and the lab's backdrop. With QM_CAPTURE_DIR set every frame is saved.
 #include "campaign/shop_campaign.h"
 
 #include "../models/campaign/campaign_progress.h"

@@ -560,6 +560,9 @@ TEST_F(ShopTest, TheCancelKeyInTheLabIsItsBackStep)
     ASSERT_NE(lab(), nullptr);
     app->push_input(key(Key::Escape));
     step();
+    ASSERT_NE(lab(), nullptr);
+    EXPECT_TRUE(lab()->confirm_exit) << "an unsolved mechanism pauses";
+    press(find_in<ActionButton>(lab()->ui, "返回店内继续调查"));
     EXPECT_EQ(host->page, "room");
     EXPECT_FALSE(host->puzzle_lab);
 }

@@ -38,8 +38,9 @@ TEST_F(GestureLayer, MountedOnTheHandPlayedViewsBelowTheirControls)
     };
     const Case cases[] = {
         {"box", {"lifted", "parcel"}, true},
-        {"repair", {"lifted", "parcel"}, true},
-        {"file", {"lifted", "parcel"}, true},
+        {"repair", {"lifted", "parcel", "second"}, true},
+        {"repair", {"lifted", "parcel"}, false}, // the shelf stands in for it
+        {"file", {"lifted", "parcel", "tag", "filed"}, true},
         {"shelf", {"lifted", "parcel"}, false},
         {"shelf", {"lifted", "parcel", "box", "score"}, true},
         {"cabinet", {"lifted", "parcel", "box"}, false},
@@ -49,7 +50,8 @@ TEST_F(GestureLayer, MountedOnTheHandPlayedViewsBelowTheirControls)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.view) + (c.mounted ? " with" : " without"));
         new_controller();
-        open_view(c.view, c.flags);
+        fresh(c.flags);
+        rain().show(c.view);
         frames(1);
         ASSERT_EQ(layers().size(), c.mounted ? 1u : 0u);
         if (!c.mounted)
@@ -94,7 +96,7 @@ TEST_F(GestureLayer, AReleaseDuringALockEndsThePressWithoutActing)
 {
     // A drag of the filed record under way when a lock begins (a wheel notch's rotation,
     // the door figure's answer): the release is swallowed, but nothing stays held.
-    open_view("file", {"lifted", "parcel"});
+    open_view("file", {"lifted", "parcel", "tag", "filed"});
     Gesture* g = layer();
     ASSERT_NE(g, nullptr);
     left(RECORD, true);
@@ -226,11 +228,13 @@ TEST_F(GestureLayer, PressAndReleaseByView)
     const Case cases[] = {
         {"box", {"lifted", "parcel"}, BOX_FACE, -1, -1},
         {"repair", {"lifted", "parcel", "second", "loosened"}, Vec2(640, 330), -1, -1},
-        {"shelf", {"lifted", "parcel", "box", "score"}, Vec2(535, 380), -1, -1},
-        {"file", {"lifted", "parcel"}, RECORD, 0, -1},
-        {"file", {"lifted", "parcel"}, Vec2(300, 200), -1, -1},
-        {"file", {"lifted", "parcel"}, Vec2(619, 395), 0, -1},
-        {"file", {"lifted", "parcel"}, Vec2(620, 300), -1, -1},
+        {"repair", {"lifted", "parcel", "second", "loosened"}, Vec2(829, 305), 0, 0}, // tray piece 0
+        {"shelf", {"lifted", "parcel", "box", "score"}, Vec2(535, 380), 0, 0},
+        {"shelf", {"lifted", "parcel", "box", "score"}, Vec2(590, 380), -1, -1}, // between slots 0 and 1
+        {"file", {"lifted", "parcel", "tag", "filed"}, RECORD, 0, -1},
+        {"file", {"lifted", "parcel", "tag", "filed"}, Vec2(300, 200), -1, -1},
+        {"file", {"lifted", "parcel", "tag", "filed"}, Vec2(619, 395), 0, -1},
+        {"file", {"lifted", "parcel", "tag", "filed"}, Vec2(620, 300), -1, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.view) + " at " + std::to_string(c.at.x) + ", " + std::to_string(c.at.y));
@@ -256,7 +260,7 @@ TEST_F(GestureLayer, PressAndReleaseByView)
 
 TEST_F(GestureLayer, ADragCountsPastEightUnitsForThePickedRecordOnly)
 {
-    open_view("file", {"lifted", "parcel"});
+    open_view("file", {"lifted", "parcel", "tag", "filed"});
     Gesture* g = layer();
     ASSERT_NE(g, nullptr);
     EXPECT_FALSE(move(RECORD, false)) << "motion without a press is left";

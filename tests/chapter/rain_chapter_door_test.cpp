@@ -125,6 +125,7 @@ struct DoorOffline : testing::Test {
         host->rain = std::make_unique<RainChapter>(*host);
         ASSERT_TRUE(rain().start(true));
         frames(2);
+        rain().model.mark("joined");
         rain().model.mark("door");
         rain().model.mark("memory_hand");
         rain().show("memory");
@@ -273,6 +274,7 @@ protected:
         host->rain = std::make_unique<RainChapter>(*host);
         ASSERT_TRUE(rain().start(true));
         step(3);
+        rain().model.mark("joined");
         rain().model.mark("door");
         rain().model.mark("memory_hand");
         rain().show("memory");

@@ -353,6 +353,11 @@ TEST_F(Journal, ClueLinksOpenTheirViewAsTheNoteImpliesAndBackReturnsToWhereItWas
         host->rain = std::make_unique<RainChapter>(*host);
         fresh({"lifted", "repaired"});
         model().mark("parcel", "包裹里有一张唱片。");
+        if (std::string(c.view) == "memory") {
+            // A door remembered: the sides were joined and the walk was made.
+            model().mark("joined");
+            model().mark("door");
+        }
         model().mark(c.id, "一条记录。");
         rain().show("shelf");
         open_journal("clues", "box");

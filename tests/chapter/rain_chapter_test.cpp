@@ -156,7 +156,7 @@ TEST_F(Chapter, GatesShowTheirTarget)
         {"file with the tag, climax unresolved", {"tag"}, "collect", "file", "climax"},
         {"file with the tag, climax resolved", {"tag"}, "resolved", "file", "file"},
         {"file once filed", {"tag", "filed"}, "collect", "file", "file"},
-        {"file without the tag", {}, "collect", "file", "file"},
+        {"file without the tag: its builder shows the room", {}, "collect", "file", "room"},
         {"climax without the tag", {}, "collect", "climax", "room"},
         {"climax with the tag", {"tag"}, "collect", "climax", "climax"},
         {"overload before filing", {"tag"}, "resolved", "overload", "room"},
@@ -184,6 +184,8 @@ TEST_F(Chapter, PageIdAndSerialPerView)
     rain().model.mark("tag");
     rain().model.mark("filed");
     rain().model.mark("parcel"); // every gate open, the player's too
+    rain().model.mark("joined"); // and the memory's
+    rain().model.mark("second"); // and the bench's
     for (const std::string& name : EVERY_VIEW) {
         SCOPED_TRACE(name);
         long long before = host->page_serial;
@@ -266,6 +268,8 @@ TEST_F(Chapter, HistoryKeepsTheLastTwelveAndRoomClearsIt)
 {
     fresh_room();
     rain().model.mark("parcel"); // the player opens once the parcel is
+    rain().model.mark("joined"); // the memory once the sides are joined
+    rain().model.mark("second"); // the bench once the second record is out
     const std::vector<std::string> walk = {"parcel", "box",   "cabinet", "shelf",  "repair", "player", "memory",
                                            "bell",   "photo", "letter",  "ledger", "box",    "shelf",  "photo"};
     for (const std::string& v : walk)
@@ -589,7 +593,7 @@ TEST_F(Chapter, ViewsShowTheirFrame)
     EXPECT_EQ(painter->chapter->phase, 1.0);
 
     rain().show("shelf");
-    EXPECT_EQ(rain().guide->text(), rain().model.objective()) << "a view without a builder keeps the objective";
+    EXPECT_EQ(rain().guide->text(), "书脊线条未连通，先从旧柜中获取谱纸线索") << "the shelf's builder replaces it too";
     rain().show("room");
     EXPECT_NE(label_with("第一章，雨停以前"), nullptr);
     EXPECT_EQ(button_with("返回"), nullptr) << "no back button in the room";
@@ -611,7 +615,8 @@ TEST_F(Chapter, PaintedViewsShowTheirPainterThroughThePresenterAndTheTwoPasses)
         bool painted;
     };
     const Row rows[] = {{"room", true}, {"parcel", true}, {"memory", true}, {"notes", true}, {"climax", false}};
-    rain().model.flags["tag"] = true; // lets the climax show
+    rain().model.flags["tag"] = true;    // lets the climax show
+    rain().model.flags["joined"] = true; // and the memory
     for (const Row& r : rows) {
         SCOPED_TRACE(r.view);
         rain().show(r.view);
@@ -749,6 +754,8 @@ TEST_F(Chapter, WalkEveryViewPersistAndResume)
     rain().model.mark("tag");
     rain().model.mark("filed");
     rain().model.mark("parcel"); // every gate open, the player's too
+    rain().model.mark("joined"); // and the memory's
+    rain().model.mark("second"); // and the bench's
     for (const std::string& name : EVERY_VIEW) {
         if (name == "intro")
             continue;

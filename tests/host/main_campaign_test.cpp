@@ -57,9 +57,18 @@ TEST_F(MainCampaignTest, TheWindowBackdropTakesTheOpenLabsStageColour)
     EXPECT_EQ(backdrop->tint(), Color::hex("#162a31"));
 }
 
-TEST_F(MainCampaignTest, TheBackRequestInTheLabLeavesIt)
+TEST_F(MainCampaignTest, TheBackRequestInTheLabPausesItAndLeavesItOnceSolved)
 {
     open_lab(1);
+    app->push_system(SystemEvent::GoBack);
+    step();
+    ASSERT_NE(lab(), nullptr);
+    EXPECT_TRUE(lab()->confirm_exit) << "the pause overlay";
+    app->push_system(SystemEvent::GoBack);
+    step();
+    ASSERT_NE(lab(), nullptr);
+    EXPECT_FALSE(lab()->confirm_exit);
+    lab()->win("好了");
     app->push_system(SystemEvent::GoBack);
     step();
     EXPECT_EQ(host->page, "room");
@@ -69,12 +78,13 @@ TEST_F(MainCampaignTest, TheBackRequestInTheLabLeavesIt)
 TEST_F(MainCampaignTest, APauseSuspendsTheLabAndKeepsItOpen)
 {
     open_lab(0);
-    lab()->muted = true;
+    lab()->m.muted = true;
     app->push_system(SystemEvent::Pause);
     step();
     ASSERT_NE(lab(), nullptr);
     EXPECT_EQ(host->page, "mechanism");
     EXPECT_EQ(lab()->message, PuzzleLab::SUSPENDED);
+    EXPECT_TRUE(lab()->confirm_exit);
     StateModel saved;
     saved.save_path = host->state->save_path;
     ASSERT_TRUE(saved.load_game());

@@ -239,6 +239,48 @@ Track second_record(bool rain_on, int knock_offset)
     return t;
 }
 
+// The sampler's three sources, each repeating over its whole file: what is heard at its end
+// runs on into its start, so the slot players loop them without a seam.
+constexpr float SOURCE_S = 4.0f;
+
+// A: the entrance door swaying on its hinge, its latch tapping as it swings to and back.
+Track source_door()
+{
+    Track t = room_tone(SOURCE_S, 0.05f, 1.0f, 440);
+    mix_around(t, creak(1.2f, 42.0f, 96.0f, 441), 0.15f, 0.55f);
+    mix_around(t, latch(0.3f, 1.0f, 442), 1.42f, 0.3f);
+    mix_around(t, creak(1.1f, 88.0f, 48.0f, 443), 2.05f, 0.5f);
+    mix_around(t, latch(0.7f, 0.9f, 444), 3.3f, 0.6f);
+    normalize(t, 0.8f);
+    return t;
+}
+
+// B: the platform's motor running, its cable ticking over the pulley twice a second.
+Track source_motor()
+{
+    Track t = motor(SOURCE_S, 450);
+    for (int k = 0; k < 8; ++k)
+        mix_around(t, latch(0.1f, 0.7f, 451 + k), 0.5f * k + 0.2f, 0.12f);
+    // A steady sound: a lower peak keeps it as loud as the door and the lock beside it.
+    normalize(t, 0.32f);
+    return t;
+}
+
+// C: the cabinet lock's clockwork ticking four times a second, a key's ratchet and the bolt
+// drawing back once a loop, and again as it shoots home.
+Track source_lock()
+{
+    Track t = room_tone(SOURCE_S, 0.03f, 0.0f, 460);
+    for (int k = 0; k < 16; ++k)
+        mix_around(t, latch(0.05f, k % 2 ? 1.25f : 1.45f, 461 + k), 0.125f + 0.25f * k, k % 2 ? 0.22f : 0.3f);
+    for (int k = 0; k < 6; ++k)
+        mix_around(t, latch(0.15f, 1.05f, 480 + k), 0.9f + 0.045f * k, 0.35f + 0.05f * k);
+    mix_around(t, latch(1.0f, 0.8f, 490), 1.22f, 0.6f);
+    mix_around(t, latch(0.9f, 0.85f, 491), 3.12f, 0.5f);
+    normalize(t, 0.8f);
+    return t;
+}
+
 bool campaign_sounds(const std::string& dir)
 {
     bool ok = save(dir + "a_clean.wav", first_record(true));
@@ -294,23 +336,9 @@ bool campaign_sounds(const std::string& dir)
         normalize(t, 0.8f);
         ok = ok && save(dir + "lab_success.wav", t);
     }
-    {
-        // the sampler's three sources, each a loop of its own
-        Track a = record_bed(4.0f, 410, 0.0f);
-        for (int b = 0; b < 4; ++b)
-            mix(a, pluck(note(b % 2 ? 7 : 0), 1.0f, 0.5f, 411 + b), 1.0f * b, 0.6f);
-        Track b = rain(4.0f, 0.4f, 420);
-        Track c = silence(4.0f);
-        for (int k = 0; k < 8; ++k)
-            mix(c, knock(k % 4 == 0 ? 190.0f : 260.0f, 0.0f, 430 + k), 0.5f * k, k % 4 == 0 ? 0.8f : 0.4f);
-        Track src[3] = {a, b, c};
-        const char* names[3] = {"lab_source_a.wav", "lab_source_b.wav", "lab_source_c.wav"};
-        for (int i = 0; i < 3 && ok; ++i) {
-            src[i].resize(static_cast<std::size_t>(4 * RATE));
-            normalize(src[i], 0.8f);
-            ok = save(dir + names[i], src[i], true);
-        }
-    }
+    ok = ok && save(dir + "lab_source_a.wav", source_door(), true);
+    ok = ok && save(dir + "lab_source_b.wav", source_motor(), true);
+    ok = ok && save(dir + "lab_source_c.wav", source_lock(), true);
     return ok;
 }
 

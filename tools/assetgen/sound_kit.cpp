@@ -560,4 +560,143 @@ Track cups_touch(unsigned seed)
     return out;
 }
 
+void mix_around(Track& dst, const Track& src, float at, float gain)
+{
+    if (dst.empty())
+        return;
+    std::size_t start = static_cast<std::size_t>(std::max(0.0f, at) * RATE) % dst.size();
+    for (std::size_t i = 0; i < src.size(); ++i)
+        dst[(start + i) % dst.size()] += src[i] * gain;
+}
+
+namespace {
+
+// Filtered noise of exactly `seconds`, seamless round its loop: the filters settle on a lead-in
+// that is dropped, and the tail is crossfaded into the start.
+template <class Shape>
+Track looped_noise(float seconds, unsigned seed, Shape shape)
+{
+    const float lead_in = 0.5f, overlap = 0.25f;
+    Track t = silence(lead_in + seconds + overlap);
+    for (std::size_t i = 0; i < t.size(); ++i)
+        t[i] = noise(static_cast<unsigned>(i), seed);
+    shape(t);
+    t.erase(t.begin(), t.begin() + frames(lead_in));
+    make_loop(t, overlap);
+    t.resize(static_cast<std::size_t>(frames(seconds)), 0.0f);
+    return t;
+}
+
+} // namespace
+
+Track room_tone(float seconds, float level, float draught, unsigned seed)
+{
+    Track out = looped_noise(seconds, seed, [](Track& t) {
+        lowpass(t, 900);
+        highpass(t, 60);
+    });
+    if (draught > 0.0f) {
+        Track air = looped_noise(seconds, seed + 1, [](Track& t) {
+            lowpass(t, 260);
+            lowpass(t, 260);
+        });
+        normalize(air, 1.0f);
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            float t = static_cast<float>(i) / RATE;
+            // The draught swells twice a loop, so it too returns to where it began.
+            float swell = 0.7f + 0.3f * std::sin(2 * PI * 2.0f * t / seconds);
+            out[i] = out[i] * 0.4f + air[i] * draught * swell;
+        }
+    }
+    normalize(out, level);
+    return out;
+}
+
+Track creak(float seconds, float from_hz, float to_hz, unsigned seed)
+{
+    Track pulses = silence(seconds);
+    float phase = 0.0f;
+    unsigned count = 0;
+    for (std::size_t i = 0; i < pulses.size(); ++i) {
+        float k = static_cast<float>(i) / pulses.size();
+        // The rate wavers as the hinge sticks and slips.
+        float rate = from_hz + (to_hz - from_hz) * k;
+        rate *= 1.0f + 0.12f * std::sin(2 * PI * 3.1f * k * seconds) + 0.06f * (hashf(count, seed, 2) - 0.5f);
+        phase += rate / RATE;
+        if (phase >= 1.0f) {
+            phase -= 1.0f;
+            pulses[i] = 0.6f + 0.4f * hashf(count++, seed, 1);
+        }
+    }
+    Track hinge = pulses, wood = pulses, squeal = pulses;
+    resonate(hinge, 1450.0f, 14.0f);
+    resonate(squeal, 2650.0f, 22.0f);
+    resonate(wood, 420.0f, 6.0f);
+    Track out = silence(seconds);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        float k = static_cast<float>(i) / out.size();
+        float swell = std::sin(PI * k) * (0.75f + 0.25f * std::sin(2 * PI * 5.0f * k));
+        out[i] = (hinge[i] * 1.0f + squeal[i] * 0.45f + wood[i] * 0.8f) * swell;
+    }
+    normalize(out, 0.8f);
+    fade_ends(out, 0.02f, 0.04f);
+    return out;
+}
+
+Track latch(float weight, float pitch, unsigned seed)
+{
+    Track out = silence(0.28f);
+    // Two contacts: the catch touching, then seating 18 ms later.
+    for (int hit = 0; hit < 2; ++hit) {
+        Track burst = silence(0.004f);
+        for (std::size_t i = 0; i < burst.size(); ++i)
+            burst[i] = noise(static_cast<unsigned>(i), seed + hit) * (1.0f - static_cast<float>(i) / burst.size());
+        mix(out, burst, 0.018f * hit, hit == 0 ? 0.6f : 1.0f);
+    }
+    Track ring_a = out, ring_b = out, body = out;
+    resonate(ring_a, 2350.0f * pitch, 35.0f);
+    resonate(ring_b, 3900.0f * pitch, 28.0f);
+    resonate(body, 170.0f + 90.0f * (1.0f - weight), 5.0f);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        float t = static_cast<float>(i) / RATE;
+        float thunk = std::sin(2 * PI * (95.0f + 40.0f * (1.0f - weight)) * t) * std::exp(-t * 45.0f) *
+                      std::min(1.0f, t * 2000.0f);
+        out[i] = out[i] * 0.25f + ring_a[i] * 9.0f + ring_b[i] * 6.0f + body[i] * 6.0f * weight + thunk * 0.9f * weight;
+    }
+    normalize(out, 0.8f);
+    fade_ends(out, 0.0005f, 0.06f);
+    return out;
+}
+
+Track motor(float seconds, unsigned seed)
+{
+    // Every periodic part makes whole cycles in a quarter second, so in the whole loop too.
+    const float rotor = 28.0f, whine = 1124.0f, ripple = 8.0f;
+    Track brushes = looped_noise(seconds, seed, [](Track& t) {
+        highpass(t, 1800);
+        lowpass(t, 5200);
+    });
+    normalize(brushes, 1.0f);
+    Track rumble = looped_noise(seconds, seed + 1, [](Track& t) {
+        lowpass(t, 120);
+        lowpass(t, 120);
+    });
+    normalize(rumble, 1.0f);
+    Track out = silence(seconds);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        float t = static_cast<float>(i) / RATE;
+        float hum = 0.0f;
+        for (int h = 1; h <= 8; ++h)
+            hum += std::sin(2 * PI * rotor * h * t + 0.7f * h) / (h * 0.9f);
+        float turn = 0.5f + 0.5f * std::sin(2 * PI * rotor * t); // the commutator's beat
+        float gears = 1.0f + 0.18f * std::sin(2 * PI * ripple * t);
+        float load = 0.8f + 0.2f * std::sin(2 * PI * ripple * 0.25f * t); // the cage swaying on the cable
+        float wind = std::sin(2 * PI * whine * t) + 0.5f * std::sin(2 * PI * whine * 2 * t + 1.0f) +
+                     0.25f * std::sin(2 * PI * whine * 3 * t + 2.0f);
+        out[i] = (hum * 0.32f + wind * 0.06f * load + brushes[i] * 0.11f * turn + rumble[i] * 0.35f) * gears;
+    }
+    normalize(out, 0.8f);
+    return out;
+}
+
 } // namespace assetgen::sound

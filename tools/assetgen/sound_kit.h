@@ -19,6 +19,9 @@ void normalize(Track& t, float peak);
 void fade_ends(Track& t, float in_s, float out_s);
 // Crossfades the end into the start so the file repeats without a seam.
 void make_loop(Track& t, float overlap_s);
+// Mixes `src` into `dst` from `at` seconds, wrapping what runs past the end round to the start:
+// an event near the end of a loop carries on into its beginning.
+void mix_around(Track& dst, const Track& src, float at, float gain = 1.0f);
 
 // A string plucked (Karplus-Strong with a fixed excitation).
 Track pluck(float freq, float seconds, float brightness, unsigned seed);
@@ -65,6 +68,20 @@ Track step_wet(unsigned seed);
 Track chair_scrape(float seconds, unsigned seed);
 // Two porcelain cups touching lightly, the second answering the first.
 Track cups_touch(unsigned seed);
+// Pieces for the lab's sampler sources, which repeat over their whole file.
+// A still room's air, exactly `seconds` long and seamless from its end into its start;
+// `draught` adds the low rush of air through an open doorway.
+Track room_tone(float seconds, float level, float draught, unsigned seed);
+// A door's hinge creaking as it swings: stick-slip pulses whose rate glides from `from_hz` to
+// `to_hz` over `seconds`, ringing the hinge and the door's wood.
+Track creak(float seconds, float from_hz, float to_hz, unsigned seed);
+// A metal latch, catch or bolt clicking home: `weight` 0 a light tick .. 1 a heavy bolt;
+// `pitch` scales its metal's ring.
+Track latch(float weight, float pitch, unsigned seed);
+// A small electric motor running steadily, exactly `seconds` long and seamless: its rotor hum,
+// the whine of its windings, the buzz of its brushes and the ripple of its gears. `seconds`
+// should be a whole number of quarter seconds so every part fits the loop in whole cycles.
+Track motor(float seconds, unsigned seed);
 
 // Note frequencies: semitones above middle C.
 float note(int semitones_from_c4);

@@ -20,13 +20,6 @@
 
 namespace qm {
 
-namespace {
-
-// The raw-input hook runs before the focused button and the host's keys.
-constexpr int KEY_HOOK_PRIORITY = 200;
-
-} // namespace
-
 MemoryClimax::MemoryClimax()
 {
     set_name("MemoryClimax");

@@ -141,8 +141,11 @@ protected:
     // The event log's source view for this screen's captions.
     virtual std::string log_source() const { return "climax"; }
 
+    // The raw-input hook's place: before the focused button and the host's keys.
+    static constexpr int KEY_HOOK_PRIORITY = 200;
+
     // The chapter, when it still lives and this screen holds its model.
-    RainChapter* live() const;
+    virtual RainChapter* live() const;
     bool reduced_motion() const;
     // The visible area in design units (the host's content bounds).
     Rect2 visible_bounds() const;
@@ -153,6 +156,10 @@ protected:
     Label* place_text(const std::string& wrapped, Rect2 box, float font_size, Color color);
     // The wrapped text fitted to the box: its lines and the size reached.
     std::string fit_text(const std::string& value, Rect2 box, float& font_size) const;
+    // Flips the host's mute, has the chapter persist and rebuilds.
+    void toggle_sound();
+    // Straight to a chapter view, without the host's page transition.
+    void leave_to(const std::string& view);
 
     // ---- drawing routines (the overload screen shares them) --------------------------------
     void draw_ground(Canvas& canvas, Rect2 view) const;
@@ -181,8 +188,6 @@ private:
     void build_choose();
     void build_shared_row();
     void build_paused();
-    void toggle_sound();
-    void leave_to(const std::string& view);
 
     // The stage pictures.
     void draw_collect(Canvas& canvas);

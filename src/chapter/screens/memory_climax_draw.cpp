@@ -334,9 +334,10 @@ void MemoryClimax::draw_words(Canvas& canvas, std::string_view text, Vec2 baseli
     if (!font_ || text.empty())
         return;
     canvas.draw_text(*font_, size, baseline, text, color);
-    if (code_points(text) <= 2 || !state)
+    // Keyed by the stage of the last commit, which is the stage on screen.
+    if (code_points(text) <= 2 || !live())
         return;
-    if (reviewed_drawn.insert(state->stage + "\n" + std::string(text)).second)
+    if (reviewed_drawn.insert(last_stage + "\n" + std::string(text)).second)
         if (RainChapter* c = chapter.get())
             c->rewind.read_text(c->view, std::string(text));
 }

@@ -214,10 +214,91 @@ public:
     // The knocked faces' short names joined by " → ", or a line saying there are none.
     std::string recorded_phrase() const;
 
+    // ---- the book shelf (rain_state_shelf.cpp) ----
+    // Five books stand in five slots; each spine line meets its book's left and right edge at
+    // a height 0..5 (BOOK_PORTS). The path runs from height 0 at the far left to height 5 at
+    // the far right once every book meets its neighbour.
+    static constexpr int BOOK_SLOTS = 5;
+    static constexpr int PATH_START = 0; // height at the shelf's left end
+    static constexpr int PATH_END = 5;   // height at its right end
+    // Exchanges the books in slots `a` and `b` (the same slot changes nothing), checks the
+    // path and saves. Refused with the score missing, the shelf solved or a slot outside
+    // 0..4. True when the shelf is now solved.
+    bool swap_books(int a, int b);
+    // Turns the book standing in `slot` end for end (the turn is the book's and moves with
+    // it), checks the path and saves; refused as `swap_books`. True when now solved.
+    bool flip_book(int slot);
+    // Book `id`'s line heights [left, right] as it stands, turned or not; {-1, -1} for an id
+    // outside 0..4, which meets no line.
+    std::array<int, 2> book_ports(int id) const;
+    // The books whose lines run on unbroken from the left end, counted from slot 0 (0..5).
+    int connected_books() const;
+    // Marks "shelf" with its note once all five join and the last ends at height 5; whether
+    // "shelf" is set.
+    bool check_shelf();
+    // The backboard behind the solved shelf: marks "second" with its note; refused before.
+    bool take_second();
+
     // ---- the repair bench (rain_state_repair.cpp) ----
+    // The second record: six 60-degree pieces (ids 0..2 dark, 3..5 light) set into the six
+    // sectors of the base, each turned by thirds of a turn; six glued seams between them.
+    static constexpr int SEAMS = 6;
+    static constexpr int ROTATION_STEPS = 3;
+    static constexpr int PIECE_REFUSED = -2; // `exchange_piece` outside the assembly
+    static constexpr const char* RECORD_INCOMPLETE = "唱片尚未拼满，还有空缺未放置";
+    static constexpr const char* GROOVES_BROKEN = "接缝处沟槽未对齐，请检查相邻碎片的角度";
+    // Scrapes seam `index` (0..5) clean once the second record is out and until the record is
+    // loosened; the sixth clean seam loosens it. Saves.
+    bool clean_seam(int index);
+    // Marks "loosened" once the second record is out and all six seams are clean.
+    bool loosen();
     // Turns piece `id` (0..5) on by a third of a turn while the seams are clean and the
     // record not yet repaired; saves.
     void rotate_piece(int id);
+    // Empties sector `slot` and returns the piece that lay there (-1 when none); -1 for a slot
+    // outside 0..5 or a repaired record. Saves when a piece was taken.
+    int remove_piece(int slot);
+    // Sets piece `id` into sector `slot` (taking it out of any other sector) and returns the
+    // piece it displaced, -1 when the sector was empty or already held `id` (then nothing
+    // changes). PIECE_REFUSED before "loosened", once "repaired", or for an id or slot
+    // outside 0..5. Saves on a change.
+    int exchange_piece(int id, int slot);
+    // The trial spin: refused silently outside the assembly; an empty sector or grooves that
+    // break at a seam refuse with their line in `error`; else marks "repaired" with its note.
+    bool verify_record();
+    // Every sector filled and the grooves running on across all six seams.
+    bool groove_connected() const;
+    // Where the trial spin stops: the first empty sector, else the first seam s whose two
+    // sides (sectors s - 1 and s, taken round) do not meet, else -1.
+    int first_record_gap() const;
+    // The groove offset that sector `slot` shows, 0..5 (mod 6 of piece + 2 * rotation - slot);
+    // -1 for an empty sector or a slot outside 0..5. Neighbours meet when theirs are equal.
+    int groove_value(int slot) const;
+
+    // ---- the remembered walk, the door, the bell and the filing (rain_state_memory.cpp) ----
+    // Every rule here clears `error` first, so a refusal without a message blanks the line.
+    static constexpr int ROUTE_STEPS = 3;
+    static constexpr const char* WRONG_STEP = "脚步声与录音不符，已退回当前路口";
+    static constexpr const char* UNRESOLVED_FILING = "先把听见的记忆整理好，再把唱片放回封套";
+    static constexpr const char* FILED_NOTE_PREFIX = "唱片与一张记忆收进封套：";
+    // The kept memory's text when the climax kept none (or a save holds a choice out of range).
+    static constexpr const char* NO_KEPT_MEMORY = "末尾空了一拍，原样保留";
+    // One footstep on `material`: silent refusal unless the sides are joined and steps
+    // remain; a material other than the route's next one leaves WRONG_STEP and keeps the
+    // steps taken. The third right step marks "door". Saves.
+    bool walk(const std::string& material);
+    // Marks "memory_" + id with its observation at the door: "hand", "gap", "step", "bell".
+    bool inspect_memory(const std::string& id);
+    // Back in the shop once the door let the visitor in: marks "returned".
+    bool return_shop();
+    // Unties the bell's ribbon once back in the shop: marks "tag".
+    bool untie();
+    // Files the record with the kept memory: silent refusal without the tag or once filed;
+    // UNRESOLVED_FILING while the climax is not resolved; else marks "filed".
+    bool finish();
+    // The text of the memory the climax kept, or empty when it kept none: the choice is
+    // read within MEMORIES only.
+    std::string kept_memory() const;
 
     // The save object, assembled in the order of the file.
     Json data() const;

@@ -1,8 +1,7 @@
 // The climax screen on a real headless host with the fixed-step clock: resuming every stage
 // from a save, the contact sheet and its naming sheet, the knock drag by mouse and touch,
 // the swell and the reveal on their clocks, taps by touch, mouse and space, Escape in each
-// kind of stage, focus loss, the pause, keeping a memory, the event log and the review,
-// and the overload stand-in's empty page.
+// kind of stage, focus loss, the pause, keeping a memory, the event log and the review.
 #include "support/host_fixture.h"
 
 #include "chapter/rain_chapter.h"
@@ -767,27 +766,6 @@ TEST_F(ClimaxScreen, DrawnTextsEnterTheReviewOncePerStage)
     }
     EXPECT_EQ(count("未选中的记忆依然完整保存在店内"), 1);
     EXPECT_TRUE(screen()->reviewed_drawn.count("resolved\n未选中的记忆依然完整保存在店内"));
-}
-
-// ---- the overload stand-in ---------------------------------------------------------------------------
-
-TEST_F(ClimaxScreen, TheOverloadViewStaysAnEmptyPage)
-{
-    open_at("resolved", 0, true);
-    rain().show("overload");
-    step(3);
-    ASSERT_EQ(host->page, "rain_overload");
-    Control* overload = rain().overload_screen.get();
-    ASSERT_NE(overload, nullptr);
-    EXPECT_EQ(overload->name(), "OverloadChapter");
-    EXPECT_EQ(overload->child_count(), 0u) << "no controls, no sound node";
-    Canvas canvas;
-    canvas.begin_frame(1280, 720);
-    overload->draw(canvas);
-    EXPECT_EQ(canvas.stats().draw_calls, 0u);
-    // Escape is the host's: a back step out of the page.
-    key(Key::Escape);
-    EXPECT_NE(host->page, "rain_overload");
 }
 
 } // namespace

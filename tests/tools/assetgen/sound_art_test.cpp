@@ -1,6 +1,8 @@
 // The second record's knocks: the two sides coincide at speed step 13 and start offset 2 only,
-// so the turntable puzzle has its one answer in the mixed recordings.
+// so the turntable puzzle has its one answer in the mixed recordings. The lab's sampler sources
+// repeat over their whole file without a click where the end runs back into the start.
 #include "assetgen/sound_art.h"
+#include "assetgen/sound_kit.h"
 
 #include "engine/audio/audio_device.h"
 
@@ -10,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -28,7 +31,92 @@ float worst_gap(int step, int offset)
     return worst;
 }
 
+// The samples of a 16-bit mono WAV file as written by the generator, or nothing.
+std::vector<float> read_mono16(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto u32 = [&](std::size_t at) {
+        return std::uint32_t(bytes[at]) | std::uint32_t(bytes[at + 1]) << 8 | std::uint32_t(bytes[at + 2]) << 16 |
+               std::uint32_t(bytes[at + 3]) << 24;
+    };
+    std::vector<float> out;
+    for (std::size_t at = 12; at + 8 <= bytes.size();) {
+        std::string id(bytes.begin() + static_cast<long>(at), bytes.begin() + static_cast<long>(at + 4));
+        std::uint32_t size = u32(at + 4);
+        if (id == "data") {
+            for (std::size_t i = at + 8; i + 1 < at + 8 + size && i + 1 < bytes.size(); i += 2)
+                out.push_back(static_cast<float>(static_cast<std::int16_t>(bytes[i] | bytes[i + 1] << 8)) / 32768.0f);
+            return out;
+        }
+        at += 8 + size + (size & 1);
+    }
+    return out;
+}
+
+// How sharply the signal bends at each sample, played round and round.
+std::vector<float> bends(const std::vector<float>& s)
+{
+    std::vector<float> out;
+    std::size_t n = s.size();
+    for (std::size_t i = 0; i < n; ++i)
+        out.push_back(std::abs(s[(i + 1) % n] - 2 * s[i] + s[(i + n - 1) % n]));
+    return out;
+}
+
+float quantile(std::vector<float> v, double q)
+{
+    std::sort(v.begin(), v.end());
+    return v[static_cast<std::size_t>(q * static_cast<double>(v.size() - 1))];
+}
+
 } // namespace
+
+TEST(SoundArt, TheSamplerSourcesRepeatWithoutAClick)
+{
+    for (const char* name : {"lab_source_a.wav", "lab_source_b.wav", "lab_source_c.wav"}) {
+        SCOPED_TRACE(name);
+        std::vector<float> s = read_mono16(std::filesystem::path(QM_TEST_DATA_DIR) / "assets/audio" / name);
+        ASSERT_EQ(s.size(), static_cast<std::size_t>(4 * sound::RATE));
+        std::vector<float> b = bends(s);
+        float usual = quantile(b, 0.999);
+        // Where the last sample runs into the first, the wave bends no more than it does anywhere.
+        for (std::size_t i : {s.size() - 2, s.size() - 1, std::size_t(0), std::size_t(1)})
+            EXPECT_LE(b[i], usual) << "at sample " << i;
+        // Nor does its level jump: the last and first 50 ms are about as loud.
+        auto rms = [&](std::size_t from, std::size_t count) {
+            double sum = 0;
+            for (std::size_t i = from; i < from + count; ++i)
+                sum += double(s[i]) * s[i];
+            return std::sqrt(sum / double(count));
+        };
+        std::size_t edge = sound::RATE / 20;
+        double tail = rms(s.size() - edge, edge), head = rms(0, edge);
+        EXPECT_LT(std::max(tail, head) / std::max(1e-6, std::min(tail, head)), 4.0) << tail << " / " << head;
+    }
+}
+
+TEST(SoundArt, SteadyBedsComeOutExactlyAsLongAsAskedAndSeamless)
+{
+    for (sound::Track t : {sound::room_tone(4.0f, 0.3f, 1.0f, 7), sound::motor(4.0f, 8)}) {
+        ASSERT_EQ(t.size(), static_cast<std::size_t>(4 * sound::RATE));
+        std::vector<float> b = bends(t);
+        EXPECT_LE(b.back(), quantile(b, 0.999));
+        EXPECT_LE(b.front(), quantile(b, 0.999));
+    }
+}
+
+TEST(SoundArt, MixingAroundCarriesAnEventPastTheEndIntoTheStart)
+{
+    sound::Track loop = sound::silence(1.0f), blip(100, 1.0f);
+    sound::mix_around(loop, blip, 1.0f - 50.0f / sound::RATE, 0.5f);
+    EXPECT_EQ(loop[loop.size() - 50], 0.5f);
+    EXPECT_EQ(loop.back(), 0.5f);
+    EXPECT_EQ(loop[0], 0.5f);
+    EXPECT_EQ(loop[49], 0.5f);
+    EXPECT_EQ(loop[50], 0.0f);
+    EXPECT_EQ(loop.size(), static_cast<std::size_t>(sound::RATE)) << "the loop keeps its length";
+}
 
 TEST(SoundArt, KnocksCoincideOnlyAtTheAnswer)
 {
