@@ -30,7 +30,7 @@ void draw_subtree(Control& c, Canvas& canvas, TextureFilter inherited)
     canvas.pop_modulate();
     if (c.clips_children())
         canvas.push_clip(c.local_rect());
-    for (Control* child : c.children_in_paint_order())
+    for (Control* child : PaintOrder(c))
         if (child->is_visible())
             draw_subtree(*child, canvas, filter);
     if (c.clips_children())

@@ -8,8 +8,15 @@ namespace qm {
 std::vector<MirrorCell> MirrorFill::cells(Rect2 bounds, Rect2 picture, Vec2 picture_pixels)
 {
     std::vector<MirrorCell> out;
+    cells(bounds, picture, picture_pixels, out);
+    return out;
+}
+
+void MirrorFill::cells(Rect2 bounds, Rect2 picture, Vec2 picture_pixels, std::vector<MirrorCell>& out)
+{
+    out.clear();
     if (!picture.has_area() || picture_pixels.x <= 0 || picture_pixels.y <= 0)
-        return out;
+        return;
     const float xs[4] = {bounds.left(), picture.left(), picture.right(), bounds.right()};
     const float ys[4] = {bounds.top(), picture.top(), picture.bottom(), bounds.bottom()};
     const Vec2 ratio(picture_pixels.x / picture.w(), picture_pixels.y / picture.h());
@@ -24,7 +31,6 @@ std::vector<MirrorCell> MirrorFill::cells(Rect2 bounds, Rect2 picture, Vec2 pict
             out.push_back(MirrorCell{cell, Rect2(sx, sy, span.x, span.y), col != 1, row != 1});
         }
     }
-    return out;
 }
 
 } // namespace qm

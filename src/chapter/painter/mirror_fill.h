@@ -21,6 +21,8 @@ public:
     // `picture_pixels`; empty when the picture or its design rectangle has no size. Each
     // source rectangle stays inside the picture, even where a margin is wider than it.
     static std::vector<MirrorCell> cells(Rect2 bounds, Rect2 picture, Vec2 picture_pixels);
+    // The same into `out` (cleared first), so a painter that fills every frame reuses it.
+    static void cells(Rect2 bounds, Rect2 picture, Vec2 picture_pixels, std::vector<MirrorCell>& out);
 };
 
 } // namespace qm

@@ -120,7 +120,8 @@ void RainArt::scene_texture(const ArtPicture& picture, Rect2 rect)
 {
     if (!canvas_ || picture.is_empty())
         return;
-    for (const MirrorCell& c : MirrorFill::cells(visible_bounds().grown(COVER_MARGIN), rect, picture.pixel_size())) {
+    MirrorFill::cells(visible_bounds().grown(COVER_MARGIN), rect, picture.pixel_size(), mirror_cells_);
+    for (const MirrorCell& c : mirror_cells_) {
         set_art_transform(c.cell.center(), 0.0f, Vec2(c.flip_h ? -1.0f : 1.0f, c.flip_v ? -1.0f : 1.0f));
         TextureDraw how;
         how.source = Rect2(picture.region.position + c.source.position, c.source.size);

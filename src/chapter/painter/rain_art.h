@@ -16,6 +16,7 @@
 #include "engine/geom/vec2.h"
 #include "engine/scene/control.h"
 #include "chapter/painter/art_picture.h"
+#include "chapter/painter/mirror_fill.h"
 #include "pixel/caption_source.h"
 
 #include <span>
@@ -162,6 +163,7 @@ private:
     Canvas* canvas_ = nullptr;
     const RainChapter* pass_ = nullptr;
     bool art_pushed_ = false;
+    std::vector<MirrorCell> mirror_cells_; // the scene fill's cells, kept from frame to frame
 };
 
 } // namespace qm

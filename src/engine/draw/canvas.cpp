@@ -51,10 +51,10 @@ Vec2 snapped_point(const std::vector<Vec2>& in, std::size_t i, bool odd_width, b
 
 // The points a stroke runs through: hard strokes snapped to the grid, then repeated points
 // dropped (they have no direction), and a closed path's last point when it repeats the first.
-std::vector<Vec2> stroke_path(const std::vector<Vec2>& in, bool antialiased, bool odd_width, bool closed)
+// Written into `p`, whose storage is kept from stroke to stroke.
+void stroke_path(const std::vector<Vec2>& in, bool antialiased, bool odd_width, bool closed, std::vector<Vec2>& p)
 {
-    std::vector<Vec2> p;
-    p.reserve(in.size());
+    p.clear();
     for (std::size_t i = 0; i < in.size(); ++i) {
         Vec2 v = antialiased ? in[i] : snapped_point(in, i, odd_width, closed);
         if (p.empty() || (v - p.back()).length_squared() > 1e-8f)
@@ -62,7 +62,6 @@ std::vector<Vec2> stroke_path(const std::vector<Vec2>& in, bool antialiased, boo
     }
     if (closed && p.size() > 2 && (p.front() - p.back()).length_squared() <= 1e-8f)
         p.pop_back();
-    return p;
 }
 
 // From point i of a stroke's path towards one edge, for a half width of one pixel: the
@@ -107,7 +106,7 @@ void Canvas::begin_frame(int width, int height)
     modulates_.assign(1, colors::WHITE);
     clips_.assign(1, ClipState{});
     filters_.assign(1, TextureFilter::Linear);
-    saved_.clear();
+    saved_depth_ = 0;
     target_width_ = width;
     target_height_ = height;
     batch_open_ = false;
@@ -335,7 +334,8 @@ void Canvas::draw_rect_outline(Rect2 rect, Color color, float width, float corne
     } else {
         scratch_.assign({inner.position, {inner.right(), inner.top()}, inner.end(), {inner.left(), inner.bottom()}});
     }
-    std::vector<Vec2> px(scratch_.size());
+    std::vector<Vec2>& px = stroke_points_;
+    px.resize(scratch_.size());
     for (std::size_t i = 0; i < px.size(); ++i)
         px[i] = transform().apply(scratch_[i]);
     stroke_pixels(px, color, width * pixel_scale(), antialiased, true);
@@ -344,14 +344,18 @@ void Canvas::draw_rect_outline(Rect2 rect, Color color, float width, float corne
 void Canvas::draw_line(Vec2 from, Vec2 to, Color color, float width, bool antialiased)
 {
     counted();
-    std::vector<Vec2> px{transform().apply(from), transform().apply(to)};
+    std::vector<Vec2>& px = stroke_points_;
+    px.resize(2);
+    px[0] = transform().apply(from);
+    px[1] = transform().apply(to);
     stroke_pixels(px, color, width * pixel_scale(), antialiased, false);
 }
 
 void Canvas::draw_polyline(std::span<const Vec2> points, Color color, float width, bool antialiased, bool closed)
 {
     counted();
-    std::vector<Vec2> px(points.size());
+    std::vector<Vec2>& px = stroke_points_;
+    px.resize(points.size());
     for (std::size_t i = 0; i < points.size(); ++i)
         px[i] = transform().apply(points[i]);
     stroke_pixels(px, color, width * pixel_scale(), antialiased, closed);
@@ -362,7 +366,8 @@ void Canvas::draw_arc(Vec2 center, float radius, float start_angle, float end_an
 {
     counted();
     point_count = std::max(point_count, 2);
-    std::vector<Vec2> px(static_cast<std::size_t>(point_count));
+    std::vector<Vec2>& px = stroke_points_;
+    px.resize(static_cast<std::size_t>(point_count));
     for (int i = 0; i < point_count; ++i) {
         float a = start_angle + (end_angle - start_angle) * static_cast<float>(i) / (point_count - 1);
         px[i] = transform().apply(center + Vec2(std::cos(a), std::sin(a)) * radius);
@@ -388,7 +393,8 @@ void Canvas::draw_circle_outline(Vec2 center, float radius, Color color, float w
 {
     counted();
     int n = circle_segments(radius * pixel_scale());
-    std::vector<Vec2> px(static_cast<std::size_t>(n));
+    std::vector<Vec2>& px = stroke_points_;
+    px.resize(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
         float a = 2 * PI * static_cast<float>(i) / n;
         px[i] = transform().apply(center + Vec2(std::cos(a), std::sin(a)) * radius);
@@ -408,7 +414,8 @@ void Canvas::draw_polygon(std::span<const Vec2> points, std::span<const Color> c
     counted();
     if (points.size() < 3 || colors.empty())
         return;
-    std::vector<std::uint32_t> tri;
+    std::vector<std::uint32_t>& tri = triangles_;
+    tri.clear();
     EarClipper::triangulate(points, tri);
     if (tri.empty())
         return;
@@ -443,7 +450,8 @@ void Canvas::stroke_pixels(const std::vector<Vec2>& in, Color color, float width
         width_px = std::max(1.0f, std::round(width_px));
         odd_width = static_cast<int>(width_px) % 2 != 0;
     }
-    std::vector<Vec2> p = stroke_path(in, antialiased, odd_width, closed);
+    std::vector<Vec2>& p = stroke_path_;
+    stroke_path(in, antialiased, odd_width, closed, p);
     if (p.size() < 2)
         return;
     std::size_t n = p.size();
@@ -594,7 +602,17 @@ TextureRef Canvas::begin_target(int width, int height, Color clear)
 {
     width = std::max(width, 1);
     height = std::max(height, 1);
-    saved_.push_back(TargetFrame{transforms_, modulates_, clips_, filters_, target_width_, target_height_});
+    // The frame outside the target is kept in a slot of its own; the slots and their stacks
+    // stay from frame to frame, so nesting targets allocates nothing once they have grown.
+    if (saved_depth_ == saved_.size())
+        saved_.emplace_back();
+    TargetFrame& saved = saved_[saved_depth_++];
+    saved.transforms.swap(transforms_);
+    saved.modulates.swap(modulates_);
+    saved.clips.swap(clips_);
+    saved.filters.swap(filters_);
+    saved.width = target_width_;
+    saved.height = target_height_;
     int index = list_.target_count++;
     DrawCommand cmd;
     cmd.kind = DrawCommand::Kind::BeginTarget;
@@ -615,19 +633,18 @@ TextureRef Canvas::begin_target(int width, int height, Color clear)
 
 void Canvas::end_target()
 {
-    if (saved_.empty())
+    if (saved_depth_ == 0)
         return;
     DrawCommand cmd;
     cmd.kind = DrawCommand::Kind::EndTarget;
     list_.commands.push_back(cmd);
-    TargetFrame& f = saved_.back();
-    transforms_ = std::move(f.transforms);
-    modulates_ = std::move(f.modulates);
-    clips_ = std::move(f.clips);
-    filters_ = std::move(f.filters);
+    TargetFrame& f = saved_[--saved_depth_];
+    transforms_.swap(f.transforms);
+    modulates_.swap(f.modulates);
+    clips_.swap(f.clips);
+    filters_.swap(f.filters);
     target_width_ = f.width;
     target_height_ = f.height;
-    saved_.pop_back();
     batch_open_ = false;
 }
 

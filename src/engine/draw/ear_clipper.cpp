@@ -24,7 +24,10 @@ bool EarClipper::triangulate(std::span<const Vec2> points, std::vector<std::uint
     std::size_t n = points.size();
     if (n < 3)
         return false;
-    std::vector<std::uint32_t> ring(n);
+    // The ring of corners still uncut; its storage is kept between calls (polygons are
+    // triangulated every frame).
+    thread_local std::vector<std::uint32_t> ring;
+    ring.resize(n);
     bool ccw = signed_area(points) > 0; // y down: positive area is clockwise on screen
     for (std::size_t i = 0; i < n; ++i)
         ring[i] = static_cast<std::uint32_t>(ccw ? i : n - 1 - i);

@@ -55,6 +55,23 @@ private:
     };
 
     struct Frame;
+    struct BoundTarget {
+        unsigned fbo;
+        int width, height;
+    };
+    // How many pooled targets of one size a frame has taken so far.
+    struct SizeUse {
+        std::pair<int, int> size;
+        std::size_t count;
+    };
+    // The lists a frame's run fills, kept here from frame to frame so that drawing a frame
+    // allocates nothing once they have grown (see Frame).
+    struct FrameLists {
+        std::vector<unsigned> section_textures;
+        std::vector<unsigned> copy_textures;
+        std::vector<SizeUse> target_use, copy_use;
+        std::vector<BoundTarget> stack;
+    };
 
     void make_target(Target& t, int width, int height);
     void free_target(Target& t);
@@ -94,6 +111,7 @@ private:
     std::map<std::pair<int, int>, std::vector<Target>> copy_pool_;
     int targets_created_ = 0;
     unsigned bound_texture_[2] = {0, 0};
+    FrameLists frame_lists_;
 };
 
 } // namespace qm

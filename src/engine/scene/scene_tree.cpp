@@ -273,9 +273,15 @@ void SceneTree::control_visibility_changed(Control& control)
 
 void SceneTree::process_tree()
 {
-    // Controls added during this walk wait for the next frame; freed ones are skipped.
+    // Controls added during this walk wait for the next frame; freed ones are skipped. The
+    // walk's lists are taken from the tree and given back after it, so a frame allocates
+    // nothing for them once they have grown (a walk started inside this one makes its own).
     std::vector<Handle<Control>> order;
-    std::vector<Control*> stack{root_.get()};
+    std::vector<Control*> stack;
+    order.swap(process_order_);
+    stack.swap(process_stack_);
+    order.clear();
+    stack.assign(1, root_.get());
     while (!stack.empty()) {
         Control* c = stack.back();
         stack.pop_back();
@@ -288,6 +294,9 @@ void SceneTree::process_tree()
     for (auto& h : order)
         if (Control* c = h.get(); c && c->tree() == this)
             c->process(dt);
+    order.clear();
+    process_order_.swap(order);
+    process_stack_.swap(stack);
 }
 
 void SceneTree::advance(double dt)
@@ -320,7 +329,7 @@ void SceneTree::draw_control(Control& control, Canvas& canvas, FilterMode inheri
     canvas.pop_modulate();
     if (control.clips_children())
         canvas.push_clip(control.local_rect());
-    for (Control* child : control.children_in_paint_order())
+    for (Control* child : PaintOrder(control))
         draw_control(*child, canvas, filter);
     if (control.clips_children())
         canvas.pop_clip();
