@@ -422,6 +422,9 @@ TEST(Canvas, NestedTargetsRestoreEachOuterFrameAgainOnTheNextFrame)
         EXPECT_FALSE(canvas.has_clip());
         canvas.end_target(); // one too many: ignored
         EXPECT_EQ(canvas.transform(), Transform2D::scaling({2, 2}));
+        // Outside every target again: a backdrop can be marked.
+        canvas.mark_backdrop();
+        EXPECT_TRUE(canvas.draw_list().backdrop.has_value());
     }
     // A frame begun with a target left open starts from fresh stacks all the same.
     canvas.begin_target(32, 32);
