@@ -2,6 +2,7 @@
 // second with the speed lever focused from the keyboard (its accent outline drawn), and
 // the joined sides; each frame captured, in few draw calls.
 #include "support/host_fixture.h"
+#include "support/lesson_progress.h"
 #include "support/opening_pass.h"
 
 #include "chapter/rain_chapter.h"
@@ -30,6 +31,8 @@ protected:
         host->show_title();
         host->rain = std::make_unique<RainChapter>(*host);
         ASSERT_TRUE(host->rain->start(true));
+        // The lessons done: their cards would dim and hold back the deck.
+        testing_support::finish_lessons(rain());
         testing_support::pass_opening(*host->rain, [this] { step(); });
         for (const char* f : flags)
             rain().model.mark(f);
