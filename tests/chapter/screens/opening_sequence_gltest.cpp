@@ -13,6 +13,7 @@
 #include "pixel/pixel_picture.h"
 #include "pixel/pixel_target.h"
 #include "support/host_fixture.h"
+#include "support/lesson_progress.h"
 
 #include <gtest/gtest.h>
 
@@ -201,6 +202,7 @@ TEST_F(Film, TheLabelMarkTurnsOnTheTurntableShotAndRestsUnderReducedMotion)
 TEST_F(Film, TheLastShotsVeilDarkensTheRoomBySixteenPercent)
 {
     start();
+    testing_support::finish_lessons(rain()); // no lesson card dims the room it is compared with
     hold(4, 3.5);
     Image veiled = capture("opening-veil-last-shot");
     const Vec2 points[] = {Vec2(500, 500), Vec2(1000, 300), Vec2(300, 200), Vec2(760, 520)};
