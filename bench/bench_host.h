@@ -1,6 +1,8 @@
 // A hidden window (or a headless run) for benches, and a real host in it.
 #pragma once
 
+#include "chapter/rain_chapter.h"
+#include "chapter/screens/opening_sequence.h"
 #include "engine/app/app.h"
 #include "engine/core/os.h"
 #include "engine/io/data_root.h"
@@ -53,6 +55,21 @@ inline std::unique_ptr<App> open_gl_app(benchmark::State& state)
     return app;
 }
 
+// A fresh chapter's opening film skipped (the skip pressed twice) and its handoff run,
+// `step()` advancing one frame, until the room shows.
+template <class Step>
+void pass_opening(RainChapter& rain, Step step)
+{
+    auto* film = dynamic_cast<OpeningSequence*>(rain.opening.get());
+    if (!film)
+        return;
+    film->request_skip();
+    film->request_skip();
+    for (int i = 0; i < 600 && rain.view != "room"; ++i)
+        step();
+    step();
+}
+
 // The host started in the walkthrough profile, its clock on a fixed step.
 struct BenchHost {
     GameRun run;
@@ -72,6 +89,12 @@ struct BenchHost {
     {
         for (int i = 0; i < n; ++i)
             run.frame(STEP_S);
+    }
+    // A fresh chapter's opening film passed (see bench_support::pass_opening).
+    void pass_opening()
+    {
+        if (host->rain)
+            bench_support::pass_opening(*host->rain, [this] { frames(1); });
     }
 };
 

@@ -54,7 +54,7 @@ struct Bench {
         host->show_title();
         host->rain = std::make_unique<RainChapter>(*host);
         host->rain->start(true);
-        frames(3);
+        bench_support::pass_opening(*host->rain, [this] { frames(1); });
         for (const char* f : {"lifted", "parcel", "melody"})
             host->rain->model.mark(f);
         host->rain->model.knock = {0, 1, 0};
@@ -224,7 +224,7 @@ struct BoxHost : bench_support::BenchHost {
         host->show_title();
         host->rain = std::make_unique<RainChapter>(*host);
         host->rain->start(true);
-        frames(3);
+        pass_opening();
         for (const char* f : {"lifted", "parcel", "melody"})
             host->rain->model.mark(f);
         host->rain->model.assist = true;

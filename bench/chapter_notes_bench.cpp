@@ -79,7 +79,7 @@ struct Desk {
         host->show_title();
         host->rain = std::make_unique<RainChapter>(*host);
         host->rain->start(true);
-        frames(3);
+        bench_support::pass_opening(*host->rain, [this] { frames(1); });
         late_chapter(host->rain->model);
         host->rain->model.save();
     }
@@ -165,7 +165,7 @@ struct ScrollHost : bench_support::BenchHost {
         host->show_title();
         host->rain = std::make_unique<RainChapter>(*host);
         host->rain->start(true);
-        frames(3);
+        pass_opening();
         late_chapter(host->rain->model);
         host->rain->notes_tab = "actions";
         host->rain->show("notes");

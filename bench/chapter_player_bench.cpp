@@ -67,7 +67,7 @@ struct Deck {
         host->show_title();
         host->rain = std::make_unique<RainChapter>(*host);
         host->rain->start(true);
-        frames(3);
+        bench_support::pass_opening(*host->rain, [this] { frames(1); });
         for (const char* f : {"lifted", "parcel", "repaired", "low", "high"})
             host->rain->model.mark(f);
         host->rain->show("player");
@@ -209,7 +209,7 @@ struct PlayerHost : bench_support::BenchHost {
         host->show_title();
         host->rain = std::make_unique<RainChapter>(*host);
         host->rain->start(true);
-        frames(3);
+        pass_opening();
         for (const char* f : {"lifted", "parcel", "repaired", "low", "high"})
             host->rain->model.mark(f);
         host->rain->show("player");

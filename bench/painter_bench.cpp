@@ -31,7 +31,7 @@ struct ChapterStage : bench_support::BenchHost {
     {
         host->rain = std::make_unique<RainChapter>(*host);
         host->rain->start(true);
-        frames(3); // the opening hands over to the room
+        pass_opening();
     }
     RainChapter& rain() { return *host->rain; }
 

@@ -4,8 +4,8 @@
 // the door mid-"enter_door". CPU: the headless frame (update, draw recording, batch
 // building). Full frame: the same through the GL renderer with glFinish, wall time. Each
 // reports its GL draw calls and the heap allocations made per frame once the first frames
-// are behind it (alloc_counter.h).
-#include "alloc_counter.h"
+// are behind it (alloc_count.h).
+#include "alloc_count.h"
 #include "bench_host.h"
 
 #include "chapter/rain_chapter.h"
@@ -100,14 +100,14 @@ void run(benchmark::State& state, Busy busy, bool headless)
         return;
     }
     long long frames = 0;
-    const long long before = bench_support::allocations();
+    const long long before = bench_support::thread_allocations();
     for (auto _ : state) {
         stage.run.frame(STEP_S);
         if (!headless)
             stage.app->renderer().finish();
         ++frames;
     }
-    report(state, *stage.app, bench_support::allocations() - before, frames);
+    report(state, *stage.app, bench_support::thread_allocations() - before, frames);
 }
 
 void BM_RepairDragLoupeCpu(benchmark::State& s) { run(s, Busy::AssemblyDrag, true); }

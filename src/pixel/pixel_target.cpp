@@ -30,10 +30,9 @@ void draw_subtree(Control& c, Canvas& canvas, TextureFilter inherited)
     canvas.pop_modulate();
     if (c.clips_children())
         canvas.push_clip(c.local_rect());
-    c.visit_children_in_paint_order([&](Control& child) {
-        if (child.is_visible())
-            draw_subtree(child, canvas, filter);
-    });
+    for (Control* child : PaintOrder(c))
+        if (child->is_visible())
+            draw_subtree(*child, canvas, filter);
     if (c.clips_children())
         canvas.pop_clip();
     canvas.pop_filter();
@@ -65,7 +64,7 @@ void PixelTarget::process(double) { texture_ = TextureRef{}; }
 
 void PixelTarget::draw(Canvas& canvas)
 {
-    texture_ = canvas.begin_target(width_, height_, colors::TRANSPARENT);
+    texture_ = canvas.begin_target(width_, height_, clear_);
     draw_subtree(*holder_, canvas, TextureFilter::Nearest);
     canvas.end_target();
 }

@@ -13,6 +13,8 @@
 #include "models/chapter/rain_state.h"
 #include "ui/object_hit.h"
 
+#include "support/opening_pass.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -180,8 +182,7 @@ TEST(ContoursOnHotspots, AttachedInTheHotspotsOwnCoordinates)
     host->rain = std::make_unique<RainChapter>(*host);
     RainChapter& rain = *host->rain;
     ASSERT_TRUE(rain.start(true));
-    for (int i = 0; i < 3; ++i)
-        tree.advance(1.0 / 60);
+    testing_support::pass_opening(rain, [&tree] { tree.advance(1.0 / 60); });
     ASSERT_EQ(rain.view, "room");
     ObjectHit* photo = rain.rect_hot("查看照片", {790, 469, 123, 111}, [] {});
     ASSERT_EQ(photo->visual_contours.size(), 1u);

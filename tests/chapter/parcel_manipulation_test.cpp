@@ -7,6 +7,7 @@
 #include "engine/anim/tween.h"
 #include "support/host_fixture.h"
 #include "support/lesson_progress.h"
+#include "support/opening_pass.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +28,7 @@ protected:
         ASSERT_TRUE(rain().start(true));
         // The pull's own rules: the parcel's lesson would hold back presses outside its step.
         testing_support::finish_lessons(rain());
-        step(3);
+        testing_support::pass_opening(rain(), [this] { step(); });
         rain().model.mark("lifted");
         rain().show("parcel");
         step(1);

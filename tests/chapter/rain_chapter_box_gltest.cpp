@@ -3,6 +3,7 @@
 // and open; each frame captured, in few draw calls, the view's own controls between the
 // heading band and the bottom bar.
 #include "support/host_fixture.h"
+#include "support/opening_pass.h"
 
 #include "chapter/rain_chapter.h"
 #include "engine/widgets/label.h"
@@ -30,7 +31,7 @@ protected:
         host->show_title();
         host->rain = std::make_unique<RainChapter>(*host);
         ASSERT_TRUE(host->rain->start(true));
-        step(3);
+        testing_support::pass_opening(*host->rain, [this] { step(); });
         for (const char* f : flags)
             rain().model.mark(f);
         rain().show(view);

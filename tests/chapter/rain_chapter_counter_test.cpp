@@ -12,6 +12,7 @@
 #include "engine/widgets/label.h"
 #include "support/host_fixture.h"
 #include "support/lesson_progress.h"
+#include "support/opening_pass.h"
 #include "ui/action_button.h"
 #include "ui/object_hit.h"
 
@@ -34,7 +35,7 @@ protected:
         host->show_title();
         host->rain = std::make_unique<RainChapter>(*host);
         ASSERT_TRUE(rain().start(true));
-        step(3); // the opening hands over to the room
+        testing_support::pass_opening(rain(), [this] { step(); });
         ASSERT_EQ(rain().view, "room");
     }
     RainChapter& rain() { return *host->rain; }

@@ -2,6 +2,7 @@
 // forward and back steps play, and timed transitions that change the view after the door
 // has returned (so none plays) while their own lock swallows presses.
 #include "support/host_fixture.h"
+#include "support/opening_pass.h"
 
 #include "chapter/rain_chapter.h"
 #include "ui/action_button.h"
@@ -24,7 +25,7 @@ protected:
         host->show_title(); // on the title, as after the splash of a run with saves
         host->rain = std::make_unique<RainChapter>(*host);
         ASSERT_TRUE(host->rain->start(true));
-        step(3); // the opening hands over to the room
+        testing_support::pass_opening(*host->rain, [this] { step(); });
         ASSERT_EQ(host->page, "rain_room");
     }
     RainChapter& rain() { return *host->rain; }
@@ -127,7 +128,7 @@ TEST_F(ChapterDoor, BarTooltipsShowTheirText)
         open({"--ui-qa"}, false, static_cast<int>(size.x), static_cast<int>(size.y));
         host->rain = std::make_unique<RainChapter>(*host);
         ASSERT_TRUE(host->rain->start(true));
-        step(3);
+        testing_support::pass_opening(*host->rain, [this] { step(); });
         rain().show("parcel");
         run_for(0.5);
         const std::string at = std::to_string(static_cast<int>(size.x));

@@ -3,6 +3,7 @@
 // each frame captured, the bar shown only over a list taller than its area, and the long
 // list drawn in few calls.
 #include "support/host_fixture.h"
+#include "support/opening_pass.h"
 
 #include "chapter/rain_chapter.h"
 #include "chapter/rain_notes_fixture.h"
@@ -31,7 +32,7 @@ protected:
         host->show_title();
         host->rain = std::make_unique<RainChapter>(*host);
         ASSERT_TRUE(host->rain->start(true));
-        step(3);
+        testing_support::pass_opening(*host->rain, [this] { step(); });
         if (late) {
             notes_fixture::write_every_note(rain().model);
             notes_fixture::fill_full_log(rain().model);

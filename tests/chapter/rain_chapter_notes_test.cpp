@@ -20,6 +20,7 @@
 #include "models/chapter/rain_state.h"
 #include "services/sound_system.h"
 #include "support/lesson_progress.h"
+#include "support/opening_pass.h"
 #include "ui/action_button.h"
 #include "ui/carry.h"
 
@@ -96,7 +97,7 @@ struct Journal : testing::Test {
     {
         ASSERT_TRUE(rain().start(true));
         testing_support::finish_lessons(rain());
-        frames(2);
+        testing_support::pass_opening(rain(), [this] { frames(1); });
         ASSERT_EQ(rain().view, "room");
         for (const char* f : flags)
             model().mark(f);

@@ -3,6 +3,7 @@
 // the joined sides; each frame captured, in few draw calls.
 #include "support/host_fixture.h"
 #include "support/lesson_progress.h"
+#include "support/opening_pass.h"
 
 #include "chapter/rain_chapter.h"
 #include "chapter/rain_speed.h"
@@ -32,7 +33,7 @@ protected:
         ASSERT_TRUE(host->rain->start(true));
         // The lessons done: their cards would dim and hold back the deck.
         testing_support::finish_lessons(rain());
-        step(3);
+        testing_support::pass_opening(*host->rain, [this] { step(); });
         for (const char* f : flags)
             rain().model.mark(f);
         rain().selected_record = record;

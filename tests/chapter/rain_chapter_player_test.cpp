@@ -8,6 +8,7 @@
 #include "chapter/rain_speed.h"
 #include "support/host_fixture.h"
 #include "support/lesson_progress.h"
+#include "support/opening_pass.h"
 #include "engine/app/touch_emulation.h"
 #include "engine/audio/audio_player.h"
 #include "engine/audio/wav_fixture.h"
@@ -103,7 +104,7 @@ struct Turntable : testing::Test {
     {
         ASSERT_TRUE(rain().start(true));
         testing_support::finish_lessons(rain());
-        frames(2);
+        testing_support::pass_opening(rain(), [this] { frames(1); });
         ASSERT_EQ(rain().view, "room");
         for (const char* f : flags)
             model().mark(f);
@@ -977,7 +978,7 @@ TEST_F(TurntableInTheGame, TheTonearmPlaysTheFirstRecordAndItsEndKeepsTheMelody)
     host->rain = std::make_unique<RainChapter>(*host);
     RainChapter& rain = *host->rain;
     ASSERT_TRUE(rain.start(true));
-    step(3);
+    testing_support::pass_opening(rain, [this] { step(); });
     rain.model.mark("lifted");
     rain.model.mark("parcel");
     rain.show("player");

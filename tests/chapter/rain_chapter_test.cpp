@@ -10,6 +10,7 @@
 #include "chapter/painter/rain_art.h"
 #include "ui/action_button.h"
 #include "host/main.h"
+#include "support/opening_pass.h"
 #include "ui/object_hit.h"
 #include "pixel/pixel_scene.h"
 #include "pixel/scene_antialias.h"
@@ -117,7 +118,7 @@ struct Chapter : testing::Test {
     void fresh_room()
     {
         ASSERT_TRUE(rain().start(true));
-        frames(2); // the opening hands over to the room
+        testing_support::pass_opening(rain(), [this] { frames(1); });
         ASSERT_EQ(rain().view, "room");
     }
 };
@@ -135,7 +136,7 @@ TEST_F(Chapter, FreshStartSavesTheIntroBeforeTheOpeningShows)
     EXPECT_EQ(on_disk.view, "intro");
     EXPECT_TRUE(rain().opening);
 
-    frames(2); // the opening's stand-in hands over as the film's finish does
+    testing_support::pass_opening(rain(), [this] { frames(1); });
     EXPECT_EQ(rain().view, "room");
     EXPECT_EQ(host->page, "rain_room");
     EXPECT_TRUE(rain().model.has("intro_seen"));

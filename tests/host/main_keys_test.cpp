@@ -193,12 +193,12 @@ TEST_F(HostKeys, TheBackRequestPausesTheFilmAndASecondResumesIt)
     auto* film = dynamic_cast<OpeningSequence*>(host->rain->opening.get());
     if (!film || host->page != "rain_intro")
         GTEST_SKIP() << "the film handed over before the request";
-    bool paused = film->paused;
+    bool paused = film->paused();
     host->tree()->notify_system(SystemEvent::GoBack);
-    EXPECT_EQ(film->paused, !paused);
+    EXPECT_EQ(film->paused(), !paused);
     EXPECT_EQ(host->page, "rain_intro");
     host->tree()->notify_system(SystemEvent::GoBack);
-    EXPECT_EQ(film->paused, paused);
+    EXPECT_EQ(film->paused(), paused);
 }
 
 TEST_F(HostKeys, APauseInTheChapterSavesItAndOnTheTitleWritesNothing)

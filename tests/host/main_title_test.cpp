@@ -5,6 +5,7 @@
 
 #include "models/campaign/state_model.h"
 #include "chapter/rain_chapter.h"
+#include "chapter/screens/opening_sequence.h"
 #include "models/chapter/rain_state.h"
 #include "engine/io/user_dir.h"
 #include "engine/widgets/label.h"
@@ -110,10 +111,13 @@ TEST_F(MainTitleTest, AfterTheSplashTheFirstRunRuleHandsOver)
         run_for(0.3);
         if (c.new_game) {
             EXPECT_TRUE(host->rain_active);
-            // The opening film ran (its stand-in hands over to the room at once).
+            // The new game opens with the film at its first shot, from black.
             ASSERT_NE(host->rain, nullptr);
-            EXPECT_TRUE(host->rain->model.has("intro_seen"));
-            EXPECT_EQ(host->page, "rain_room");
+            EXPECT_EQ(host->page, "rain_intro");
+            auto* film = dynamic_cast<OpeningSequence*>(host->rain->opening.get());
+            ASSERT_NE(film, nullptr);
+            EXPECT_EQ(film->beat(), 0);
+            EXPECT_FALSE(host->rain->model.has("intro_seen"));
             EXPECT_EQ(host->find_child("TitleCurtain", false), nullptr);
         } else {
             EXPECT_FALSE(host->rain_active);

@@ -11,6 +11,7 @@
 #include "host/main.h"
 #include "models/chapter/rain_state.h"
 #include "support/lesson_progress.h"
+#include "support/opening_pass.h"
 #include "ui/action_button.h"
 #include "ui/object_hit.h"
 
@@ -74,7 +75,7 @@ struct HeadlessChapter : testing::Test {
         ASSERT_TRUE(rain().start(true));
         if (lessons_done)
             finish_lessons(rain());
-        frames(2);
+        pass_opening(rain(), [this] { frames(1); });
         ASSERT_EQ(rain().view, "room");
         for (const char* f : flags)
             model().mark(f);

@@ -17,6 +17,7 @@
 #include "engine/scene/control.h"
 #include "chapter/painter/art_picture.h"
 #include "chapter/painter/memory_shapes.h"
+#include "chapter/painter/mirror_fill.h"
 #include "pixel/caption_source.h"
 
 #include <span>
@@ -122,8 +123,9 @@ public:
 
     // A chapter is set and its controller still lives.
     bool has_chapter() const { return chapter.is_alive(); }
-    // The visible area in design units (the whole canvas without a host).
-    Rect2 visible_bounds() const;
+    // The visible area in design units (the whole canvas without a host); a painter that
+    // frames the scene through a camera of its own gives what that camera shows.
+    virtual Rect2 visible_bounds() const;
     bool reduced_motion() const;
 
     void draw(Canvas& canvas) override;

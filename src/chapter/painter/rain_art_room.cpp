@@ -151,8 +151,9 @@ static void wrap_polygon(Canvas& canvas, const ArtPicture& wrap, std::span<const
         return;
     }
     const Texture& tex = *wrap.texture;
-    std::vector<Vec2> uvs;
-    uvs.reserve(points.size());
+    // The paper's texture points, kept from frame to frame.
+    thread_local std::vector<Vec2> uvs;
+    uvs.clear();
     for (Vec2 p : points) {
         float u = std::clamp((p.x - box.left()) / box.w(), 0.0f, 1.0f);
         float v = std::clamp((p.y - box.top()) / box.h(), 0.0f, 1.0f);

@@ -50,8 +50,8 @@ Vec2 snapped_point(const std::vector<Vec2>& in, std::size_t i, bool odd_width, b
 }
 
 // The points a stroke runs through: hard strokes snapped to the grid, then repeated points
-// dropped (they have no direction), and a closed path's last point when it repeats the first;
-// written into `p`.
+// dropped (they have no direction), and a closed path's last point when it repeats the first.
+// Written into `p`, whose storage is kept from stroke to stroke.
 void stroke_path(const std::vector<Vec2>& in, bool antialiased, bool odd_width, bool closed, std::vector<Vec2>& p)
 {
     p.clear();
@@ -334,26 +334,31 @@ void Canvas::draw_rect_outline(Rect2 rect, Color color, float width, float corne
     } else {
         scratch_.assign({inner.position, {inner.right(), inner.top()}, inner.end(), {inner.left(), inner.bottom()}});
     }
-    stroke_points_.resize(scratch_.size());
-    for (std::size_t i = 0; i < stroke_points_.size(); ++i)
-        stroke_points_[i] = transform().apply(scratch_[i]);
-    stroke_pixels(stroke_points_, color, width * pixel_scale(), antialiased, true);
+    std::vector<Vec2>& px = stroke_points_;
+    px.resize(scratch_.size());
+    for (std::size_t i = 0; i < px.size(); ++i)
+        px[i] = transform().apply(scratch_[i]);
+    stroke_pixels(px, color, width * pixel_scale(), antialiased, true);
 }
 
 void Canvas::draw_line(Vec2 from, Vec2 to, Color color, float width, bool antialiased)
 {
     counted();
-    stroke_points_.assign({transform().apply(from), transform().apply(to)});
-    stroke_pixels(stroke_points_, color, width * pixel_scale(), antialiased, false);
+    std::vector<Vec2>& px = stroke_points_;
+    px.resize(2);
+    px[0] = transform().apply(from);
+    px[1] = transform().apply(to);
+    stroke_pixels(px, color, width * pixel_scale(), antialiased, false);
 }
 
 void Canvas::draw_polyline(std::span<const Vec2> points, Color color, float width, bool antialiased, bool closed)
 {
     counted();
-    stroke_points_.resize(points.size());
+    std::vector<Vec2>& px = stroke_points_;
+    px.resize(points.size());
     for (std::size_t i = 0; i < points.size(); ++i)
-        stroke_points_[i] = transform().apply(points[i]);
-    stroke_pixels(stroke_points_, color, width * pixel_scale(), antialiased, closed);
+        px[i] = transform().apply(points[i]);
+    stroke_pixels(px, color, width * pixel_scale(), antialiased, closed);
 }
 
 void Canvas::draw_arc(Vec2 center, float radius, float start_angle, float end_angle, int point_count, Color color,
@@ -361,12 +366,13 @@ void Canvas::draw_arc(Vec2 center, float radius, float start_angle, float end_an
 {
     counted();
     point_count = std::max(point_count, 2);
-    stroke_points_.resize(static_cast<std::size_t>(point_count));
+    std::vector<Vec2>& px = stroke_points_;
+    px.resize(static_cast<std::size_t>(point_count));
     for (int i = 0; i < point_count; ++i) {
         float a = start_angle + (end_angle - start_angle) * static_cast<float>(i) / (point_count - 1);
-        stroke_points_[i] = transform().apply(center + Vec2(std::cos(a), std::sin(a)) * radius);
+        px[i] = transform().apply(center + Vec2(std::cos(a), std::sin(a)) * radius);
     }
-    stroke_pixels(stroke_points_, color, width * pixel_scale(), antialiased, false);
+    stroke_pixels(px, color, width * pixel_scale(), antialiased, false);
 }
 
 void Canvas::draw_circle(Vec2 center, float radius, Color color)
@@ -387,12 +393,13 @@ void Canvas::draw_circle_outline(Vec2 center, float radius, Color color, float w
 {
     counted();
     int n = circle_segments(radius * pixel_scale());
-    stroke_points_.resize(static_cast<std::size_t>(n));
+    std::vector<Vec2>& px = stroke_points_;
+    px.resize(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
         float a = 2 * PI * static_cast<float>(i) / n;
-        stroke_points_[i] = transform().apply(center + Vec2(std::cos(a), std::sin(a)) * radius);
+        px[i] = transform().apply(center + Vec2(std::cos(a), std::sin(a)) * radius);
     }
-    stroke_pixels(stroke_points_, color, width * pixel_scale(), antialiased, true);
+    stroke_pixels(px, color, width * pixel_scale(), antialiased, true);
 }
 
 void Canvas::draw_polygon(std::span<const Vec2> points, Color color)
@@ -443,8 +450,8 @@ void Canvas::stroke_pixels(const std::vector<Vec2>& in, Color color, float width
         width_px = std::max(1.0f, std::round(width_px));
         odd_width = static_cast<int>(width_px) % 2 != 0;
     }
-    stroke_path(in, antialiased, odd_width, closed, stroke_path_);
-    const std::vector<Vec2>& p = stroke_path_;
+    std::vector<Vec2>& p = stroke_path_;
+    stroke_path(in, antialiased, odd_width, closed, p);
     if (p.size() < 2)
         return;
     std::size_t n = p.size();
@@ -595,13 +602,15 @@ TextureRef Canvas::begin_target(int width, int height, Color clear)
 {
     width = std::max(width, 1);
     height = std::max(height, 1);
+    // The frame outside the target is kept in a slot of its own; the slots and their stacks
+    // stay from frame to frame, so nesting targets allocates nothing once they have grown.
     if (saved_depth_ == saved_.size())
         saved_.emplace_back();
     TargetFrame& saved = saved_[saved_depth_++];
-    saved.transforms = transforms_;
-    saved.modulates = modulates_;
-    saved.clips = clips_;
-    saved.filters = filters_;
+    saved.transforms.swap(transforms_);
+    saved.modulates.swap(modulates_);
+    saved.clips.swap(clips_);
+    saved.filters.swap(filters_);
     saved.width = target_width_;
     saved.height = target_height_;
     int index = list_.target_count++;
@@ -629,12 +638,11 @@ void Canvas::end_target()
     DrawCommand cmd;
     cmd.kind = DrawCommand::Kind::EndTarget;
     list_.commands.push_back(cmd);
-    // Copied back rather than moved, so both sides keep their room for the next target.
-    const TargetFrame& f = saved_[--saved_depth_];
-    transforms_ = f.transforms;
-    modulates_ = f.modulates;
-    clips_ = f.clips;
-    filters_ = f.filters;
+    TargetFrame& f = saved_[--saved_depth_];
+    transforms_.swap(f.transforms);
+    modulates_.swap(f.modulates);
+    clips_.swap(f.clips);
+    filters_.swap(f.filters);
     target_width_ = f.width;
     target_height_ = f.height;
     batch_open_ = false;
@@ -642,7 +650,7 @@ void Canvas::end_target()
 
 void Canvas::mark_backdrop()
 {
-    if (saved_depth_ != 0)
+    if (saved_depth_ > 0) // inside a target
         return;
     list_.backdrop = DrawMark{list_.commands.size(), list_.passes.size(), list_.vertices.size(),
                               list_.indices.size(),  list_.target_count,  list_.screen_copy_count};

@@ -166,9 +166,6 @@ private:
         std::vector<TextureFilter> filters;
         int width = 0, height = 0;
     };
-    // Frames of the targets begun and not yet ended; the frames past it are kept for
-    // their room, so a frame that draws into targets does not allocate for them.
-    std::size_t saved_depth_ = 0;
 
     std::uint32_t pack(Color straight) const;
     // Makes sure the last command draws triangles with this texture, filter and clip.
@@ -194,15 +191,16 @@ private:
     std::vector<Color> modulates_;
     std::vector<ClipState> clips_;
     std::vector<TextureFilter> filters_;
-    std::vector<TargetFrame> saved_;
+    std::vector<TargetFrame> saved_; // slots for the frames outside open targets
+    std::size_t saved_depth_ = 0;    // how many of them are open
     int target_width_ = 0, target_height_ = 0;
     bool batch_open_ = false;
     bool batch_filter_locked_ = false;
     int batch_count_ = 0;
     std::function<void(std::string_view)> text_hook_;
     std::vector<Vec2> scratch_;
-    // Reused from shape to shape, so a frame that draws what the last one drew allocates
-    // nothing: a stroke's points in pixels, its snapped path and a polygon's triangles.
+    // Kept from one stroke or polygon to the next, so drawing allocates nothing once they
+    // have grown: a stroke's points in pixels, its snapped path, a polygon's triangles.
     std::vector<Vec2> stroke_points_;
     std::vector<Vec2> stroke_path_;
     std::vector<std::uint32_t> triangles_;

@@ -24,8 +24,8 @@ bool EarClipper::triangulate(std::span<const Vec2> points, std::vector<std::uint
     std::size_t n = points.size();
     if (n < 3)
         return false;
-    // The ring of corners still uncut, kept between calls so filling a polygon every frame
-    // does not allocate.
+    // The ring of corners still uncut; its storage is kept between calls (polygons are
+    // triangulated every frame).
     thread_local std::vector<std::uint32_t> ring;
     ring.resize(n);
     bool ccw = signed_area(points) > 0; // y down: positive area is clockwise on screen

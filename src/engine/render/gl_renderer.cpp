@@ -391,25 +391,45 @@ void GlRenderer::upload(Texture& texture, FrameStats& stats)
 
 // One frame's run through its draw list: the textures of the section targets and screen
 // copies made so far, how many pooled targets of each size are in use, the stack of bound
-// targets (the render buffer or the window at the bottom) and the program in use.
+// targets (the render buffer or the window at the bottom) and the program in use. Its lists
+// are the renderer's, emptied for the frame.
 struct GlRenderer::Frame {
     const DrawList& list;
     FrameStats& stats;
-    std::vector<unsigned> section_textures;
-    std::vector<unsigned> copy_textures;
-    std::map<std::pair<int, int>, std::size_t> target_use, copy_use;
-    std::vector<Bound> stack;
+    std::vector<unsigned>& section_textures;
+    std::vector<unsigned>& copy_textures;
+    std::vector<SizeUse>& target_use;
+    std::vector<SizeUse>& copy_use;
+    std::vector<Bound>& stack;
     unsigned current_program = 0;
     double shaded_pixels = 0; // counted while fill counting is on
     bool clip_control = false;
 
-    Frame(const DrawList& draw_list, FrameStats& frame_stats, Bound bottom)
+    Frame(const DrawList& draw_list, FrameStats& frame_stats, Bound bottom, FrameLists& lists)
         : list(draw_list),
           stats(frame_stats),
-          section_textures(static_cast<std::size_t>(draw_list.target_count), 0),
-          copy_textures(static_cast<std::size_t>(draw_list.screen_copy_count), 0),
-          stack{bottom}
-    {}
+          section_textures(lists.section_textures),
+          copy_textures(lists.copy_textures),
+          target_use(lists.target_use),
+          copy_use(lists.copy_use),
+          stack(lists.stack)
+    {
+        section_textures.assign(static_cast<std::size_t>(draw_list.target_count), 0);
+        copy_textures.assign(static_cast<std::size_t>(draw_list.screen_copy_count), 0);
+        target_use.clear();
+        copy_use.clear();
+        stack.assign(1, bottom);
+    }
+
+    // The n-th use this frame of a pooled target of `size` (counting from 0).
+    static std::size_t next_use(std::vector<SizeUse>& uses, std::pair<int, int> size)
+    {
+        for (SizeUse& u : uses)
+            if (u.size == size)
+                return u.count++;
+        uses.push_back({size, 1});
+        return 0;
+    }
 
     void bind_current() const
     {
@@ -537,7 +557,7 @@ double GlRenderer::draw_frame(const DrawList& list, FrameStats& stats, Bound bot
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDisable(GL_SCISSOR_TEST);
 
-    Frame frame(list, stats, bottom);
+    Frame frame(list, stats, bottom, frame_lists_);
     frame.clip_control = can_draw_upright_;
     frame.bind_current();
     glClearColor(0, 0, 0, 1);
@@ -709,7 +729,7 @@ void GlRenderer::begin_target(Frame& frame, const DrawCommand& c)
 {
     auto key = std::make_pair(c.width, c.height);
     auto& pool = target_pool_[key];
-    std::size_t n = frame.target_use[key]++;
+    std::size_t n = Frame::next_use(frame.target_use, key);
     if (pool.size() <= n) {
         pool.emplace_back();
         make_target(pool.back(), c.width, c.height);
@@ -740,7 +760,7 @@ void GlRenderer::copy_screen(Frame& frame, const DrawCommand& c)
     const Bound& cur = frame.stack.back();
     auto key = std::make_pair(cur.width, cur.height);
     auto& pool = copy_pool_[key];
-    std::size_t n = frame.copy_use[key]++;
+    std::size_t n = Frame::next_use(frame.copy_use, key);
     if (pool.size() <= n) {
         pool.emplace_back();
         make_target(pool.back(), cur.width, cur.height);

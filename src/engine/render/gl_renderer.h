@@ -91,6 +91,19 @@ private:
         int width, height;
         bool window; // the window's framebuffer: GL counts its rows from the bottom
     };
+    // How many pooled targets of one size a frame has taken so far.
+    struct SizeUse {
+        std::pair<int, int> size;
+        std::size_t count;
+    };
+    // The lists a frame's run fills, kept here from frame to frame so that drawing a frame
+    // allocates nothing once they have grown (see Frame).
+    struct FrameLists {
+        std::vector<unsigned> section_textures;
+        std::vector<unsigned> copy_textures;
+        std::vector<SizeUse> target_use, copy_use;
+        std::vector<Bound> stack;
+    };
 
     void make_target(Target& t, int width, int height);
     void free_target(Target& t);
@@ -159,6 +172,7 @@ private:
     unsigned bound_texture_[2] = {0, 0};
     std::uint64_t state_serial_ = 0;
     bool count_fills_ = false;
+    FrameLists frame_lists_;
 };
 
 } // namespace qm

@@ -135,12 +135,43 @@ int Control::index_in_parent() const
 std::vector<Control*> Control::children_in_paint_order() const
 {
     std::vector<Control*> out;
-    out.reserve(children_.size());
+    children_in_paint_order(out);
+    return out;
+}
+
+void Control::children_in_paint_order(std::vector<Control*>& out) const
+{
+    out.clear();
     for (const auto& c : children_)
         out.push_back(c.get());
-    std::stable_sort(out.begin(), out.end(),
-                     [](const Control* a, const Control* b) { return a->z_index_ < b->z_index_; });
-    return out;
+    // A stable insertion sort by z_index: siblings mostly share one, so this is a single
+    // pass, and unlike std::stable_sort it needs no buffer.
+    for (std::size_t i = 1; i < out.size(); ++i) {
+        Control* each = out[i];
+        std::size_t j = i;
+        for (; j > 0 && out[j - 1]->z_index_ > each->z_index_; --j)
+            out[j] = out[j - 1];
+        out[j] = each;
+    }
+}
+
+namespace {
+thread_local std::vector<std::vector<Control*>> paint_order_pool;
+} // namespace
+
+PaintOrder::PaintOrder(const Control& parent)
+{
+    if (!paint_order_pool.empty()) {
+        list_ = std::move(paint_order_pool.back());
+        paint_order_pool.pop_back();
+    }
+    parent.children_in_paint_order(list_);
+}
+
+PaintOrder::~PaintOrder()
+{
+    list_.clear();
+    paint_order_pool.push_back(std::move(list_));
 }
 
 bool Control::children_in_z_order() const

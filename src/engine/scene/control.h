@@ -155,6 +155,8 @@ public:
         }
     }
     bool children_in_z_order() const;
+    // The same into `out` (cleared first): nothing is allocated once `out` has grown.
+    void children_in_paint_order(std::vector<Control*>& out) const;
     bool is_ancestor_of(const Control* other) const;
 
     const std::string& name() const { return name_; }
@@ -329,6 +331,26 @@ private:
 
     std::shared_ptr<Theme> theme_;
     std::unique_ptr<Theme> overrides_; // type "" of this table holds the overrides
+};
+
+// A control's children in paint order, held in storage borrowed from a per-thread pool and
+// given back when it goes: the paint and hit walks run every frame and allocate nothing
+// once the pool has grown to the tree's depth. Taken while walking, it stays valid however
+// deep the walk goes.
+class PaintOrder {
+public:
+    explicit PaintOrder(const Control& parent);
+    ~PaintOrder();
+    PaintOrder(const PaintOrder&) = delete;
+    PaintOrder& operator=(const PaintOrder&) = delete;
+
+    std::vector<Control*>::const_iterator begin() const { return list_.begin(); }
+    std::vector<Control*>::const_iterator end() const { return list_.end(); }
+    std::vector<Control*>::const_reverse_iterator rbegin() const { return list_.rbegin(); }
+    std::vector<Control*>::const_reverse_iterator rend() const { return list_.rend(); }
+
+private:
+    std::vector<Control*> list_;
 };
 
 } // namespace qm

@@ -24,7 +24,7 @@ Control* hit_in(Control& control, Vec2 p, const Transform2D& parent_global)
     Transform2D g = parent_global * control.transform();
     Vec2 local = g.inverse().apply(p);
     if (!control.clips_children() || control.local_rect().contains(local)) {
-        std::vector<Control*> kids = control.children_in_paint_order();
+        PaintOrder kids(control);
         for (auto it = kids.rbegin(); it != kids.rend(); ++it)
             if (Control* found = hit_in(**it, p, g))
                 return found;

@@ -274,9 +274,12 @@ void SceneTree::control_visibility_changed(Control& control)
 void SceneTree::process_tree()
 {
     // Controls added during this walk wait for the next frame; freed ones are skipped. The
-    // two lists keep their room from frame to frame.
-    std::vector<Handle<Control>>& order = process_order_;
-    std::vector<Control*>& stack = process_stack_;
+    // walk's lists are taken from the tree and given back after it, so a frame allocates
+    // nothing for them once they have grown (a walk started inside this one makes its own).
+    std::vector<Handle<Control>> order;
+    std::vector<Control*> stack;
+    order.swap(process_order_);
+    stack.swap(process_stack_);
     order.clear();
     stack.assign(1, root_.get());
     while (!stack.empty()) {
@@ -288,10 +291,12 @@ void SceneTree::process_tree()
             stack.push_back(it->get());
     }
     double dt = dt_;
-    for (std::size_t i = 0; i < order.size(); ++i)
-        if (Control* c = order[i].get(); c && c->tree() == this)
+    for (auto& h : order)
+        if (Control* c = h.get(); c && c->tree() == this)
             c->process(dt);
     order.clear();
+    process_order_.swap(order);
+    process_stack_.swap(stack);
 }
 
 void SceneTree::advance(double dt)
@@ -324,7 +329,8 @@ void SceneTree::draw_control(Control& control, Canvas& canvas, FilterMode inheri
     canvas.pop_modulate();
     if (control.clips_children())
         canvas.push_clip(control.local_rect());
-    control.visit_children_in_paint_order([&](Control& child) { draw_control(child, canvas, filter); });
+    for (Control* child : PaintOrder(control))
+        draw_control(*child, canvas, filter);
     if (control.clips_children())
         canvas.pop_clip();
     canvas.pop_filter();

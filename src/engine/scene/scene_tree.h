@@ -158,6 +158,9 @@ private:
     Scheduler scheduler_;
     InputRouter router_;
     std::unique_ptr<Control> root_;
+    // The update walk's order and stack, kept between frames (see process_tree).
+    std::vector<Handle<Control>> process_order_;
+    std::vector<Control*> process_stack_;
     Vec2 window_size_;
     Vec2 viewport_size_;
     std::vector<Watcher> watchers_;
@@ -170,9 +173,6 @@ private:
     Handle<Control> tooltip_control_;
     double hover_since_s_ = 0.0;
     double dt_ = 0.0;
-    // The update walk's order and stack, kept between frames so the walk does not allocate.
-    std::vector<Handle<Control>> process_order_;
-    std::vector<Control*> process_stack_;
 };
 
 } // namespace qm

@@ -90,14 +90,14 @@ char32_t codepoint_at(std::string_view text, std::size_t at)
     return c;
 }
 
-std::string run_key(std::string_view text, float size)
+// The run cache's key of `text` at `size`, written into `key` (its storage is reused, so a
+// cache hit allocates nothing).
+void run_key(std::string_view text, float size, std::string& key)
 {
-    std::string key;
-    key.reserve(text.size() + 5);
+    key.clear();
     key.append(reinterpret_cast<const char*>(&size), sizeof size);
     key.push_back('\0');
     key.append(text);
-    return key;
 }
 } // namespace
 
@@ -121,6 +121,7 @@ struct Font::Impl {
     using Entry = std::pair<std::string, std::shared_ptr<ShapedRun>>;
     std::list<Entry> lru;
     std::unordered_map<std::string, std::list<Entry>::iterator> runs;
+    std::string run_key; // the key being looked up
     std::uint64_t hits = 0, misses = 0;
     GlyphImage none;
     std::vector<unsigned char> scratch;
@@ -395,7 +396,8 @@ std::shared_ptr<const ShapedRun> Font::shape(std::string_view text, float size) 
         empty->size = size;
         return empty;
     }
-    std::string key = run_key(text, size);
+    run_key(text, size, m.run_key);
+    const std::string& key = m.run_key;
     auto it = m.runs.find(key);
     if (it != m.runs.end()) {
         ++m.hits;
@@ -403,9 +405,10 @@ std::shared_ptr<const ShapedRun> Font::shape(std::string_view text, float size) 
         return it->second->second;
     }
     ++m.misses;
+    std::string owned = key; // a miss keeps its key (shaping may look up others)
     auto run = m.shape_now(text, size);
-    m.lru.emplace_front(key, run);
-    m.runs.emplace(std::move(key), m.lru.begin());
+    m.lru.emplace_front(owned, run);
+    m.runs.emplace(std::move(owned), m.lru.begin());
     while (m.lru.size() > RUN_CACHE_CAPACITY) {
         m.runs.erase(m.lru.back().first);
         m.lru.pop_back();

@@ -8,6 +8,7 @@
 #include "engine/io/data_root.h"
 #include "engine/scene/scene_tree.h"
 #include "host/main.h"
+#include "support/opening_pass.h"
 
 #include <gtest/gtest.h>
 
@@ -114,11 +115,12 @@ struct ChapterRig : testing::Test {
     }
     void seconds(double s) { frames(static_cast<int>(s / STEP_S + 0.5)); }
 
-    // A fresh chapter in its room (the opening's stand-in hands over at once).
+    // A fresh chapter in its room: the opening film skipped, as a player who skips it.
     void fresh_room()
     {
         ASSERT_TRUE(rain().start(true));
-        frames(3);
+        testing_support::pass_opening(rain(), [this] { frames(1); });
+        frames(2);
         ASSERT_EQ(rain().view, "room");
     }
     // The scenario's flags on a fresh chapter, its record chosen, its view shown and the

@@ -3,6 +3,7 @@
 // the parcel (margins of a wide window too), a click outside does nothing while the parcel
 // takes its press, guided drags advance card and save, and captures of the cards.
 #include "support/host_fixture.h"
+#include "support/opening_pass.h"
 
 #include "chapter/guide_card.h"
 #include "chapter/lessons/icon.h"
@@ -71,7 +72,8 @@ protected:
         host->show_title();
         host->rain = std::make_unique<RainChapter>(*host);
         ASSERT_TRUE(host->rain->start(true));
-        step(4);
+        testing_support::pass_opening(*host->rain, [this] { step(); });
+        step(3);
         ASSERT_EQ(host->page, "rain_room");
     }
     RainChapter& rain() { return *host->rain; }

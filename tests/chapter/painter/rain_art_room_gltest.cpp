@@ -6,6 +6,7 @@
 #include "chapter/rain_chapter.h"
 #include "support/host_fixture.h"
 #include "support/lesson_progress.h"
+#include "support/opening_pass.h"
 
 #include <set>
 #include <string>
@@ -50,7 +51,7 @@ protected:
         ASSERT_TRUE(host->rain->start(true));
         // The painter's pictures without a lesson card's dimming over them.
         testing_support::finish_lessons(rain());
-        step(3); // the opening hands over to the room
+        testing_support::pass_opening(*host->rain, [this] { step(); });
         ASSERT_EQ(host->page, "rain_room");
         host->preferences->reduced_motion = true; // the window rain stands still
     }

@@ -399,6 +399,42 @@ TEST(Canvas, TargetSectionsHaveFreshStacksAndRestoreTheOuterOnes)
     EXPECT_TRUE(cmds[3].clipped);
 }
 
+TEST(Canvas, NestedTargetsRestoreEachOuterFrameAgainOnTheNextFrame)
+{
+    // The frames outside open targets are kept in slots reused from frame to frame: a
+    // second frame sees the same stacks as the first.
+    Canvas canvas;
+    for (int frame = 0; frame < 2; ++frame) {
+        SCOPED_TRACE(frame);
+        canvas.begin_frame(1280, 720);
+        canvas.push_transform(Transform2D::scaling({2, 2}));
+        canvas.begin_target(640, 360);
+        canvas.push_transform(Transform2D::translation({5, 7}));
+        canvas.push_clip(Rect2(0, 0, 10, 10));
+        canvas.begin_target(64, 36);
+        EXPECT_EQ(canvas.transform(), Transform2D::identity());
+        EXPECT_FALSE(canvas.has_clip());
+        canvas.end_target();
+        EXPECT_EQ(canvas.transform(), Transform2D::translation({5, 7}));
+        EXPECT_TRUE(canvas.has_clip());
+        canvas.end_target();
+        EXPECT_EQ(canvas.transform(), Transform2D::scaling({2, 2}));
+        EXPECT_FALSE(canvas.has_clip());
+        canvas.end_target(); // one too many: ignored
+        EXPECT_EQ(canvas.transform(), Transform2D::scaling({2, 2}));
+        // Outside every target again: a backdrop can be marked.
+        canvas.mark_backdrop();
+        EXPECT_TRUE(canvas.draw_list().backdrop.has_value());
+    }
+    // A frame begun with a target left open starts from fresh stacks all the same.
+    canvas.begin_target(32, 32);
+    canvas.push_transform(Transform2D::translation({1, 1}));
+    canvas.begin_frame(1280, 720);
+    EXPECT_EQ(canvas.transform(), Transform2D::identity());
+    canvas.end_target();
+    EXPECT_EQ(canvas.transform(), Transform2D::identity());
+}
+
 TEST(Canvas, ScreenCopyAndShaderPassesAreRecordedInOrder)
 {
     Canvas canvas;

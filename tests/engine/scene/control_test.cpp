@@ -154,5 +154,37 @@ TEST(Control, ThemeLooksUpOverridesThenNearestThemeThenCommonType)
     EXPECT_EQ(tree.root().theme_font_size("font_size", "Label"), 16.0f); // no theme above the root
 }
 
+TEST(Control, PaintOrderSortsByZIndexKeepingSiblingOrderAndNestsWithoutMixingLists)
+{
+    SceneTree tree;
+    Control& root = tree.root();
+    // z: 1, 0, 1, -1, 0 in sibling order
+    const int z[] = {1, 0, 1, -1, 0};
+    std::vector<Control*> kids;
+    for (int each : z) {
+        kids.push_back(root.add<Control>());
+        kids.back()->set_z_index(each);
+    }
+    Control* inner_a = kids[1]->add<Control>();
+    Control* inner_b = kids[1]->add<Control>();
+    inner_a->set_z_index(3);
+
+    const std::vector<Control*> expected = {kids[3], kids[1], kids[4], kids[0], kids[2]};
+    EXPECT_EQ(root.children_in_paint_order(), expected);
+    for (int pass = 0; pass < 2; ++pass) { // the second pass runs on the pool's kept lists
+        SCOPED_TRACE(pass);
+        std::vector<Control*> outer_seen, inner_seen;
+        for (Control* c : PaintOrder(root)) {
+            outer_seen.push_back(c);
+            for (Control* d : PaintOrder(*c))
+                inner_seen.push_back(d);
+        }
+        EXPECT_EQ(outer_seen, expected);
+        EXPECT_EQ(inner_seen, (std::vector<Control*>{inner_b, inner_a}));
+    }
+    PaintOrder empty(*inner_a);
+    EXPECT_EQ(empty.begin(), empty.end());
+}
+
 } // namespace
 } // namespace qm
