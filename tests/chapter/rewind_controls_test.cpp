@@ -233,8 +233,8 @@ TEST_F(Toolbar, TheReviewStopsThePointerAndChangesNothing)
     ASSERT_LT(seen.x(), -100.0f);
     Control* shade = bar()->modal.get();
     ASSERT_NE(shade, nullptr);
-    for (Vec2 p : {Vec2(660, 615), Vec2(100, 650), Vec2(seen.x() + 10, 300), Vec2(seen.right() - 10, 300),
-                   Vec2(438, 142)})
+    for (Vec2 p :
+         {Vec2(660, 615), Vec2(100, 650), Vec2(seen.x() + 10, 300), Vec2(seen.right() - 10, 300), Vec2(438, 142)})
         EXPECT_EQ(tree.control_at(viewport(p)), shade) << p.x << "," << p.y;
     tap(Vec2(660, 615));
     // Undo keys do nothing under the review.
