@@ -511,7 +511,8 @@ void App::translate_key(const SDL_Event& ev)
 {
     // The platform's back key is a system request, not a key.
     if (ev.key.keysym.sym == SDLK_AC_BACK) {
-        if (ev.type == SDL_KEYDOWN)
+        // A held key repeats; it asks once, as Escape does.
+        if (ev.type == SDL_KEYDOWN && ev.key.repeat == 0)
             push_system(SystemEvent::GoBack);
         return;
     }
