@@ -6,6 +6,8 @@
 
 #include "chapter/rain_chapter.h"
 #include "chapter/screens/memory_climax.h"
+#include "chapter/screens/overload_chapter.h"
+#include "chapter/screens/overload_saves.h"
 #include "chapter/screens/plain_button.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/widgets/label.h"
@@ -283,6 +285,35 @@ TEST_F(Toolbar, TheReviewPausesTheClimaxAndGivesItsStateBack)
     press(bar()->review_button.get());
     key(Key::Escape);
     EXPECT_TRUE(screen->paused);
+}
+
+TEST_F(Toolbar, TheReviewPausesTheOverloadAndItsKeysWait)
+{
+    fresh({"lifted", "parcel", "tag", "filed"});
+    model().overload = test::overload_at("routing");
+    rain().show("overload");
+    frames(2);
+    auto* screen = dynamic_cast<OverloadChapter*>(rain().overload_screen.get());
+    ASSERT_NE(screen, nullptr);
+    ASSERT_FALSE(screen->paused);
+    screen->show_feedback("接点已调整");
+    frames(1);
+    ASSERT_FALSE(rewind().readings.empty());
+    EXPECT_EQ(rewind().readings.back().text, "接点已调整");
+    EXPECT_EQ(rewind().readings.back().view, "overload");
+
+    press(bar()->review_button.get());
+    ASSERT_TRUE(bar()->review_open());
+    EXPECT_TRUE(screen->paused);
+    double clock = screen->stage_clock;
+    frames(10);
+    EXPECT_DOUBLE_EQ(screen->stage_clock, clock);
+    key(Key::Escape);
+    frames(2);
+    EXPECT_FALSE(bar()->review_open());
+    EXPECT_FALSE(screen->paused);
+    EXPECT_EQ(rain().view, "overload");
+    EXPECT_EQ(model().overload.stage, "routing");
 }
 
 } // namespace
