@@ -4,6 +4,8 @@
 // their models, and every save a move writes passing the loader's check.
 #include "chapter/puzzle_rewind.h"
 
+#include "chapter/lessons/lessons.h"
+#include "chapter/lessons/puzzle_tutorial.h"
 #include "chapter/rain_chapter.h"
 #include "chapter/rewind_controls.h"
 #include "chapter/screens/memory_climax.h"
@@ -15,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -98,7 +101,7 @@ TEST_F(Rewind, TheNamesAreTheContract)
 
     // A snapshot holds them all, both sub-models as their saved forms, the view and the lessons.
     room_with({"lifted"});
-    model().set_tutorial("lift", 2);
+    model().set_tutorial("parcel", 2);
     PuzzleRewind::Snapshot s = PuzzleRewind::snapshot(rain());
     for (const auto& name : model_names)
         EXPECT_TRUE(s.model.contains(name)) << name;
@@ -107,8 +110,11 @@ TEST_F(Rewind, TheNamesAreTheContract)
     EXPECT_EQ(s.model.size(), 19u);
     EXPECT_EQ(s.local.size(), 10u);
     EXPECT_EQ(s.view, "room");
-    ASSERT_EQ(s.tutorials.size(), 1u);
-    EXPECT_EQ(s.tutorials[0], (std::pair<std::string, int>{"lift", 2}));
+    // The whole progress map as the lessons left it (the room's first card stored its own).
+    std::vector<std::pair<std::string, int>> progress(model().tutorials.begin(), model().tutorials.end());
+    EXPECT_EQ(s.tutorials, progress);
+    EXPECT_NE(std::find(s.tutorials.begin(), s.tutorials.end(), std::pair<std::string, int>{"parcel", 2}),
+              s.tutorials.end());
 }
 
 struct FieldCase {
@@ -553,6 +559,108 @@ TEST_F(Rewind, ThreeUndosCloseTheParcelStepByStepAndThreeRedosOpenItAgain)
     settle();
     frames(1);
     EXPECT_TRUE(redo_button()->is_disabled());
+}
+
+// ---- with the lessons on screen ----------------------------------------------------------------
+
+// The parcel's lesson card shown at its first step, the step buttons out.
+class RewindUnderLessons : public Rewind {
+protected:
+    void parcel_with_card()
+    {
+        room_with({"lifted"});
+        model().set_tutorial("explore", 1);
+        model().set_tutorial(Lessons::WORDS_KEY, 1);
+        rain().step_controls = true;
+        rain().show("parcel");
+        frames(2);
+        ASSERT_EQ(card(), "拉开绳头");
+    }
+};
+
+TEST_F(RewindUnderLessons, AStepUndoneTakesTheLessonBackWithItAndARedoBringsItOn)
+{
+    parcel_with_card();
+    press(button("拉出绳头"));
+    settle();
+    frames(2);
+    ASSERT_EQ(model().parcel_step, 1);
+    ASSERT_EQ(card(), "解下绳圈") << "the lesson followed the step";
+    EXPECT_EQ(model().tutorial("parcel"), 1);
+    // The toolbar stays open under the card.
+    press(undo_button());
+    frames(2);
+    EXPECT_EQ(model().parcel_step, 0);
+    EXPECT_EQ(model().tutorial("parcel"), 0);
+    EXPECT_EQ(card(), "拉开绳头") << "the card shows the step the puzzle is back at";
+    EXPECT_EQ(on_disk().tutorial("parcel"), 0);
+    expect_save_loads();
+    // Ctrl+Y passes the card's shield.
+    EXPECT_TRUE(ctrl_y());
+    frames(2);
+    EXPECT_EQ(model().parcel_step, 1);
+    EXPECT_EQ(model().tutorial("parcel"), 1);
+    EXPECT_EQ(card(), "解下绳圈");
+    EXPECT_TRUE(ctrl_z());
+    frames(2);
+    EXPECT_EQ(model().parcel_step, 0);
+    EXPECT_EQ(card(), "拉开绳头");
+}
+
+TEST_F(RewindUnderLessons, AdvancingALessonAloneMakesNoStep)
+{
+    parcel_with_card();
+    std::size_t steps = rewind().past.size();
+    model().set_tutorial("parcel", 2);
+    frames(2);
+    EXPECT_EQ(rewind().past.size(), steps);
+    ASSERT_TRUE(rewind().current);
+    EXPECT_TRUE(std::find(rewind().current->tutorials.begin(), rewind().current->tutorials.end(),
+                          std::pair<std::string, int>("parcel", 2)) != rewind().current->tutorials.end())
+        << "the current snapshot keeps the lesson's progress";
+}
+
+TEST_F(RewindUnderLessons, TheReviewOpensOverTheCardAndEscapeClosesItWithoutSkippingTheLesson)
+{
+    parcel_with_card();
+    RewindControls* bar = toolbar();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_FALSE(bar->review_button->is_disabled()) << "the card's text is in the review";
+    press(bar->review_button.get());
+    frames(1);
+    ASSERT_TRUE(bar->review_open());
+    ASSERT_TRUE(rain().review_active);
+    // The card lets everything through to the review: its buttons page by mouse.
+    if (!bar->previous->is_disabled()) {
+        int before = bar->cursor;
+        press(bar->previous.get());
+        frames(1);
+        EXPECT_EQ(bar->cursor, before - 1);
+    }
+    EXPECT_TRUE(key(Key::Escape));
+    frames(1);
+    EXPECT_FALSE(bar->review_open());
+    EXPECT_FALSE(rain().review_active);
+    EXPECT_EQ(card(), "拉开绳头") << "Esc closed the review, not the lesson";
+    EXPECT_EQ(model().tutorial("parcel"), 0);
+    EXPECT_EQ(rain().view, "parcel");
+    // With the review closed the card's Esc skips the lesson again.
+    key(Key::Escape);
+    frames(1);
+    EXPECT_EQ(card(), "");
+    EXPECT_EQ(model().tutorial("parcel"), Lessons::SKIPPED);
+}
+
+TEST_F(RewindUnderLessons, TheToolbarsRegionIsOpenUnderEveryCard)
+{
+    parcel_with_card();
+    auto* overlay = dynamic_cast<PuzzleTutorial*>(rain().tutorial.get());
+    ASSERT_NE(overlay, nullptr);
+    const Rect2 b = RewindControls::BUTTONS;
+    for (Vec2 p : {b.position, b.center(), b.position + b.size - Vec2(1, 1)})
+        EXPECT_TRUE(overlay->allowed(p)) << p.x << "," << p.y;
+    EXPECT_FALSE(overlay->allowed(b.position - Vec2(1, 1)));
+    EXPECT_FALSE(overlay->allowed(b.position + Vec2(b.w() + 1, 0)));
 }
 
 } // namespace
