@@ -131,7 +131,7 @@ bool RainChapter::start(bool fresh)
     host.rain_active = true;
     host.location = "counter";
     set_sound_muted(model.muted);
-    rewind.reset();
+    rewind.reset(*this);
     show(fresh ? "intro" : model.view);
     return true;
 }
@@ -359,8 +359,13 @@ void RainChapter::show(const std::string& next)
         back_transition = false;
 
     record_history(target);
+    bool leaving_intro = view == "intro" && target != "intro";
     switch_view(target);
     remember_view(target);
+    // What the opening film set on its way out is no move of the player's: the history
+    // starts from the room as the film hands it over.
+    if (leaving_intro)
+        rewind.retake(*this);
     open_host_page(target);
     clear_host_layers();
     if (mount_own_screen(target))

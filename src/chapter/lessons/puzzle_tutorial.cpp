@@ -434,7 +434,8 @@ std::vector<Rect2> PuzzleTutorial::lesson_regions() const
 
 bool PuzzleTutorial::allowed(Vec2 point) const
 {
-    if (UNDO_TOOLBAR.contains(point))
+    // The undo toolbar's buttons stay open under every card.
+    if (RewindControls::BUTTONS.contains(point))
         return true;
     for (const ActionButton* b : {previous_step, next_step})
         if (b && b->is_visible_in_tree() && Rect2(panel->position() + b->position(), b->size()).contains(point))

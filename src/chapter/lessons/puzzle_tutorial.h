@@ -53,8 +53,7 @@ public:
     static constexpr Rect2 SKIP_WORDED{1060, 48, 142, 48};
     static constexpr Rect2 SKIP_DRAWN{1212, 48, 54, 48};
     static constexpr Rect2 TOOL{816, 413, 205, 117}; // the cleaning tool on the bench
-    // ---- always-open regions -----------------------------------------------------------------
-    static constexpr Rect2 UNDO_TOOLBAR{400, 120, 296, 44};
+    // ---- always-open regions, with the undo toolbar's buttons (RewindControls::BUTTONS) ----
     static constexpr Rect2 BACK_BUTTON{101, 48, 115, 72};
     static constexpr float BOTTOM_BAR_Y = 630.0f;
     // ---- motion ----------------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 
 #include "chapter/guide_card.h"
 #include "chapter/lessons/icon.h"
+#include "chapter/rewind_controls.h"
 #include "engine/widgets/label.h"
 #include "lesson_rig.h"
 #include "ui/action_button.h"
@@ -331,6 +332,14 @@ struct Shield : Tutorial {
     void room_with_card()
     {
         fresh_room();
+        // The shield's judgement alone: the undo toolbar steps aside so the recorder hears
+        // what passes at its place too (the toolbar under a card is the undo tests' part).
+        std::vector<Control*> bars;
+        for (const auto& child : host->overlay->children())
+            if (dynamic_cast<RewindControls*>(child.get()))
+                bars.push_back(child.get());
+        for (Control* bar : bars)
+            host->overlay->remove_child(bar);
         view_control = recorder(Rect2(0, 0, 1280, 720));
         ASSERT_TRUE(overlay()->active);
     }

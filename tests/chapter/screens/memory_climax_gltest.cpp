@@ -4,6 +4,7 @@
 #include "support/host_fixture.h"
 
 #include "chapter/rain_chapter.h"
+#include "chapter/rewind_controls.h"
 #include "chapter/screens/memory_climax.h"
 #include "chapter/screens/climax_saves.h"
 
@@ -192,10 +193,12 @@ TEST_F(ClimaxDrawing, AfterTwentySixAndAHalfSecondsTheSwellIsDark)
     run_for(26.7, 0.1);
     step();
     Image frame = capture("climax-overload-267s-1280x720");
+    // The screen's own picture; the undo toolbar stays over it.
     int brightest = 0;
     for (float y = 120; y < 600; y += 12)
         for (float x = 300; x < 980; x += 12)
-            brightest = std::max(brightest, brightness(at(frame, screen(), Vec2(x, y))));
+            if (!RewindControls::BAR.contains(Vec2(x, y)))
+                brightest = std::max(brightest, brightness(at(frame, screen(), Vec2(x, y))));
     EXPECT_LT(brightest, 40);
 }
 
