@@ -46,7 +46,7 @@ void RainChapter::bell_ui()
     }
     if (!model.has("tag")) {
         label("照片上的，也是这条布带。", 812, 231, 400, 25);
-        rect_hot("解开布带", Rect2(496, 327, 123, 169), [this] {
+        rect_hot("解开布带", RainGeometry::BELL_RIBBON, [this] {
             perform(
                 "untie",
                 [this] {

@@ -5,6 +5,7 @@
 
 #include "engine/geom/rect2.h"
 
+#include <array>
 #include <vector>
 
 namespace qm {
@@ -21,6 +22,9 @@ public:
     // `picture_pixels`; empty when the picture or its design rectangle has no size. Each
     // source rectangle stays inside the picture, even where a margin is wider than it.
     static std::vector<MirrorCell> cells(Rect2 bounds, Rect2 picture, Vec2 picture_pixels);
+    // The same cells written into `out` (at most nine), for a painter that fills every
+    // frame without allocating; their count.
+    static int cells(Rect2 bounds, Rect2 picture, Vec2 picture_pixels, std::array<MirrorCell, 9>& out);
 };
 
 } // namespace qm

@@ -10,6 +10,7 @@
 #include "services/preferences.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace qm {
@@ -93,9 +94,20 @@ void RainArt::process(double dt)
 
 // ---- captions and transform --------------------------------------------------------------
 
-void RainArt::text(Vec2 at, std::string value, int font_size, Color color)
+void RainArt::text(Vec2 at, std::string_view value, int font_size, Color color)
 {
-    pixel_captions.push_back(PixelCaption{caption_transform.apply(at), std::move(value), font_size, color});
+    // The queue's entries are written over in place from pass to pass, so a view whose
+    // words stay the same allocates nothing for them.
+    if (captions_used_ < pixel_captions.size()) {
+        PixelCaption& entry = pixel_captions[captions_used_];
+        entry.at = caption_transform.apply(at);
+        entry.value.assign(value);
+        entry.font_size = font_size;
+        entry.color = color;
+    } else {
+        pixel_captions.push_back(PixelCaption{caption_transform.apply(at), std::string(value), font_size, color});
+    }
+    ++captions_used_;
 }
 
 void RainArt::set_art_transform(Vec2 at, float angle, Vec2 factor)
@@ -120,7 +132,10 @@ void RainArt::scene_texture(const ArtPicture& picture, Rect2 rect)
 {
     if (!canvas_ || picture.is_empty())
         return;
-    for (const MirrorCell& c : MirrorFill::cells(visible_bounds().grown(COVER_MARGIN), rect, picture.pixel_size())) {
+    std::array<MirrorCell, 9> grid;
+    int count = MirrorFill::cells(visible_bounds().grown(COVER_MARGIN), rect, picture.pixel_size(), grid);
+    for (int i = 0; i < count; ++i) {
+        const MirrorCell& c = grid[static_cast<std::size_t>(i)];
         set_art_transform(c.cell.center(), 0.0f, Vec2(c.flip_h ? -1.0f : 1.0f, c.flip_v ? -1.0f : 1.0f));
         TextureDraw how;
         how.source = Rect2(picture.region.position + c.source.position, c.source.size);
@@ -256,30 +271,36 @@ void RainArt::photo(Rect2 r)
 
 Vec2 RainArt::paper_uv(Vec2 p)
 {
-    return Vec2(std::clamp((p.x - PAPER_RECT.left()) / PAPER_RECT.w(), 0.0f, 1.0f),
-                std::clamp((p.y - PAPER_RECT.top()) / PAPER_RECT.h(), 0.0f, 1.0f));
+    return Vec2((p.x - PAPER_RECT.left()) / PAPER_RECT.w(), (p.y - PAPER_RECT.top()) / PAPER_RECT.h());
 }
 
 void RainArt::paper_fold(std::span<const Vec2> points, float shade)
 {
     if (!canvas_ || points.size() < 3)
         return;
-    std::vector<Vec2> uvs(points.size());
-    const Texture* tex = WRAP.texture.get();
-    float tw = tex && !tex->is_empty() ? static_cast<float>(tex->width()) : 1.0f;
-    float th = tex && !tex->is_empty() ? static_cast<float>(tex->height()) : 1.0f;
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        // Through the picture's region, so a region that is not the whole texture maps too.
-        Vec2 uv = paper_uv(points[i]);
-        uvs[i] = Vec2((WRAP.region.left() + uv.x * WRAP.region.w()) / tw,
-                      (WRAP.region.top() + uv.y * WRAP.region.h()) / th);
-    }
     float s = std::clamp(shade, 0.0f, 1.0f);
     Color tint[1] = {Color(s, s, s, 1.0f)};
-    if (WRAP.is_empty())
+    const Texture* tex = WRAP.texture.get();
+    // A flap lifted past the paper's edge shows the paper's mirror image there (the map
+    // stays linear), which only the whole texture can give: a picture that is a region of
+    // a larger texture keeps its coordinates inside the region instead.
+    const bool whole = tex && !tex->is_empty() && WRAP.region.position == Vec2() &&
+                       WRAP.region.size == Vec2(static_cast<float>(tex->width()), static_cast<float>(tex->height()));
+    if (WRAP.is_empty() || points.size() > fold_uvs_.size()) {
         canvas_->draw_polygon(points, Color(PAPER.r * s, PAPER.g * s, PAPER.b * s, 1.0f));
-    else
-        canvas_->draw_polygon(points, std::span<const Color>(tint, 1), uvs, WRAP.texture);
+    } else {
+        const float tw = static_cast<float>(tex->width()), th = static_cast<float>(tex->height());
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            Vec2 uv = paper_uv(points[i]);
+            if (!whole)
+                uv = Vec2(std::clamp(uv.x, 0.0f, 1.0f), std::clamp(uv.y, 0.0f, 1.0f));
+            fold_uvs_[i] = Vec2((WRAP.region.left() + uv.x * WRAP.region.w()) / tw,
+                                (WRAP.region.top() + uv.y * WRAP.region.h()) / th);
+        }
+        canvas_->draw_polygon(points, std::span<const Color>(tint, 1),
+                              std::span<const Vec2>(fold_uvs_.data(), points.size()), WRAP.texture,
+                              whole ? TextureWrap::MirroredRepeat : TextureWrap::Clamp);
+    }
     canvas_->draw_polyline(points, FOLD_OUTLINE, 2.0f, false, true);
 }
 
@@ -342,15 +363,16 @@ void RainArt::staff(Rect2 r)
     if (right <= left)
         return;
     float band_top = r.top() + 8, band_bottom = r.bottom() - 8;
-    std::vector<Vec2> band;
     constexpr int TEETH = 8;
+    std::array<Vec2, 2 * (TEETH + 1)> band;
+    std::size_t n = 0;
     for (int k = 0; k <= TEETH; ++k) {
         float y = band_top + (band_bottom - band_top) * static_cast<float>(k) / TEETH;
-        band.push_back(Vec2(left + (k % 2 ? 7.0f : 0.0f), y));
+        band[n++] = Vec2(left + (k % 2 ? 7.0f : 0.0f), y);
     }
     for (int k = TEETH; k >= 0; --k) {
         float y = band_top + (band_bottom - band_top) * static_cast<float>(k) / TEETH;
-        band.push_back(Vec2(right - (k % 2 ? 0.0f : 6.0f), y));
+        band[n++] = Vec2(right - (k % 2 ? 0.0f : 6.0f), y);
     }
     poly(band, STAFF_BAND.with_alpha(0.94f));
 }
@@ -365,15 +387,35 @@ void RainArt::paint_memory()
     scene_texture(memory_scene, Rect2(Vec2(), DESIGN_SIZE));
 }
 
+void RainArt::paint_foreground()
+{
+    if (mode == "parcel")
+        parcel_foreground();
+    else if (mode == "photo")
+        photo_foreground();
+    else if (mode == "letter" || mode == "ledger")
+        letter_foreground();
+    else if (mode == "box")
+        box_foreground();
+    else if (mode == "cabinet")
+        cabinet_foreground();
+    else if (mode == "shelf")
+        shelf_foreground();
+    else if (mode == "bell")
+        bell_foreground();
+}
+
 void RainArt::paint_backdrop() { backdrop(); }
 
 void RainArt::draw(Canvas& canvas)
 {
-    pixel_captions.clear();
+    captions_used_ = 0;
     caption_transform = Transform2D::identity();
     pass_ = chapter.get();
-    if (!pass_)
+    if (!pass_) {
+        pixel_captions.clear();
         return;
+    }
     canvas_ = &canvas;
     art_pushed_ = false;
     fill_cover(BASE);
@@ -387,6 +429,7 @@ void RainArt::draw(Canvas& canvas)
         line(HEADING_FROM, HEADING_TO, GOLD.faded(0.18f), 4.0f);
     }
     set_art_transform(Vec2());
+    pixel_captions.resize(captions_used_);
     canvas_ = nullptr;
     pass_ = nullptr;
 }

@@ -18,8 +18,10 @@
 #include "chapter/painter/art_picture.h"
 #include "pixel/caption_source.h"
 
+#include <array>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qm {
@@ -59,7 +61,7 @@ public:
     const std::vector<PixelCaption>& caption_queue() const override { return pixel_captions; }
 
     // ---- captions and transform ------------------------------------------------------
-    void text(Vec2 at, std::string value, int font_size = 20, Color color = GOLD);
+    void text(Vec2 at, std::string_view value, int font_size = 20, Color color = GOLD);
     void set_art_transform(Vec2 at, float angle = 0.0f, Vec2 factor = Vec2(1, 1));
     // Covers the visible area with `picture` placed on the design rectangle `rect` and its
     // mirrored edge strips around it; without a picture nothing is drawn.
@@ -77,8 +79,9 @@ public:
     void sleeve(Rect2 r, bool closed = false);
     void staff(Rect2 r);
 
-    // Texture coordinates of a point of the parcel's paper on the wrapping-paper picture,
-    // clamped to the picture.
+    // Texture coordinates of a point of the parcel's paper on the wrapping-paper picture:
+    // the paper rectangle maps linearly onto 0..1, and points beyond it fall outside 0..1
+    // (a fold samples the picture's mirror image there).
     static Vec2 paper_uv(Vec2 design_point);
     // Knots of a wooden board of size w × h: their count, and stroke i's start (offset
     // from the board's top-left) and length. No knots on boards too small to hold one.
@@ -105,6 +108,12 @@ public:
     // The rising parcel's top edge during the lift at `phase` (0 to 1).
     static float lift_top(double phase);
 
+    // ---- the object views (rain_art_counter.cpp, rain_art_box.cpp, rain_art_shelf.cpp, rain_art_bell.cpp) ----
+    // Book `id` standing in `slot` with its top-left at `at`: its colour, height lines, its
+    // spine line and ports, title bands and spine character, the selection rules and,
+    // while it turns, the cover band.
+    void book(int slot, int id, Vec2 at, bool selected);
+
     // A chapter is set and its controller still lives.
     bool has_chapter() const { return chapter.is_alive(); }
     // The visible area in design units (the whole canvas without a host).
@@ -117,7 +126,7 @@ public:
 
 protected:
     // The view's foreground over its backdrop (each view's own objects).
-    virtual void paint_foreground() {}
+    virtual void paint_foreground();
     // The room scene, the memory scene and the backdrop of the other views.
     virtual void paint_room();
     virtual void paint_memory();
@@ -158,9 +167,30 @@ private:
     void lamp_pool(Vec2 centre, Vec2 radii, float strength, Color tint);
     void light_wedge(Rect2 area, bool from_right, float strength, Color tint);
 
+    // The object views' foregrounds and their parts.
+    void parcel_foreground();  // rain_art_counter.cpp
+    void parcel_contents();
+    void parcel_cord(int step);
+    void slack_cord();
+    void note_card();
+    void photo_foreground();
+    void letter_foreground();
+    void box_foreground();     // rain_art_box.cpp
+    void box_body(int shown, float squeeze);
+    void box_drawer(float d);
+    void knock_dashes();
+    void cabinet_foreground();
+    void brass_key(Vec2 from, Vec2 to);
+    void shelf_foreground();   // rain_art_shelf.cpp
+    void shelf_chain();
+    void bell_foreground();    // rain_art_bell.cpp
+
     Canvas* canvas_ = nullptr;
     const RainChapter* pass_ = nullptr;
     bool art_pushed_ = false;
+    std::size_t captions_used_ = 0; // entries of pixel_captions written by this pass
+    // A paper fold's texture coordinates, kept so a fold allocates nothing.
+    std::array<Vec2, 16> fold_uvs_{};
 };
 
 } // namespace qm

@@ -51,10 +51,9 @@ Vec2 snapped_point(const std::vector<Vec2>& in, std::size_t i, bool odd_width, b
 
 // The points a stroke runs through: hard strokes snapped to the grid, then repeated points
 // dropped (they have no direction), and a closed path's last point when it repeats the first.
-std::vector<Vec2> stroke_path(const std::vector<Vec2>& in, bool antialiased, bool odd_width, bool closed)
+void stroke_path(const std::vector<Vec2>& in, bool antialiased, bool odd_width, bool closed, std::vector<Vec2>& p)
 {
-    std::vector<Vec2> p;
-    p.reserve(in.size());
+    p.clear();
     for (std::size_t i = 0; i < in.size(); ++i) {
         Vec2 v = antialiased ? in[i] : snapped_point(in, i, odd_width, closed);
         if (p.empty() || (v - p.back()).length_squared() > 1e-8f)
@@ -62,7 +61,6 @@ std::vector<Vec2> stroke_path(const std::vector<Vec2>& in, bool antialiased, boo
     }
     if (closed && p.size() > 2 && (p.front() - p.back()).length_squared() <= 1e-8f)
         p.pop_back();
-    return p;
 }
 
 // From point i of a stroke's path towards one edge, for a half width of one pixel: the
@@ -205,13 +203,15 @@ TextureRef Canvas::ref(const std::shared_ptr<Texture>& texture)
     return TextureRef{texture.get(), -1, -1, texture->width(), texture->height()};
 }
 
-void Canvas::use_texture(const TextureRef& texture, bool any_filter, TextureFilter forced, bool force)
+void Canvas::use_texture(const TextureRef& texture, bool any_filter, TextureFilter forced, bool force,
+                         TextureWrap wrap)
 {
     TextureFilter want = force ? forced : filters_.back();
     const ClipState& clip = clips_.back();
     if (batch_open_) {
         DrawCommand& last = list_.commands.back();
-        if (last.texture == texture && last.clipped == clip.clipped && (!clip.clipped || last.clip == clip.rect)) {
+        if (last.texture == texture && last.wrap == wrap && last.clipped == clip.clipped &&
+            (!clip.clipped || last.clip == clip.rect)) {
             if (any_filter)
                 return;
             if (!batch_filter_locked_) {
@@ -227,6 +227,7 @@ void Canvas::use_texture(const TextureRef& texture, bool any_filter, TextureFilt
     cmd.kind = DrawCommand::Kind::Triangles;
     cmd.texture = texture;
     cmd.filter = want;
+    cmd.wrap = wrap;
     cmd.clipped = clip.clipped;
     cmd.clip = clip.rect;
     cmd.first_index = static_cast<std::uint32_t>(list_.indices.size());
@@ -335,7 +336,8 @@ void Canvas::draw_rect_outline(Rect2 rect, Color color, float width, float corne
     } else {
         scratch_.assign({inner.position, {inner.right(), inner.top()}, inner.end(), {inner.left(), inner.bottom()}});
     }
-    std::vector<Vec2> px(scratch_.size());
+    std::vector<Vec2>& px = stroke_points_;
+    px.resize(scratch_.size());
     for (std::size_t i = 0; i < px.size(); ++i)
         px[i] = transform().apply(scratch_[i]);
     stroke_pixels(px, color, width * pixel_scale(), antialiased, true);
@@ -344,14 +346,16 @@ void Canvas::draw_rect_outline(Rect2 rect, Color color, float width, float corne
 void Canvas::draw_line(Vec2 from, Vec2 to, Color color, float width, bool antialiased)
 {
     counted();
-    std::vector<Vec2> px{transform().apply(from), transform().apply(to)};
+    std::vector<Vec2>& px = stroke_points_;
+    px.assign({transform().apply(from), transform().apply(to)});
     stroke_pixels(px, color, width * pixel_scale(), antialiased, false);
 }
 
 void Canvas::draw_polyline(std::span<const Vec2> points, Color color, float width, bool antialiased, bool closed)
 {
     counted();
-    std::vector<Vec2> px(points.size());
+    std::vector<Vec2>& px = stroke_points_;
+    px.resize(points.size());
     for (std::size_t i = 0; i < points.size(); ++i)
         px[i] = transform().apply(points[i]);
     stroke_pixels(px, color, width * pixel_scale(), antialiased, closed);
@@ -362,7 +366,8 @@ void Canvas::draw_arc(Vec2 center, float radius, float start_angle, float end_an
 {
     counted();
     point_count = std::max(point_count, 2);
-    std::vector<Vec2> px(static_cast<std::size_t>(point_count));
+    std::vector<Vec2>& px = stroke_points_;
+    px.resize(static_cast<std::size_t>(point_count));
     for (int i = 0; i < point_count; ++i) {
         float a = start_angle + (end_angle - start_angle) * static_cast<float>(i) / (point_count - 1);
         px[i] = transform().apply(center + Vec2(std::cos(a), std::sin(a)) * radius);
@@ -388,7 +393,8 @@ void Canvas::draw_circle_outline(Vec2 center, float radius, Color color, float w
 {
     counted();
     int n = circle_segments(radius * pixel_scale());
-    std::vector<Vec2> px(static_cast<std::size_t>(n));
+    std::vector<Vec2>& px = stroke_points_;
+    px.resize(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
         float a = 2 * PI * static_cast<float>(i) / n;
         px[i] = transform().apply(center + Vec2(std::cos(a), std::sin(a)) * radius);
@@ -403,20 +409,21 @@ void Canvas::draw_polygon(std::span<const Vec2> points, Color color)
 }
 
 void Canvas::draw_polygon(std::span<const Vec2> points, std::span<const Color> colors, std::span<const Vec2> uvs,
-                          const std::shared_ptr<Texture>& texture)
+                          const std::shared_ptr<Texture>& texture, TextureWrap wrap)
 {
     counted();
     if (points.size() < 3 || colors.empty())
         return;
-    std::vector<std::uint32_t> tri;
-    EarClipper::triangulate(points, tri);
+    std::vector<std::uint32_t>& tri = triangles_;
+    tri.clear();
+    EarClipper::triangulate(points, tri, ring_);
     if (tri.empty())
         return;
     bool textured = texture && !texture->is_empty() && uvs.size() == points.size();
     if (texture && texture->is_empty())
         return;
     if (textured) {
-        use_texture(ref(texture), false);
+        use_texture(ref(texture), false, TextureFilter::Linear, false, wrap);
     } else {
         use_texture(white_ref(), true);
     }
@@ -443,7 +450,8 @@ void Canvas::stroke_pixels(const std::vector<Vec2>& in, Color color, float width
         width_px = std::max(1.0f, std::round(width_px));
         odd_width = static_cast<int>(width_px) % 2 != 0;
     }
-    std::vector<Vec2> p = stroke_path(in, antialiased, odd_width, closed);
+    std::vector<Vec2>& p = stroke_path_;
+    stroke_path(in, antialiased, odd_width, closed, p);
     if (p.size() < 2)
         return;
     std::size_t n = p.size();

@@ -12,6 +12,9 @@ namespace qm {
 class Image;
 
 enum class TextureFilter : std::uint8_t { Linear, Nearest };
+// How texture coordinates outside 0..1 sample: held at the edge texel, or the texture
+// repeated as its own mirror image in every direction.
+enum class TextureWrap : std::uint8_t { Clamp, MirroredRepeat };
 
 class Texture {
 public:

@@ -85,6 +85,8 @@ private:
     unsigned screen_vertex_ = 0;
     std::map<std::string, ScreenProgram, std::less<>> screens_;
     unsigned sampler_linear_ = 0, sampler_nearest_ = 0;
+    unsigned sampler_linear_mirrored_ = 0, sampler_nearest_mirrored_ = 0;
+    unsigned sampler_for(const DrawCommand& c) const;
     Target main_;
     Target grab_target_;
     std::shared_ptr<Texture> grab_;
