@@ -189,6 +189,7 @@ private:
     const RainChapter* pass_ = nullptr;
     bool art_pushed_ = false;
     std::size_t captions_used_ = 0; // entries of pixel_captions written by this pass
+    bool spine_covered_ = false;    // the shelf's book being drawn has another in front of its character
     // A paper fold's texture coordinates, kept so a fold allocates nothing.
     std::array<Vec2, 16> fold_uvs_{};
 };

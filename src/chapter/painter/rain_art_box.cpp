@@ -68,9 +68,9 @@ void RainArt::box_foreground()
     set_art_transform(RainGeometry::BOX_AT, 0.0f, Vec2(squeeze, 1.0f));
     canvas_->draw_rect(Rect2(FRONT_BOARD.position + Vec2(12, 16), FRONT_BOARD.size), black(0.35f));
     set_art_transform(Vec2());
-    box_drawer(ObjectShapes::drawer_open(c.motion, c.phase, c.model.has("box")));
     box_body(shown, squeeze);
     knock_dashes();
+    box_drawer(ObjectShapes::drawer_open(c.motion, c.phase, c.model.has("box")));
 }
 
 void RainArt::box_body(int shown, float squeeze)

@@ -21,7 +21,7 @@ constexpr float PI = std::numbers::pi_v<float>;
 constexpr Color CORD = Color::hex("#cdb68a");
 constexpr Color CORD_SHADE = Color::hex("#6f5a3d");
 constexpr Color CORD_LIGHT = Color::hex("#ecdcb4");
-constexpr Color PAPER_INSIDE{1.0f, 0.96f, 0.88f, 1.0f};
+constexpr Color PAPER_INSIDE{1.0f, 0.97f, 0.9f, 1.0f};
 constexpr Color CREASE = Color::hex("#6b5a42");
 constexpr Color WARNING_INK = Color::hex("#8a3b2c");
 constexpr Color BOX_WOOD = Color::hex("#7c4f35");
@@ -54,8 +54,17 @@ void RainArt::parcel_foreground()
     lamp_pool(paper.center() + Vec2(0, 20), Vec2(520, 260), 0.03f, LAMP);
     canvas_->draw_rect(Rect2(paper.position + Vec2(10, 14), paper.size), black(0.34f));
     canvas_->draw_rect(paper.grown(4), WET.with_alpha(0.55f));
-    // The inside of the wrapping paper, lighter than its wet outside, and what it held.
-    paper_surface(paper, PAPER_INSIDE);
+    // The inside of the wrapping paper, its reverse side, lighter than its wet outside, and
+    // what it held.
+    if (!WRAP.is_empty()) {
+        TextureDraw reverse;
+        reverse.source = WRAP.region;
+        reverse.modulate = PAPER_INSIDE;
+        reverse.flip_h = reverse.flip_v = true;
+        canvas_->draw_texture(WRAP.texture, paper, reverse);
+    } else {
+        canvas_->draw_rect(paper, PAPER * PAPER_INSIDE);
+    }
     for (int k = 1; k < 4; ++k) {
         float y = paper.top() + paper.h() * static_cast<float>(k) / 4.0f;
         line(Vec2(paper.left() + 6, y), Vec2(paper.right() - 6, y + 3), CREASE.with_alpha(0.12f), 2.0f);
@@ -93,10 +102,11 @@ void RainArt::parcel_foreground()
         parcel_cord(step);
     if (!opened && step == 2) {
         slack_cord();
-        // The top edge, loosened, lifts off the flaps.
+        // The top edge, loosened, lifts off the flaps (and goes with them as they open).
+        const float shown = 1.0f - open;
         const Vec2 lifted[4] = {{260, 231}, {608, 231}, {608, 246}, {569, 255}};
-        poly(lifted, CORD_LIGHT.with_alpha(0.75f));
-        line(Vec2(260, 231), Vec2(569, 255), CORD_SHADE.with_alpha(0.6f), 2.0f);
+        poly(lifted, CORD_LIGHT.with_alpha(0.75f * shown));
+        line(Vec2(260, 231), Vec2(569, 255), CORD_SHADE.with_alpha(0.6f * shown), 2.0f);
     }
     if (opened)
         note_card();

@@ -86,7 +86,9 @@ void RainArt::book(int slot, int id, Vec2 at, bool selected)
     // The title bands and the spine's character.
     for (float y : {21.0f, 30.0f, 231.0f})
         canvas_->draw_rect(Rect2(r.left() + 10, r.top() + y, r.w() - 20, 4), TITLE_BAND);
-    if (known)
+    // Words lie above every pixel, so a spine another book passes in front of keeps its
+    // character back.
+    if (known && !spine_covered_)
         text(at + Vec2(24, 60), SPINE_CHARACTERS[static_cast<std::size_t>(id)], 20, PAPER);
     if (selected) {
         line(Vec2(r.left() - 4, r.top() - 8), Vec2(r.right() + 4, r.top() - 8), GOLD, 4.0f);
@@ -123,17 +125,28 @@ void RainArt::shelf_foreground()
     // The books: those that stand still, then the swap's second book and its first above it.
     const bool swapping = ObjectShapes::swap_shown(c.book_moves, c.motion);
     const int a = swapping ? c.book_moves[0] : -1, b = swapping ? c.book_moves[1] : -1;
-    auto place = [&](int slot) {
-        book(slot, m.books[static_cast<std::size_t>(slot)],
-             ObjectShapes::book_at(slot, c.book_moves, c.motion, c.phase), c.selected_book == slot);
-    };
+    // The order they are drawn in, and whether a book drawn later covers a spine's character.
+    std::array<int, 5> order{};
+    std::size_t n = 0;
     for (int slot = 0; slot < 5; ++slot)
         if (slot != a && slot != b)
-            place(slot);
+            order[n++] = slot;
     if (b >= 0 && b != a)
-        place(b);
+        order[n++] = b;
     if (a >= 0)
-        place(a);
+        order[n++] = a;
+    for (std::size_t k = 0; k < n; ++k) {
+        const int slot = order[k];
+        const Vec2 at = ObjectShapes::book_at(slot, c.book_moves, c.motion, c.phase);
+        const Rect2 character(at + Vec2(22, 40), Vec2(24, 24));
+        spine_covered_ = false;
+        for (std::size_t later = k + 1; later < n; ++later) {
+            const Vec2 other = ObjectShapes::book_at(order[later], c.book_moves, c.motion, c.phase);
+            spine_covered_ = spine_covered_ || Rect2(other, RainGeometry::BOOK_SLOT.size).intersects(character);
+        }
+        book(slot, m.books[static_cast<std::size_t>(slot)], at, c.selected_book == slot);
+    }
+    spine_covered_ = false;
 
     if (c.motion == "shelf") {
         // The back board gives way: the compartment opens and the second record comes forward.
