@@ -229,8 +229,9 @@ void RainChapter::letter_ui()
 void RainChapter::ledger_ui()
 {
     model.mark("ledger", str(lines::LEDGER_NOTE));
-    label(str(lines::LEDGER_TITLE), 281, 246, 400, 30);
-    label(str(lines::LEDGER_BODY), 282, 311, 640, 24);
+    // The receipt's words are printed on its paper.
+    label(str(lines::LEDGER_TITLE), 281, 246, 400, 30, ChapterDesign::PAPER_INK);
+    label(str(lines::LEDGER_BODY), 282, 311, 640, 24, ChapterDesign::PAPER_INK);
 }
 
 } // namespace qm

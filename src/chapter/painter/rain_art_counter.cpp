@@ -209,9 +209,12 @@ void RainArt::letter_foreground()
     lamp_pool(paper.center(), Vec2(520, 300), 0.025f, LAMP);
     canvas_->draw_rect(Rect2(paper.position + Vec2(9, 12), paper.size), black(0.32f));
     panel(paper, PAPER);
-    // The sheet's faint ruling and its fold across the middle.
-    for (float y = paper.top() + 52; y < paper.bottom() - 20; y += 37)
-        line(Vec2(paper.left() + 40, y), Vec2(paper.right() - 40, y), PAPER.darkened(0.09f), 2.0f);
+    // A faint printed frame on the receipt; the note is a plain sheet. Both keep their fold
+    // across the middle.
+    if (mode == "ledger") {
+        canvas_->draw_rect_outline(paper.grown(-22), PAPER.darkened(0.22f), 2.0f);
+        canvas_->draw_rect_outline(paper.grown(-28), PAPER.darkened(0.12f), 2.0f);
+    }
     line(Vec2(paper.left(), paper.center().y), Vec2(paper.right(), paper.center().y), PAPER.darkened(0.16f), 2.0f);
     line(Vec2(paper.left(), paper.center().y + 2), Vec2(paper.right(), paper.center().y + 2),
          Color(1, 1, 1, 0.16f), 2.0f);

@@ -135,11 +135,14 @@ void RainArt::shelf_foreground()
         order[n++] = b;
     if (a >= 0)
         order[n++] = a;
+    // The compartment comes forward over the books' right end while the back board opens.
+    const bool opening = c.motion == "shelf";
+    const Rect2 compartment = ObjectShapes::compartment(static_cast<float>(c.phase));
     for (std::size_t k = 0; k < n; ++k) {
         const int slot = order[k];
         const Vec2 at = ObjectShapes::book_at(slot, c.book_moves, c.motion, c.phase);
         const Rect2 character(at + Vec2(22, 40), Vec2(24, 24));
-        spine_covered_ = false;
+        spine_covered_ = opening && compartment.intersects(character);
         for (std::size_t later = k + 1; later < n; ++later) {
             const Vec2 other = ObjectShapes::book_at(order[later], c.book_moves, c.motion, c.phase);
             spine_covered_ = spine_covered_ || Rect2(other, RainGeometry::BOOK_SLOT.size).intersects(character);
@@ -147,18 +150,6 @@ void RainArt::shelf_foreground()
         book(slot, m.books[static_cast<std::size_t>(slot)], at, c.selected_book == slot);
     }
     spine_covered_ = false;
-
-    if (c.motion == "shelf") {
-        // The back board gives way: the compartment opens and the second record comes forward.
-        const float k = static_cast<float>(c.phase);
-        const Rect2 box = ObjectShapes::compartment(k);
-        canvas_->draw_rect(Rect2(box.position + Vec2(8, 10), box.size), black(0.4f));
-        wood(box, SHELF_PLANK.darkened(0.1f));
-        const Rect2 lining = box.grown(-12);
-        canvas_->draw_rect(lining, LINING);
-        canvas_->draw_rect(Rect2(lining.left(), lining.top(), lining.w(), 8), black(0.25f));
-        disc(Vec2(1001.0f - 60.0f * k, 385.0f), 55.0f + 28.0f * k, RECORD_BROWN);
-    }
 
     wood(BOTTOM_PLANK, SHELF_PLANK);
     const bool solved = m.has("shelf");
@@ -168,6 +159,18 @@ void RainArt::shelf_foreground()
 
     if (score)
         shelf_chain();
+    if (opening) {
+        // The back board gives way: the compartment opens and the second record comes forward.
+        const float k = static_cast<float>(c.phase);
+        const Rect2 box = compartment;
+        canvas_->draw_rect(Rect2(box.position + Vec2(8, 10), box.size), black(0.4f));
+        wood(box, SHELF_PLANK.darkened(0.1f));
+        const Rect2 lining = box.grown(-12);
+        canvas_->draw_rect(lining, LINING);
+        canvas_->draw_rect(Rect2(lining.left(), lining.top(), lining.w(), 8), black(0.25f));
+        disc(Vec2(1001.0f - 60.0f * k, 385.0f), 55.0f + 28.0f * k, RECORD_BROWN);
+    }
+
     if (m.has("second"))
         disc(SECOND_ON_PANEL, SECOND_RADIUS, RECORD_BROWN);
 }
