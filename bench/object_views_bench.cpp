@@ -83,8 +83,9 @@ void run_cpu(benchmark::State& state, Busiest which)
         ++frames;
     }
     report(state, *stage.app);
-    state.counters["frame_allocations"] =
-        frames ? static_cast<double>(bench_support::allocations() - before) / static_cast<double>(frames) : 0.0;
+    state.counters["frame_allocations"] = frames ? static_cast<double>(bench_support::allocations() - before) /
+                                                       static_cast<double>(frames)
+                                                 : 0.0;
 }
 
 void run_full_frame(benchmark::State& state, Busiest which)
@@ -123,8 +124,9 @@ void run_painter_pass(benchmark::State& state, Busiest which)
         pass();
         ++passes;
     }
-    state.counters["pass_allocations"] =
-        passes ? static_cast<double>(bench_support::allocations() - before) / static_cast<double>(passes) : 0.0;
+    state.counters["pass_allocations"] = passes ? static_cast<double>(bench_support::allocations() - before) /
+                                                      static_cast<double>(passes)
+                                                : 0.0;
     state.counters["canvas_calls"] = canvas.stats().draw_calls;
     state.counters["batches"] = canvas.stats().batches;
 }

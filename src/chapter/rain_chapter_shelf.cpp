@@ -41,10 +41,7 @@ std::string slot_number(int slot) { return std::to_string(slot + 1); }
 
 } // namespace
 
-Rect2 RainChapter::book_slot(int slot)
-{
-    return RainGeometry::book_slot(slot);
-}
+Rect2 RainChapter::book_slot(int slot) { return RainGeometry::book_slot(slot); }
 
 int RainChapter::book_at(Vec2 p) const
 {

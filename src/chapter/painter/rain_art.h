@@ -168,22 +168,22 @@ private:
     void light_wedge(Rect2 area, bool from_right, float strength, Color tint);
 
     // The object views' foregrounds and their parts.
-    void parcel_foreground();  // rain_art_counter.cpp
+    void parcel_foreground(); // rain_art_counter.cpp
     void parcel_contents();
     void parcel_cord(int step);
     void slack_cord();
     void note_card();
     void photo_foreground();
     void letter_foreground();
-    void box_foreground();     // rain_art_box.cpp
+    void box_foreground(); // rain_art_box.cpp
     void box_body(int shown, float squeeze);
     void box_drawer(float d);
     void knock_dashes();
     void cabinet_foreground();
     void brass_key(Vec2 from, Vec2 to);
-    void shelf_foreground();   // rain_art_shelf.cpp
+    void shelf_foreground(); // rain_art_shelf.cpp
     void shelf_chain();
-    void bell_foreground();    // rain_art_bell.cpp
+    void bell_foreground(); // rain_art_bell.cpp
 
     Canvas* canvas_ = nullptr;
     const RainChapter* pass_ = nullptr;

@@ -162,8 +162,8 @@ void RainArt::cabinet_foreground()
     // A cornice along the top and feet under the body.
     canvas_->draw_rect(Rect2(CABINET_BODY.left() - 10, CABINET_BODY.top() - 12, CABINET_BODY.w() + 20, 12),
                        CABINET_WOOD.lightened(0.1f));
-    line(Vec2(CABINET_BODY.left() - 10, CABINET_BODY.top() - 11), Vec2(CABINET_BODY.right() + 10, CABINET_BODY.top() - 11),
-         CABINET_WOOD.lightened(0.35f), 2.0f);
+    line(Vec2(CABINET_BODY.left() - 10, CABINET_BODY.top() - 11),
+         Vec2(CABINET_BODY.right() + 10, CABINET_BODY.top() - 11), CABINET_WOOD.lightened(0.35f), 2.0f);
     for (float x : {CABINET_BODY.left() + 14, CABINET_BODY.right() - 44})
         canvas_->draw_rect(Rect2(x, CABINET_BODY.bottom(), 30, 14), CABINET_WOOD.darkened(0.35f));
     // The hollow behind the doors, its top in shadow and a shelf across it.

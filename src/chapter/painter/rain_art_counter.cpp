@@ -185,8 +185,7 @@ void RainArt::note_card()
     canvas_->draw_rect(Rect2(card.position + Vec2(6, 8), card.size), black(0.3f));
     panel(card, PAPER);
     line(Vec2(card.left(), card.top() + 1), Vec2(card.right(), card.top() + 1), Color(1, 1, 1, 0.25f), 2.0f);
-    line(Vec2(card.left() + 8, card.top() + 36), Vec2(card.right() - 10, card.top() + 36), PAPER.darkened(0.15f),
-         2.0f);
+    line(Vec2(card.left() + 8, card.top() + 36), Vec2(card.right() - 10, card.top() + 36), PAPER.darkened(0.15f), 2.0f);
     auto [first, second] = ObjectShapes::note_lines(counter_lines::LETTER_FIRST);
     text(NOTE_LINE_ONE, first, 17, INK);
     if (!second.empty())
@@ -216,8 +215,8 @@ void RainArt::letter_foreground()
         canvas_->draw_rect_outline(paper.grown(-28), PAPER.darkened(0.12f), 2.0f);
     }
     line(Vec2(paper.left(), paper.center().y), Vec2(paper.right(), paper.center().y), PAPER.darkened(0.16f), 2.0f);
-    line(Vec2(paper.left(), paper.center().y + 2), Vec2(paper.right(), paper.center().y + 2),
-         Color(1, 1, 1, 0.16f), 2.0f);
+    line(Vec2(paper.left(), paper.center().y + 2), Vec2(paper.right(), paper.center().y + 2), Color(1, 1, 1, 0.16f),
+         2.0f);
     line(Vec2(paper.left(), paper.top() + 1), Vec2(paper.right(), paper.top() + 1), Color(1, 1, 1, 0.25f), 2.0f);
     line(Vec2(paper.left(), paper.bottom() - 1), Vec2(paper.right(), paper.bottom() - 1), black(0.2f), 2.0f);
     // A water stain in the lower right corner, ring by ring.

@@ -203,8 +203,7 @@ TextureRef Canvas::ref(const std::shared_ptr<Texture>& texture)
     return TextureRef{texture.get(), -1, -1, texture->width(), texture->height()};
 }
 
-void Canvas::use_texture(const TextureRef& texture, bool any_filter, TextureFilter forced, bool force,
-                         TextureWrap wrap)
+void Canvas::use_texture(const TextureRef& texture, bool any_filter, TextureFilter forced, bool force, TextureWrap wrap)
 {
     TextureFilter want = force ? forced : filters_.back();
     const ClipState& clip = clips_.back();

@@ -77,8 +77,16 @@ TEST(ObjectShapes, EdgeCasesOfTheObjectViews)
         {"swap 0,4: others stand", [&] { return S::book_at(2, swap_ends, "books", 0.5).x; }, 719},
         {"a slot outside 0..4 moves nothing", [&] { return S::book_at(0, swap_bad, "books", 0.5).y; }, 254},
         {"too few moves move nothing", [&] { return S::book_at(2, one_slot, "books", 0.5).x; }, 719},
-        {"flip shows ports reversed from half-way", [] { return float(S::shown_ports({0, 3}, true, 0.6)[0]); }, 3},
-        {"flip keeps ports before half-way", [] { return float(S::shown_ports({0, 3}, true, 0.4)[0]); }, 0},
+        {"flip shows ports reversed from half-way",
+         [] {
+             return float(S::shown_ports({0, 3}, true, 0.6)[0]);
+         },
+         3},
+        {"flip keeps ports before half-way",
+         [] {
+             return float(S::shown_ports({0, 3}, true, 0.4)[0]);
+         },
+         0},
         {"compartment shut", [] { return S::compartment(0).left(); }, 907},
         {"compartment open", [] { return S::compartment(1).w(); }, 305},
         // The photo narrows to its edge and back.

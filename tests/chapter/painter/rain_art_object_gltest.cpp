@@ -23,9 +23,9 @@ using testing_support::rgb;
 using testing_support::Rgb;
 
 // Every flag up to the bell's tag, in story order.
-const std::vector<const char*> STORY = {"intro_seen", "lifted", "parcel", "letter",   "ledger", "melody", "box",
-                                        "score",      "shelf",  "second", "loosened", "repaired", "low", "high",
-                                        "joined",     "door",   "returned", "tag"};
+const std::vector<const char*> STORY = {"intro_seen", "lifted", "parcel", "letter", "ledger",   "melody",
+                                        "box",        "score",  "shelf",  "second", "loosened", "repaired",
+                                        "low",        "high",   "joined", "door",   "returned", "tag"};
 
 class ObjectViews : public HostFixture {
 protected:
@@ -126,7 +126,8 @@ protected:
     ObjectHit* hotspot(const std::string& caption)
     {
         for (const auto& child : host->overlay->children())
-            if (auto* h = dynamic_cast<ObjectHit*>(child.get()); h && !child->is_queued_for_free() && h->caption == caption)
+            if (auto* h = dynamic_cast<ObjectHit*>(child.get());
+                h && !child->is_queued_for_free() && h->caption == caption)
                 return h;
         return nullptr;
     }

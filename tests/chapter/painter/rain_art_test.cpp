@@ -222,8 +222,8 @@ TEST_F(RainArtTest, PaperCoordinatesMapThePaperLinearlyAndRunOnPastItsEdges)
         {Vec2(248, 231), Vec2(0, 0)},
         {Vec2(978, 558), Vec2(1, 1)},
         {Vec2(613, 394.5f), Vec2(0.5f, 0.5f)},
-        {Vec2(248, 184), Vec2(0, -47.0f / 327.0f)},       // the left flap's top corner, fully open
-        {Vec2(978, 605), Vec2(1, 1 + 47.0f / 327.0f)},    // the right flap's bottom corner
+        {Vec2(248, 184), Vec2(0, -47.0f / 327.0f)},    // the left flap's top corner, fully open
+        {Vec2(978, 605), Vec2(1, 1 + 47.0f / 327.0f)}, // the right flap's bottom corner
         {Vec2(1708, 394.5f), Vec2(2, 0.5f)},
         {Vec2(-117, 231), Vec2(-0.5f, 0)},
     };
