@@ -1,5 +1,8 @@
 // Start-up to the first drawn splash frame: the game's own start-up (App, host, splash) run
 // for exactly one frame, then the process ends. Timed from outside against the bare window.
+// With "--exit-at-first-present" the process ends as soon as the first frame is on the
+// window (the plain black one the App presents when its GL context exists), which is what
+// the player first sees.
 // With "--breakdown" it also prints where the time went: the window and GL context alone,
 // the rest of the App (renderer, shaders, first atlas page), the host's start-up, the first
 // frame, and the cost of loading the UI font and decoding the two logos from cold caches.
@@ -17,6 +20,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,9 +58,23 @@ int main(int argc, char** argv)
     Clock::time_point start = Clock::now();
     std::vector<std::string> user_args;
     qm::AppOptions options = qm::App::parse_args(argc, argv, user_args);
-    bool breakdown = std::find(user_args.begin(), user_args.end(), "--breakdown") != user_args.end();
-    user_args.erase(std::remove(user_args.begin(), user_args.end(), "--breakdown"), user_args.end());
+    auto take = [&](const char* flag) {
+        bool given = std::find(user_args.begin(), user_args.end(), flag) != user_args.end();
+        user_args.erase(std::remove(user_args.begin(), user_args.end(), flag), user_args.end());
+        return given;
+    };
+    bool breakdown = take("--breakdown");
+    bool exit_at_first_present = take("--exit-at-first-present");
     options.data_dir = QM_BENCH_DATA_DIR; // the build's generated data
+    double first_present_ms = -1;
+    options.first_present = [&] {
+        first_present_ms = ms_since(start);
+        if (exit_at_first_present) {
+            std::printf("FIRST_PRESENT ms=%.1f\n", first_present_ms);
+            std::fflush(stdout);
+            std::_Exit(0);
+        }
+    };
 
     double platform_ms = breakdown ? bare_window_ms() : 0.0;
     Clock::time_point t = Clock::now();
@@ -72,8 +90,9 @@ int main(int argc, char** argv)
     run.app().renderer().finish();
     double frame_ms = ms_since(t);
     double total_ms = ms_since(start);
-    std::printf("FIRST_SPLASH_FRAME page=%s total_ms=%.1f app_ms=%.1f host_ms=%.1f frame_ms=%.1f\n", host.page.c_str(),
-                total_ms, app_ms, host_ms, frame_ms);
+    std::printf("FIRST_SPLASH_FRAME page=%s total_ms=%.1f first_present_ms=%.1f app_ms=%.1f host_ms=%.1f "
+                "frame_ms=%.1f\n",
+                host.page.c_str(), total_ms, first_present_ms, app_ms, host_ms, frame_ms);
 
     if (breakdown) {
         qm::ResourceCache cold(qm::DataRoot::folder());

@@ -16,6 +16,7 @@
 #include "ui/action_button.h"
 #include "ui/game_host.h"
 #include "ui/object_hit.h"
+#include "engine/widgets/backdrop_mark.h"
 #include "pixel/pixel_scene.h"
 #include "pixel/scene_antialias.h"
 #include "pixel/scene_pixel.h"
@@ -476,6 +477,9 @@ void RainChapter::mount_painter(const std::string& target)
     auto presenter = std::make_unique<PixelScene>(host);
     presenter->set_source(std::move(painter));
     host.overlay->add_child(std::move(presenter));
+    // The painted view is the page's still backdrop while nothing in it moves: labels,
+    // hotspots and bars over it are drawn over the renderer's kept picture of it.
+    host.overlay->add<BackdropMark>();
     host.overlay->add<SceneAntialias>(host);
     host.overlay->add<ScenePixel>(host);
 }

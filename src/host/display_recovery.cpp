@@ -1,5 +1,5 @@
-// DisplayRecovery (a stand-in until the keys and system events issue): it decides whether
-// it would run, from the system's name, the phone flag and the profile.
+// DisplayRecovery: whether it runs, from the system's name, the phone flag and the profile,
+// and where a window of a size can be reached inside an area.
 #include "host/display_recovery.h"
 
 #include "engine/core/os.h"

@@ -1,11 +1,12 @@
 // DisplayRecovery: re-seats the window after the monitor layout, resolution or scaling
 // changed. It runs only on desktop Windows, never on a phone or in the walkthrough
-// profile; elsewhere it switches itself off when it enters the tree. The host adds it once
-// the profile and the preferences are known, so it decides with them.
+// profile; the host adds it once the profile and the preferences are known, so it decides
+// with them, and a node that does not run does no work in any frame.
 //
-// Stand-in: for now it only decides whether it runs and offers `reachable_position`; the
-// layout watch, the poll and the recovery itself (with the "DISPLAY_RECOVERED:" line) come
-// with the keys and system events issue. Nothing here runs on this platform meanwhile.
+// This game is built and run on Linux only, where `enabled` is always false. So the layout
+// watch, the poll, the display check, the recovery itself and its "DISPLAY_RECOVERED:" line
+// are not built: they could not run, nor be tried, on any platform the game ships on. What
+// holds everywhere stays: the decision and `reachable_position`.
 #pragma once
 
 #include "engine/geom/rect2.h"

@@ -20,6 +20,8 @@
 #include "ui/screen_layout.h"
 #include "services/sound_system.h"
 #include "host/display_recovery.h"
+#include "chapter/screens/opening_sequence.h"
+#include "screens/title/vinyl_menu.h"
 #include "screens/pointer/game_cursor.h"
 #include "screens/options/settings_block.h"
 #include "pixel/scene_antialias.h"
@@ -30,6 +32,11 @@
 #include <cmath>
 
 namespace qm {
+namespace {
+
+constexpr float PARALLAX_AT_REST_UNITS = 1e-4f;
+
+} // namespace
 
 Main::Main(App* app) : app_(app)
 {
@@ -363,6 +370,8 @@ const Object* Main::active_chapter() const { return rain_active ? rain.get() : n
 
 bool Main::handle_key(const InputEvent& e)
 {
+    // A held Tab repeats: only the first press toggles. The film, a transition and a busy
+    // chapter keep the hints as they are; on a campaign page Tab is the platform's focus step.
     if (!e.is_key_press(Key::Tab) || page == "rain_intro")
         return false;
     if (rain_active && rain && page.rfind("rain_", 0) == 0 && !(carry && carry->busy) && !rain->busy) {
@@ -372,79 +381,91 @@ bool Main::handle_key(const InputEvent& e)
     return false;
 }
 
+BackSituation Main::back_situation() const
+{
+    BackSituation s;
+    s.page = page;
+    auto* title_menu = dynamic_cast<VinylMenu*>(menu.get());
+    s.balloon_open = page == "title" && title_menu && title_menu->is_confirming();
+    auto* settings = dynamic_cast<SettingsBlock*>(display_settings.get());
+    s.list_open = page == "settings" && settings && settings->dropdown_open();
+    s.lab_open = page == "mechanism" && dynamic_cast<PuzzleLab*>(puzzle_lab.get());
+    s.film_present = rain && dynamic_cast<OpeningSequence*>(rain->opening.get());
+    s.transition_running = carry && carry->busy;
+    s.chapter_active = rain_active && rain;
+    s.chapter_busy = s.chapter_active && rain->busy;
+    s.locked_animation = installing_core || filing_record;
+    return s;
+}
+
+bool Main::go_back(BackSource source)
+{
+    BackOutcome outcome = decide_back(back_situation(), source);
+    switch (outcome) {
+    case BackOutcome::Ignore: return false;
+    case BackOutcome::CloseBalloon:
+        if (close_balloon)
+            close_balloon();
+        break;
+    case BackOutcome::CloseList:
+        if (auto* settings = dynamic_cast<SettingsBlock*>(display_settings.get()))
+            settings->close_dropdown();
+        break;
+    case BackOutcome::LabBack:
+        if (auto* lab = dynamic_cast<PuzzleLab*>(puzzle_lab.get()))
+            lab->handle_back();
+        break;
+    case BackOutcome::FilmPause:
+        if (auto* film = dynamic_cast<OpeningSequence*>(rain->opening.get()))
+            film->toggle_pause();
+        break;
+    case BackOutcome::ChapterBackThroughDoor: dispatch([this] { rain->back(); }); break;
+    case BackOutcome::OptionsThroughDoor: dispatch([this] { show_settings(); }); break;
+    case BackOutcome::ClosePageThroughDoor: dispatch([this] { close_page(); }); break;
+    case BackOutcome::OptionsDirect: show_settings(); break;
+    case BackOutcome::ClosePageDirect: close_page(); break;
+    }
+    return true;
+}
+
 bool Main::handle_cancel(const InputEvent& e)
 {
+    // Consumed when it acts; an ignored cancel goes on to whoever else listens.
     if (!e.is_cancel())
         return false;
-    if (page == "rain_intro" || page == "splash" || (carry && carry->busy) || (rain_active && rain && rain->busy) ||
-        installing_core || filing_record)
-        return false;
-    if (page == "title" && close_balloon && close_balloon())
-        return true;
-    if (page == "settings" && display_settings)
-        if (auto* settings = dynamic_cast<SettingsBlock*>(display_settings.get());
-            settings && settings->close_dropdown())
-            return true;
-    if (page == "mechanism")
-        if (auto* lab = dynamic_cast<PuzzleLab*>(puzzle_lab.get())) {
-            lab->handle_back();
-            return true;
-        }
-    if (rain_active && rain && page.rfind("rain_", 0) == 0 && page != "rain_room") {
-        dispatch([this] { rain->back(); });
-        return true;
-    }
-    if (page == "room" || page == "rain_room" || page == "title") {
-        dispatch([this] { show_settings(); });
-        return true;
-    }
-    dispatch([this] { close_page(); });
-    return true;
+    return go_back(BackSource::CancelKey);
 }
 
 void Main::handle_system(SystemEvent e)
 {
-    if ((e == SystemEvent::Pause || e == SystemEvent::CloseRequest) && rain_active && rain) {
+    // The back request asks the "go back" rule alone: the film and the lab answer it before
+    // any guard, and it saves and stops nothing.
+    if (e == SystemEvent::GoBack) {
+        go_back(BackSource::SystemBack);
+        return;
+    }
+    if (e != SystemEvent::Pause && e != SystemEvent::CloseRequest)
+        return;
+    if (rain_active && rain) {
         rain->persist();
         rain->stop();
     }
     if (page == "mechanism")
         if (auto* lab = dynamic_cast<PuzzleLab*>(puzzle_lab.get())) {
-            // The lab answers the back request and a pause itself; a close goes on after it.
-            if (e == SystemEvent::GoBack) {
-                lab->handle_back();
+            // The lab suspends itself on a pause and nothing else; a close goes on after it.
+            lab->suspend();
+            if (e == SystemEvent::Pause)
                 return;
-            }
-            if (e == SystemEvent::Pause) {
-                lab->suspend();
-                return;
-            }
-            if (e == SystemEvent::CloseRequest)
-                lab->suspend();
         }
-    if (e == SystemEvent::GoBack) {
-        if (page == "title" && close_balloon && close_balloon())
-            return;
-        if (rain_active && rain && rain->busy)
-            return;
-        if (page == "settings" && display_settings)
-            if (auto* settings = dynamic_cast<SettingsBlock*>(display_settings.get());
-                settings && settings->close_dropdown())
-                return;
-        if (page == "splash" || installing_core || filing_record || (carry && carry->busy))
-            return;
-        if (rain_active && rain && page.rfind("rain_", 0) == 0 && page != "rain_room") {
-            dispatch([this] { rain->back(); });
-            return;
-        }
-        if (page == "room" || page == "rain_room" || page == "title")
-            show_settings();
+    if (e == SystemEvent::Pause) {
+        // The bench's reading waits where it is; any other playback stops.
+        if (page == "repair" && playing)
+            pause_playback();
         else
-            close_page();
-        return;
+            stop_playback();
+        if (started)
+            save_progress();
     }
-    if (e == SystemEvent::Pause && started)
-        save_progress();
     if (e == SystemEvent::CloseRequest) {
         if (started)
             save_progress();
@@ -473,7 +494,13 @@ void Main::process(double dt)
     }
     if (scene_layer) {
         float k = static_cast<float>(1.0 - std::exp(-5.0 * dt));
-        scene_layer->set_position(Vec2::lerp(scene_layer->position(), target, k));
+        Vec2 next = Vec2::lerp(scene_layer->position(), target, k);
+        // A ten-thousandth of a unit from the target shows nothing: the layer stands there,
+        // and the still frames after it are left undrawn (easing towards zero would otherwise
+        // move it by ever smaller fractions for half a minute).
+        if ((next - target).length_squared() < PARALLAX_AT_REST_UNITS * PARALLAX_AT_REST_UNITS)
+            next = target;
+        scene_layer->set_position(next);
     }
 }
 

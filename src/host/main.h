@@ -8,6 +8,7 @@
 #include "engine/geom/color.h"
 #include "engine/geom/rect2.h"
 #include "engine/scene/control.h"
+#include "host/back_rule.h"
 #include "models/campaign/state_model.h"
 #include "services/launch_options.h"
 #include "ui/game_host.h"
@@ -97,6 +98,9 @@ public:
 
     // ---- the campaign (its screens are `shop`'s; the chapter's room while a chapter runs) ------
     void stop_playback() override;
+    // Pauses the bench's reading where it is (an application pause while it plays); until
+    // the bench is built it stops the record like any page change.
+    void pause_playback();
     void dismiss_reward() override;
     void refresh_room();
     void reward(int index);
@@ -128,6 +132,9 @@ private:
     void listen_to_input();
     bool handle_key(const InputEvent& event);
     bool handle_cancel(const InputEvent& event);
+    // What the "go back" rule sees now, and acting on its answer (false when it ignored).
+    BackSituation back_situation() const;
+    bool go_back(BackSource source);
     void handle_system(SystemEvent event);
 
     App* app_ = nullptr;

@@ -16,6 +16,8 @@ void Main::stop_playback()
         audio->stop_record();
 }
 
+void Main::pause_playback() { stop_playback(); }
+
 void Main::dismiss_reward() { shop->dismiss_reward(); }
 
 void Main::refresh_room()

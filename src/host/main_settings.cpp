@@ -43,10 +43,9 @@ std::string licence_text(const char* relative)
 
 void Main::show_settings()
 {
-    if (rain_active && rain) {
-        rain->persist();
-        rain->stop();
-    }
+    // The chapter goes on under the options page: Escape, the back request and a rebuild
+    // after a display change come here, and only the chapter's own "选项设置" button
+    // persists and stops it first.
     Control* page_root = begin_page("settings", "游戏选项");
 
     auto display = std::make_unique<DisplaySettings>(*this);

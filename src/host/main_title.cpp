@@ -7,8 +7,8 @@
 #include "chapter/rain_chapter.h"
 #include "models/chapter/rain_state.h"
 #include "engine/anim/tween.h"
-#include "engine/draw/resource_cache.h"
 #include "engine/scene/scene_tree.h"
+#include "engine/widgets/backdrop_mark.h"
 #include "engine/widgets/color_rect.h"
 #include "engine/widgets/label.h"
 #include "services/sound_system.h"
@@ -70,8 +70,8 @@ void Main::show_splash()
     page = "splash";
     if (world)
         world->hide();
-    auto splash = std::make_unique<Splash>([this](const std::string& path) { return resources().texture(path); });
-    Splash* shown = overlay->add_child(std::move(splash));
+    // The splash loads its two logos itself, outside the shared cache, so they go with it.
+    Splash* shown = overlay->add_child(std::make_unique<Splash>());
     shown->finished.connect(*this, [this] {
         bool any_save = any_save_file(*this);
         // First run: straight into a new game, without the title or the curtain.
@@ -126,6 +126,8 @@ void Main::show_title()
     block(overlay, Rect2(106, 215, 3, 184), GOLD);
     label(overlay, "砚灯纪", Vec2(141, 219), 600, 72, INK);
     label(overlay, "Q U I L L M A R R O W", Vec2(147, 319), 570, 23, BLUE);
+    // The picture, its shade and the headings stand still: the record menu moves over them.
+    overlay->add<BackdropMark>();
 
     auto made = std::make_unique<VinylMenu>(*this);
     {

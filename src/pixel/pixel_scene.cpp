@@ -7,6 +7,7 @@
 #include "pixel/pixel_picture.h"
 #include "pixel/pixel_target.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace qm {
@@ -61,16 +62,33 @@ void PixelScene::build()
     }
 }
 
+void PixelScene::set_art_rect(Rect2 art)
+{
+    art_rect_ = art;
+    update();
+}
+
 void PixelScene::update()
 {
     if (!target_)
         return;
     Rect2 area = host_.content_bounds;
-    int width = static_cast<int>(std::ceil(area.w() / ART_PIXEL_UNITS));
-    int height = static_cast<int>(std::ceil(area.h() / ART_PIXEL_UNITS));
+    int full_w = static_cast<int>(std::ceil(area.w() / ART_PIXEL_UNITS));
+    int full_h = static_cast<int>(std::ceil(area.h() / ART_PIXEL_UNITS));
+    // The art pixels [x0, x1) × [y0, y1) of the visible area's grid that the art touches.
+    int x0 = 0, y0 = 0, x1 = full_w, y1 = full_h;
+    if (art_rect_) {
+        auto cell = [](float units) { return units / ART_PIXEL_UNITS; };
+        x0 = std::clamp(static_cast<int>(std::floor(cell(art_rect_->left() - area.left()))), 0, full_w);
+        y0 = std::clamp(static_cast<int>(std::floor(cell(art_rect_->top() - area.top()))), 0, full_h);
+        x1 = std::clamp(static_cast<int>(std::ceil(cell(art_rect_->right() - area.left()))), x0, full_w);
+        y1 = std::clamp(static_cast<int>(std::ceil(cell(art_rect_->bottom() - area.top()))), y0, full_h);
+    }
+    int width = std::max(x1 - x0, 1), height = std::max(y1 - y0, 1);
+    Vec2 corner(static_cast<float>(x0), static_cast<float>(y0));
     target_->set_target_size(width, height);
-    target_->holder().set_position(area.position * (-1.0f / ART_PIXEL_UNITS));
-    picture_->set_position(area.position);
+    target_->holder().set_position(area.position * (-1.0f / ART_PIXEL_UNITS) - corner);
+    picture_->set_position(area.position + corner * ART_PIXEL_UNITS);
     picture_->set_size(Vec2(static_cast<float>(width), static_cast<float>(height)) * ART_PIXEL_UNITS);
 }
 

@@ -6,9 +6,11 @@
 // design origin; nothing else is called on it. It never takes pointer input.
 #pragma once
 
+#include "engine/geom/rect2.h"
 #include "engine/scene/control.h"
 
 #include <memory>
+#include <optional>
 
 namespace qm {
 
@@ -27,13 +29,18 @@ public:
     // set before the presenter enters the tree.
     void set_source(std::unique_ptr<Control> source);
     Control* source() const { return source_; }
+    // The part of the canvas the painter draws into (design units), when it is not the
+    // whole of it: the target then covers only that part of the visible area (in whole
+    // art pixels on the same grid), so a small painting costs only its own pixels.
+    void set_art_rect(Rect2 art);
 
     // The parts made on entering the tree (null before).
     PixelTarget* target() const { return target_; }
     PixelPicture* picture() const { return picture_; }
     PixelCaptions* captions() const { return captions_; }
 
-    // Target size = half the visible area, rounded up to whole pixels; holder and picture
+    // Target size = half the visible area (or of the art rectangle's part of it), rounded
+    // out to whole art pixels counted from the visible area's corner; holder and picture
     // placed so that a design point p of the painter shows at p.
     void update();
 
@@ -46,6 +53,7 @@ private:
     const GameHost& host_;
     std::unique_ptr<Control> pending_;
     Control* source_ = nullptr;
+    std::optional<Rect2> art_rect_;
     PixelTarget* target_ = nullptr;
     PixelPicture* picture_ = nullptr;
     PixelCaptions* captions_ = nullptr;

@@ -4,7 +4,11 @@
 #include "engine/core/os.h"
 #include "engine/io/data_root.h"
 #include "host/main.h"
+#include "pixel/scene_antialias.h"
+#include "pixel/scene_pixel.h"
 #include "services/launch_options.h"
+
+#include <algorithm>
 
 namespace qm {
 
@@ -13,6 +17,12 @@ GameRun::GameRun(AppOptions options, std::vector<std::string> args)
     Os::set_command_line(args);
     if (options.title == AppOptions().title)
         options.title = LaunchOptions::title(Os::has_feature("rebuild_preview"));
+    // The game never draws its edge-smoothing and pixel-grid passes (only tests and benches
+    // switch them on): they compile when first drawn.
+    for (const char* pass : {SceneAntialias::SHADER, ScenePixel::SHADER})
+        if (std::find(options.shaders_on_demand.begin(), options.shaders_on_demand.end(), pass) ==
+            options.shaders_on_demand.end())
+            options.shaders_on_demand.push_back(pass);
     app_ = std::make_unique<App>(options);
     DataRoot::set_folder(app_->data_dir());
     tree_ = std::make_unique<SceneTree>();

@@ -3,7 +3,6 @@
 
 #include "engine/draw/canvas.h"
 #include "engine/draw/texture.h"
-#include "engine/draw/image.h"
 #include "engine/io/data_root.h"
 
 #include <algorithm>
@@ -21,13 +20,9 @@ double smoothstep(double edge0, double edge1, double x)
 } // namespace
 
 // The logos are shown once: they are loaded for the splash alone, not kept in the shared
-// cache, so their pictures are freed with the splash when the next screen clears it.
-Splash::Splash()
-    : Splash([](const std::string& path) {
-          auto image = Image::load_png(DataRoot::path(path));
-          return image ? Texture::from_image(*image) : Texture::empty();
-      })
-{}
+// cache, so their pictures are freed with the splash when the next screen clears it (and
+// each keeps one copy meanwhile, the driver's).
+Splash::Splash() : Splash([](const std::string& path) { return Texture::from_png(DataRoot::path(path)); }) {}
 
 Splash::Splash(LogoLoader loader) : Splash(nullptr, nullptr)
 {

@@ -52,6 +52,9 @@ public:
     // The logo's rectangle when fitted into 70 % of `area` and centred in it.
     static Rect2 logo_rect(Vec2 logo_size, Rect2 area);
 
+    // The logo pictures loaded so far (0 the maker's, 1 the game's; null before).
+    const std::shared_ptr<Texture>& logo(int index) const { return logos_[index == 0 ? 0 : 1]; }
+
     void process(double dt) override;
     void draw(Canvas& canvas) override;
 

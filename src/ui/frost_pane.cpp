@@ -18,6 +18,9 @@ void FrostPane::draw(Canvas& canvas)
     TextureRef beneath = canvas.screen_copy();
     std::vector<ShaderUniform> uniforms = {ShaderUniform::f("strength", strength)};
     canvas.draw_shader_rect("frosted", Rect2(Vec2(), size()), uniforms, {}, beneath);
+    // The pane and what lies beneath it are the page's still backdrop: blurred once, and
+    // again only when something beneath it changes.
+    canvas.mark_backdrop();
 }
 
 } // namespace qm

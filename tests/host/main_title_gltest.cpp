@@ -4,8 +4,10 @@
 // there as a PNG to look at.
 #include "support/host_fixture.h"
 
+#include "engine/draw/resource_cache.h"
 #include "engine/widgets/button.h"
 #include "host/main.h"
+#include "screens/splash.h"
 #include "screens/title/restart_balloon_v10.h"
 #include "screens/title/vinyl_menu.h"
 
@@ -75,6 +77,30 @@ TEST_F(TitleFrames, SplashShowsEachLogoInItsTurnOverBlack)
         else
             EXPECT_LT(share, 0.001);
     }
+}
+
+TEST_F(TitleFrames, TheSplashsLogosKeepOneCopyAndGoWithTheSplash)
+{
+    open(1280, 720);
+    ASSERT_TRUE(app->has_display());
+    run_for(2.5); // both logos decoded and drawn
+    Splash* splash = nullptr;
+    for (const auto& child : host->overlay->children())
+        if (auto* s = dynamic_cast<Splash*>(child.get()))
+            splash = s;
+    ASSERT_NE(splash, nullptr);
+    std::weak_ptr<Texture> logos[2] = {splash->logo(0), splash->logo(1)};
+    for (const auto& weak : logos) {
+        auto logo = weak.lock();
+        ASSERT_TRUE(logo && !logo->is_empty());
+        EXPECT_FALSE(logo->has_pixels()) << "once drawn, the driver holds the one copy";
+    }
+    EXPECT_FALSE(app->resources().holds_texture(Splash::STUDIO_LOGO));
+    EXPECT_FALSE(app->resources().holds_texture(Splash::GAME_LOGO));
+    run_for(2.0); // the title
+    ASSERT_EQ(host->page, "title");
+    EXPECT_TRUE(logos[0].expired());
+    EXPECT_TRUE(logos[1].expired());
 }
 
 // The brightest glyph pixel of an item's caption (the sum of its channels).

@@ -158,6 +158,25 @@ TEST_F(MainTitleTest, TheTitleShowsBothTitlesAndTheMenuWithoutRaisingThePageSeri
     EXPECT_TRUE(title_menu()->can_continue);
 }
 
+TEST_F(MainTitleTest, TheTitlesDriftComesToRestExactlyOnceThePageChanges)
+{
+    open_host(true);
+    run_for(4.8);
+    ASSERT_EQ(host->page, "title");
+    host->preferences->reduced_motion = false;
+    InputEvent move;
+    move.kind = InputKind::MouseMotion;
+    move.position = Vec2(1100, 600);
+    app->push_input(move);
+    run_for(1.0);
+    Vec2 drift = host->scene_layer->position();
+    EXPECT_GT(drift.x, 1.0f) << "the title drifts with the pointer";
+    host->show_settings();
+    run_for(4.0);
+    // Eased back and then set at rest: no fraction left to move by frame after frame.
+    EXPECT_EQ(host->scene_layer->position(), Vec2(0, 0));
+}
+
 TEST_F(MainTitleTest, NewGameAsksFirstWheneverAnySaveOrBackupExists)
 {
     struct Case {

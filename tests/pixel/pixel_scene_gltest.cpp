@@ -6,11 +6,13 @@
 #include "chapter/rain_chapter.h"
 #include "pixel/pixel_captions.h"
 #include "pixel/pixel_stage.h"
+#include "pixel/pixel_target.h"
 #include "pixel/scene_antialias.h"
 #include "pixel/scene_pixel.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
 
 namespace qm {
@@ -63,6 +65,49 @@ TEST(PixelSceneGl, ArtPixelsAreHardTwoByTwoBlocksWhileCaptionsAreSmooth)
     EXPECT_EQ(mixed_blocks(*shot, 1180, 576, 60, 30), 0);
     // The caption "面板与文字" (baseline at 56, 84, size 22) is smooth.
     EXPECT_GT(mixed_blocks(*shot, 56, 62, 110, 26), 20);
+}
+
+// A small painting: a record with grooves and a hard diagonal, about a third of the canvas.
+class SmallPainting : public Control {
+public:
+    static Rect2 extent() { return Rect2(740, 140, 500, 500); }
+    void draw(Canvas& c) override
+    {
+        c.draw_circle(Vec2(994, 394), 232, Color::hex("#101322"));
+        c.draw_circle(Vec2(986, 382), 228, Color::hex("#455071"));
+        for (int i = 0; i < 6; ++i)
+            c.draw_circle_outline(Vec2(986, 382), 156.0f + 12 * i, Color::hex("#30344c"), 4);
+        c.draw_line(Vec2(760.3f, 600.7f), Vec2(1210.1f, 170.4f), Color::hex("#f1c486"), 4);
+        c.draw_rect(Rect2(875, 311, 16, 4), Color::hex("#fff0b0"));
+    }
+};
+
+TEST(PixelSceneGl, ATargetSizedToItsArtShowsTheSamePixels)
+{
+    for (Vec2 size : {Vec2(1280, 720), Vec2(1920, 1080)}) {
+        SCOPED_TRACE(testing::Message() << size.x << "x" << size.y);
+        std::optional<Image> shots[2];
+        for (int sized = 0; sized < 2; ++sized) {
+            PixelStage stage(static_cast<int>(size.x), static_cast<int>(size.y));
+            ASSERT_TRUE(stage.app().has_display());
+            auto scene = std::make_unique<PixelScene>(stage.host);
+            scene->set_source(std::make_unique<SmallPainting>());
+            PixelScene* shown = stage.design_root->add_child(std::move(scene));
+            if (sized)
+                shown->set_art_rect(SmallPainting::extent());
+            stage.frame();
+            shots[sized] = stage.app().capture_render_buffer();
+            ASSERT_TRUE(shots[sized].has_value());
+            if (sized) {
+                EXPECT_EQ(shown->target()->target_width(), 250);
+            }
+        }
+        int differ = 0;
+        for (int y = 0; y < shots[0]->height(); ++y)
+            for (int x = 0; x < shots[0]->width(); ++x)
+                differ += shots[0]->pixel(x, y) != shots[1]->pixel(x, y);
+        EXPECT_EQ(differ, 0);
+    }
 }
 
 TEST(PixelSceneGl, TheTargetIsAllocatedOncePerSizeNeverPerFrame)

@@ -93,6 +93,39 @@ TEST_F(PixelSceneTest, TargetIsHalfTheVisibleAreaAndTheHolderShowsDesignPointsIn
     }
 }
 
+TEST_F(PixelSceneTest, AnArtRectangleSizesTheTargetToItsArtOnTheAreasGrid)
+{
+    struct Case {
+        Rect2 bounds, art;
+        int x0, y0, w, h; // art pixels of the visible area's grid
+    } cases[] = {
+        {Rect2(0, 0, 1280, 720), Rect2(750, 146, 484, 488), 375, 73, 242, 244},
+        {Rect2(0, 0, 1280, 720), Rect2(751, 147, 3, 3), 375, 73, 2, 2}, // odd edges round outwards
+        {Rect2(-213.33f, 0, 1706.67f, 720), Rect2(750, 146, 484, 488), 481, 73, 243, 244},
+        {Rect2(0, 0, 1280, 720), Rect2(-100, 600, 300, 300), 0, 300, 100, 60}, // clipped to the area
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.art.x() << "," << c.art.y() << " in " << c.bounds.x());
+        Mounted m;
+        m.host.content_bounds = c.bounds;
+        mount(m, std::make_unique<Control>());
+        m.scene->set_art_rect(c.art);
+        PixelTarget* target = m.scene->target();
+        EXPECT_EQ(target->target_width(), c.w);
+        EXPECT_EQ(target->target_height(), c.h);
+        // A design point lands on the same art pixel as without the rectangle, counted from
+        // the target's own corner.
+        Vec2 p = c.art.position + Vec2(3.3f, 5.1f);
+        Vec2 full = (p - c.bounds.position) * 0.5f;
+        Vec2 in_target = target->holder().transform().apply(p);
+        EXPECT_NEAR(in_target.x, full.x - c.x0, 1e-3f);
+        EXPECT_NEAR(in_target.y, full.y - c.y0, 1e-3f);
+        EXPECT_NEAR(m.scene->picture()->position().x, c.bounds.x() + 2.0f * c.x0, 1e-3f);
+        EXPECT_NEAR(m.scene->picture()->position().y, c.bounds.y() + 2.0f * c.y0, 1e-3f);
+        EXPECT_EQ(m.scene->picture()->size(), Vec2(2.0f * c.w, 2.0f * c.h));
+    }
+}
+
 TEST_F(PixelSceneTest, FollowsTheVisibleAreaWhenItChanges)
 {
     Mounted m;

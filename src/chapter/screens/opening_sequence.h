@@ -16,6 +16,10 @@ public:
     ~OpeningSequence() override;
 
     Handle<RainChapter> chapter; // set before it enters the tree
+    bool paused = false;
+
+    // The back request on the film pauses it, a second one resumes it.
+    void toggle_pause() { paused = !paused; }
 
     // The film's finish: the model moves on to the room and the room is shown.
     void finish();

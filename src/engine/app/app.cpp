@@ -3,10 +3,12 @@
 
 #include "engine/app/sdl_display.h"
 #include "engine/core/log.h"
+#include "engine/draw/atlas.h"
 #include "engine/render/gl_renderer.h"
 #include "engine/render/null_renderer.h"
 
 #include <SDL.h>
+#include <epoxy/gl.h>
 
 #include <chrono>
 #include <cstdio>
@@ -107,6 +109,9 @@ App* App::instance() { return the_app; }
 App::App(AppOptions options) : options_(std::move(options)), title_(options_.title)
 {
     the_app = this;
+    // Each run places its glyphs afresh, so what an earlier App in this process drew
+    // cannot move them (or the pixels of the text drawn with them).
+    Atlas::shared().reset();
     data_dir_ = options_.data_dir.empty() ? default_data_dir() : options_.data_dir;
     resources_ = ResourceCache(data_dir_);
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -186,6 +191,7 @@ bool App::open_window()
     const char* driver = SDL_GetCurrentVideoDriver();
     if (driver && std::string(driver) == "offscreen")
         swap_waits_ = false;
+    present_black();
     // On X11 the server's configure notices arrive as system events: SDL drops the ones
     // that match the size it already assumed.
     if (driver && std::string(driver) == "x11")
@@ -193,7 +199,7 @@ bool App::open_window()
     int dw = 0, dh = 0;
     SDL_GL_GetDrawableSize(window_, &dw, &dh);
     auto gl = std::make_unique<GlRenderer>(data_dir_ + "/shaders", options_.render_width, options_.render_height, dw,
-                                           dh);
+                                           dh, options_.shaders_on_demand);
     if (!gl->is_ready()) {
         Log::warning("the GL renderer could not start; running headless");
         gl.reset();
@@ -208,6 +214,19 @@ bool App::open_window()
     renderer_ = std::move(gl);
     has_focus_ = (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0;
     return true;
+}
+
+void App::present_black()
+{
+    // The splash opens on black: the window shows it at once, before the renderer compiles
+    // its shaders and the first scene is built. The splash's time still starts at its own
+    // first drawn frame.
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    SDL_GL_SwapWindow(window_);
+    ++presented_frames_;
+    if (options_.first_present)
+        options_.first_present();
 }
 
 void App::update_pacing()
@@ -237,7 +256,7 @@ int App::run(FrameClient& client)
         last = now;
         if (!frame(client, dt))
             break;
-        pacer_.wait();
+        pacer_.wait(last_presented_);
     }
     client.shutdown();
     std::fflush(stdout);
@@ -269,9 +288,22 @@ void App::quit(int code)
 void App::present()
 {
     FrameStats stats = canvas_.stats();
+    // A frame that would paint exactly what the window shows is neither rasterised nor
+    // presented; the render buffer keeps the last finished frame for grabs and captures.
+    bool same = renderer_->draws() && memo_.same_as_last(canvas_.draw_list(), renderer_->state_serial());
+    if (same && !present_due_) {
+        stats.skipped = 1;
+        stats_ = stats;
+        last_presented_ = false;
+        ++skipped_frames_;
+        return;
+    }
+    present_due_ = false;
     renderer_->render(canvas_.draw_list(), stats);
     if (window_)
         SDL_GL_SwapWindow(window_);
+    last_presented_ = true;
+    ++presented_frames_;
     stats_ = stats;
 }
 
@@ -392,6 +424,11 @@ void App::translate_window_event(const SDL_Event& ev, Transform2D& to_viewport, 
     case SDL_WINDOWEVENT_ENTER: pointer_in_window_ = true; break;
     case SDL_WINDOWEVENT_LEAVE: pointer_in_window_ = false; break;
     case SDL_WINDOWEVENT_CLOSE: push_system(SystemEvent::CloseRequest); break;
+    // The window's picture may be gone (uncovered, shown again, restored): show it anew.
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED: present_due_ = true; break;
     case SDL_WINDOWEVENT_DISPLAY_CHANGED:
         push_system(SystemEvent::DisplayChanged);
         push_system(SystemEvent::DpiChanged);
@@ -407,6 +444,7 @@ void App::window_resized(Transform2D& to_viewport, Transform2D& touch_to_viewpor
     // The renderer takes the size the window really has; the events after this one map
     // through the new stretch.
     sync_window_size();
+    present_due_ = true;
     to_viewport = window_to_viewport();
     touch_to_viewport = stretch_transform().inverse();
 }
@@ -473,7 +511,8 @@ void App::translate_key(const SDL_Event& ev)
 {
     // The platform's back key is a system request, not a key.
     if (ev.key.keysym.sym == SDLK_AC_BACK) {
-        if (ev.type == SDL_KEYDOWN)
+        // A held key repeats; it asks once, as Escape does.
+        if (ev.type == SDL_KEYDOWN && ev.key.repeat == 0)
             push_system(SystemEvent::GoBack);
         return;
     }

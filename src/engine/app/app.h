@@ -10,12 +10,15 @@
 #include "engine/app/frame_pacer.h"
 #include "engine/app/touch_emulation.h"
 #include "engine/draw/canvas.h"
+#include "engine/draw/frame_memo.h"
 #include "engine/draw/image.h"
 #include "engine/draw/resource_cache.h"
 #include "engine/io/http.h"
 #include "engine/render/renderer.h"
 
+#include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,6 +41,12 @@ struct AppOptions {
     bool headless = false;
     bool hidden = false;  // open the window without showing it (tests)
     std::string data_dir; // empty: "data" beside the executable
+    // Screen shaders compiled when first drawn rather than at start-up (passes only tests
+    // and benches switch on).
+    std::vector<std::string> shaders_on_demand;
+    // Called once the first frame, a plain black one presented as soon as the GL context
+    // exists, is on the window (start-up benches time the start by it).
+    std::function<void()> first_present;
 };
 
 class App {
@@ -140,6 +149,14 @@ public:
     Canvas& canvas() { return canvas_; }
     // Counters of the last finished frame.
     const FrameStats& last_stats() const { return stats_; }
+    // Frames shown in the window so far (benches count them per second).
+    std::uint64_t presented_frames() const { return presented_frames_; }
+    // Frames whose drawing matched the frame on the window exactly, so they were neither
+    // rasterised nor presented (the picture stayed). Only a drawing renderer skips.
+    std::uint64_t skipped_frames() const { return skipped_frames_; }
+    // The next frame is rasterised and presented even when it matches the last one (the
+    // window was exposed or resized; the App asks for this itself on those events).
+    void request_present() { present_due_ = true; }
     // The last finished frame as a texture (a GPU copy; one reused texture).
     std::shared_ptr<Texture> grab_frame() { return renderer_->grab_frame(); }
     std::optional<Image> capture_render_buffer() { return renderer_->read_render_buffer(); }
@@ -150,6 +167,7 @@ public:
 
 private:
     bool open_window();
+    void present_black();
     // Translates the waiting SDL events into queued input and system events.
     void poll_events();
     // The steps of poll_events(), one SDL event kind each.
@@ -183,6 +201,11 @@ private:
     Canvas canvas_;
     ResourceCache resources_;
     FrameStats stats_;
+    FrameMemo memo_;
+    bool present_due_ = true;
+    bool last_presented_ = true;
+    std::uint64_t presented_frames_ = 0;
+    std::uint64_t skipped_frames_ = 0;
     FramePacer pacer_;
     Clock clock_;
     TouchEmulation touch_;

@@ -9,6 +9,7 @@ namespace qm {
 void FramePacer::configure(bool vsync, bool swap_waits, double refresh_hz, int fps_cap)
 {
     double hz = refresh_hz > 0 ? refresh_hz : DEFAULT_REFRESH_HZ;
+    refresh_s_ = 1.0 / hz;
     double period = 0.0;
     if (vsync && !swap_waits)
         period = 1.0 / hz;
@@ -18,11 +19,16 @@ void FramePacer::configure(bool vsync, bool swap_waits, double refresh_hz, int f
     has_deadline_ = false;
 }
 
-FramePacer::Clock::time_point FramePacer::next_deadline(Clock::time_point now)
+double FramePacer::idle_period_s() const { return std::max(period_s_, refresh_s_); }
+
+FramePacer::Clock::time_point FramePacer::next_deadline(Clock::time_point now, bool presented)
 {
-    if (period_s_ <= 0)
+    double seconds = presented ? period_s_ : idle_period_s();
+    if (seconds <= 0) {
+        has_deadline_ = false; // a swap that waits keeps the rhythm; start afresh after it
         return now;
-    auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(period_s_));
+    }
+    auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
     if (!has_deadline_) {
         deadline_ = now + period;
         has_deadline_ = true;
@@ -36,11 +42,12 @@ FramePacer::Clock::time_point FramePacer::next_deadline(Clock::time_point now)
     return deadline_;
 }
 
-void FramePacer::wait()
+void FramePacer::wait(bool presented)
 {
-    if (period_s_ <= 0)
-        return;
-    std::this_thread::sleep_until(next_deadline(Clock::now()));
+    Clock::time_point now = Clock::now();
+    Clock::time_point deadline = next_deadline(now, presented);
+    if (deadline > now)
+        std::this_thread::sleep_until(deadline);
 }
 
 } // namespace qm

@@ -1,6 +1,8 @@
 // FramePacer: waits out each frame on a monotonic deadline when the swap does not (no swap
-// control, as under Xvfb, or headless), and holds a frame-rate cap. Pure timing logic
-// over a clock it is given, so tests can step it.
+// control, as under Xvfb, or headless), and holds a frame-rate cap. A frame that showed
+// nothing new (the picture had not changed, so nothing was swapped) always waits out at
+// least one refresh period, whatever the vsync and cap, so a still screen never spins.
+// Pure timing logic over a clock it is given, so tests can step it.
 #pragma once
 
 #include <chrono>
@@ -18,14 +20,19 @@ public:
 
     // The seconds a frame should last at least (0 = run free).
     double period_s() const { return period_s_; }
+    // The seconds a frame that presented nothing lasts at least: the period, and never less
+    // than one refresh.
+    double idle_period_s() const;
     // The deadline the frame that ends at `now` should wait for; the deadline moves on by
     // one period per frame and resynchronises after a long stall instead of racing.
-    Clock::time_point next_deadline(Clock::time_point now);
-    // Sleeps until next_deadline(Clock::now()).
-    void wait();
+    // `presented`: the frame was swapped onto the window (else the idle period applies).
+    Clock::time_point next_deadline(Clock::time_point now, bool presented = true);
+    // Sleeps until next_deadline(Clock::now(), presented).
+    void wait(bool presented = true);
 
 private:
     double period_s_ = 0.0;
+    double refresh_s_ = 1.0 / DEFAULT_REFRESH_HZ;
     bool has_deadline_ = false;
     Clock::time_point deadline_{};
 };

@@ -9,6 +9,7 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
+#include <AL/efx.h>
 #include <sndfile.h>
 
 #include <algorithm>
@@ -196,7 +197,14 @@ std::unique_ptr<AudioDevice> AudioDevice::open(const Options& options)
     alcGetIntegerv(device, ALC_FREQUENCY, 1, &rate);
     result->sample_rate_ = rate;
     result->channels_ = 2;
-    if (!result->create_context(nullptr)) {
+    const ALCint attributes[] = {ALC_MONO_SOURCES,
+                                 MONO_SOURCES,
+                                 ALC_STEREO_SOURCES,
+                                 STEREO_SOURCES,
+                                 ALC_MAX_AUXILIARY_SENDS,
+                                 AUXILIARY_SENDS,
+                                 0};
+    if (!result->create_context(attributes)) {
         Log::warning("audio: the sound device '" + result->name_ + "' gave no context; sound is silent");
         return open_fallback(true);
     }
@@ -260,6 +268,12 @@ std::unique_ptr<AudioDevice> AudioDevice::make_loopback(int sample_rate, bool pu
         ALC_FALSE,
         ALC_OUTPUT_LIMITER_SOFT,
         ALC_FALSE,
+        ALC_MONO_SOURCES,
+        MONO_SOURCES,
+        ALC_STEREO_SOURCES,
+        STEREO_SOURCES,
+        ALC_MAX_AUXILIARY_SENDS,
+        AUXILIARY_SENDS,
         0,
     };
     if (!result->create_context(attributes)) {

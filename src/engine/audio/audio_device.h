@@ -108,6 +108,13 @@ public:
     static constexpr int RENDER_CHUNK_FRAMES = 64;
     bool render(float* out, int frames);
 
+    // What a context is asked for: the game plays at most twenty sources at once (the
+    // sound system's three and a late-chapter screen's seventeen), so 32 (24 meant for mono
+    // and 8 for stereo files; either kind plays on any of them), and no auxiliary sends (it
+    // uses no effects). Newer OpenAL Soft sets aside mixing room by these counts; 1.19
+    // still makes room for 256 voices, less their sends.
+    static constexpr int MONO_SOURCES = 24, STEREO_SOURCES = 8, AUXILIARY_SENDS = 0;
+
 private:
     friend class AudioPlayer;
     friend class Bus;

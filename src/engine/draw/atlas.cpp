@@ -16,20 +16,25 @@ Atlas& Atlas::shared()
     return atlas;
 }
 
-Atlas::Atlas()
+Atlas::Atlas() { reset(); }
+
+void Atlas::reset()
 {
+    ++epoch_;
+    pages_.clear();
+    states_.clear();
     add_page();
     AtlasSlot white = allocate(WHITE_BLOCK_PX, WHITE_BLOCK_PX);
     std::uint8_t* px = pages_[0]->pixel_data();
     for (int y = 0; y < WHITE_BLOCK_PX; ++y)
-        std::memset(px + ((white.y + y) * PAGE_SIZE_PX + white.x) * 4, 0xff, WHITE_BLOCK_PX * 4);
+        std::memset(px + (white.y + y) * PAGE_SIZE_PX + white.x, 0xff, WHITE_BLOCK_PX);
+    pages_[0]->mark_dirty(white.x, white.y, WHITE_BLOCK_PX, WHITE_BLOCK_PX);
     white_uv_ = (white.x + WHITE_BLOCK_PX * 0.5f) / PAGE_SIZE_PX;
 }
 
 void Atlas::add_page()
 {
-    std::vector<std::uint8_t> px(static_cast<std::size_t>(PAGE_SIZE_PX) * PAGE_SIZE_PX * 4, 0);
-    pages_.push_back(Texture::from_pixels(PAGE_SIZE_PX, PAGE_SIZE_PX, std::move(px)));
+    pages_.push_back(Texture::coverage(PAGE_SIZE_PX, PAGE_SIZE_PX));
     states_.emplace_back();
 }
 
@@ -67,11 +72,8 @@ void Atlas::write_coverage(const AtlasSlot& slot, const unsigned char* coverage,
     std::uint8_t* px = page.pixel_data();
     for (int y = 0; y < slot.h; ++y) {
         const unsigned char* src = coverage + static_cast<std::ptrdiff_t>(y) * pitch;
-        std::uint8_t* dst = px + (static_cast<std::size_t>(slot.y + y) * PAGE_SIZE_PX + slot.x) * 4;
-        for (int x = 0; x < slot.w; ++x) {
-            std::uint8_t c = src[x];
-            dst[4 * x] = dst[4 * x + 1] = dst[4 * x + 2] = dst[4 * x + 3] = c;
-        }
+        std::memcpy(px + static_cast<std::size_t>(slot.y + y) * PAGE_SIZE_PX + slot.x, src,
+                    static_cast<std::size_t>(slot.w));
     }
     page.mark_dirty(slot.x, slot.y, slot.w, slot.h);
 }

@@ -638,6 +638,16 @@ void Canvas::end_target()
     batch_open_ = false;
 }
 
+void Canvas::mark_backdrop()
+{
+    if (!saved_.empty())
+        return;
+    list_.backdrop = DrawMark{list_.commands.size(), list_.passes.size(), list_.vertices.size(),
+                              list_.indices.size(),  list_.target_count,  list_.screen_copy_count};
+    // What follows starts a command of its own, so the backdrop ends at a command's end.
+    batch_open_ = false;
+}
+
 TextureRef Canvas::screen_copy()
 {
     int index = list_.screen_copy_count++;

@@ -141,6 +141,13 @@ public:
     // A reference to draw `texture` with (a shader pass's source); keeps it alive for the frame.
     TextureRef ref(const std::shared_ptr<Texture>& texture);
 
+    // ---- the still backdrop ----------------------------------------------------------------
+    // Everything drawn so far into the render buffer is the frame's backdrop: while it draws
+    // the same from frame to frame, the renderer shows its kept picture of it instead of
+    // drawing it again, and draws only what comes after (the last mark of a frame counts;
+    // a mark inside an offscreen target is ignored). The picture is the same either way.
+    void mark_backdrop();
+
     // ---- low level (fonts and widgets use these) ------------------------------------
     // A quad with corners in the caller's units and texture coordinates uv0 (top-left) to
     // uv1 (bottom-right), sampled from `texture` (null = the white texel).

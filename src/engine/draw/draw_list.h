@@ -7,7 +7,9 @@
 #include "engine/geom/color.h"
 
 #include <cstdint>
+#include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -80,6 +82,13 @@ struct ShaderPassData {
     TextureRef screen; // the screen copy the pass samples, if any
 };
 
+// How far a draw list had got at one moment: its first `commands` commands and `passes`
+// passes, the `vertices` and `indices` they use, and the sections and screen copies made.
+struct DrawMark {
+    std::size_t commands = 0, passes = 0, vertices = 0, indices = 0;
+    int targets = 0, screen_copies = 0;
+};
+
 struct DrawList {
     int width = 0, height = 0; // the main render buffer's size
     std::vector<Vertex> vertices;
@@ -89,6 +98,10 @@ struct DrawList {
     int target_count = 0, screen_copy_count = 0;
     // Textures used this frame stay alive until the renderer has drawn them.
     std::vector<std::shared_ptr<Texture>> keep_alive;
+    // The end of the frame's still backdrop, when something marked it: what was drawn up to
+    // here into the render buffer, which the renderer keeps as one picture while it stays the
+    // same from frame to frame (Canvas::mark_backdrop).
+    std::optional<DrawMark> backdrop;
 
     void clear()
     {
@@ -97,6 +110,7 @@ struct DrawList {
         commands.clear();
         passes.clear();
         keep_alive.clear();
+        backdrop.reset();
         target_count = screen_copy_count = 0;
     }
 };

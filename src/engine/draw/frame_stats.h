@@ -14,6 +14,12 @@ struct FrameStats {
     int targets_allocated = 0; // render targets created this frame (once per size)
     int screen_copies = 0;
     int shader_passes = 0;
+    int backdrops_reused = 0; // 1: the still backdrop came from its kept copy
+    int skipped = 0;          // 1: the frame matched the one on the window and was not drawn
+    // Pixels the frame shaded (triangles and passes clipped to their target and scissor,
+    // screen copies, the stretch to the window) in window-sized fills; counted only while
+    // the renderer's fill counting is on (benches), 0 otherwise. Clears are not counted.
+    float fills = 0;
 };
 
 } // namespace qm

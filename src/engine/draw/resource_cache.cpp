@@ -26,8 +26,15 @@ std::shared_ptr<Texture> ResourceCache::texture(const std::string& path)
     auto it = textures_.find(path);
     if (it != textures_.end())
         return it->second;
-    auto img = image(path);
-    auto tex = img->is_empty() ? Texture::empty() : Texture::from_image(*img);
+    // A picture asked for as a texture alone is kept once: its decoded image is not cached,
+    // and the texture lets go of its pixels once they are on the GPU.
+    std::shared_ptr<Texture> tex;
+    if (auto decoded = images_.find(path); decoded != images_.end())
+        tex = decoded->second->is_empty() ? Texture::empty() : Texture::from_image(*decoded->second);
+    else
+        tex = Texture::from_png(resolve(path));
+    if (tex->is_empty() && images_.find(path) == images_.end())
+        images_.emplace(path, std::make_shared<const Image>()); // a broken file is reported once
     textures_.emplace(path, tex);
     return tex;
 }

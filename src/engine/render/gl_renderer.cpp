@@ -90,7 +90,8 @@ namespace {
 unsigned next_owner = 1;
 }
 
-GlRenderer::GlRenderer(std::string shader_dir, int render_width, int render_height, int window_width, int window_height)
+GlRenderer::GlRenderer(std::string shader_dir, int render_width, int render_height, int window_width, int window_height,
+                       std::vector<std::string> on_demand)
     : owner_(next_owner++),
       shader_dir_(std::move(shader_dir)),
       window_w_(std::max(window_width, 1)),
@@ -104,6 +105,8 @@ GlRenderer::GlRenderer(std::string shader_dir, int render_width, int render_heig
     }
 #endif
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max_texture_size_);
+    // Drawing straight into the window needs the clip origin at the upper left.
+    can_draw_upright_ = epoxy_gl_version() >= 45 || epoxy_has_gl_extension("GL_ARB_clip_control");
 
     glGenVertexArrays(1, &vao_);
     glBindVertexArray(vao_);
@@ -133,7 +136,7 @@ GlRenderer::GlRenderer(std::string shader_dir, int render_width, int render_heig
         glSamplerParameteri(s, GL_TEXTURE_WRAP_T, wrap);
     }
 
-    // Every shader now, so no page change waits for a compile.
+    // Every shader now, so no page change waits for a compile (but those on demand).
     std::string batch_vs = read_text(shader_dir_ + "/batch.vert"), batch_fs = read_text(shader_dir_ + "/batch.frag");
     std::string screen_vs = read_text(shader_dir_ + "/screen.vert");
     if (batch_vs.empty() || batch_fs.empty() || screen_vs.empty())
@@ -157,7 +160,11 @@ GlRenderer::GlRenderer(std::string shader_dir, int render_width, int render_heig
         const auto& p = entry.path();
         if (p.extension() != ".frag" || p.stem() == "batch")
             continue;
-        add_screen_shader(p.stem().string(), read_text(p.string()));
+        std::string name = p.stem().string();
+        if (std::find(on_demand.begin(), on_demand.end(), name) != on_demand.end())
+            on_demand_.emplace(name, read_text(p.string()));
+        else
+            compile_screen_shader(name, read_text(p.string()));
     }
 
     // The first atlas page (white texel, first glyphs) goes up now too.
@@ -177,6 +184,7 @@ GlRenderer::~GlRenderer()
         glDeleteTextures(1, &name);
     free_target(main_);
     free_target(grab_target_);
+    free_target(backdrop_);
     for (auto* pool : {&target_pool_, &copy_pool_})
         for (auto& [size, list] : *pool)
             for (Target& t : list)
@@ -208,6 +216,15 @@ GlRenderer::~GlRenderer()
 
 bool GlRenderer::add_screen_shader(std::string_view name, std::string_view fragment_source)
 {
+    // The same list may draw otherwise now.
+    ++state_serial_;
+    if (auto it = on_demand_.find(name); it != on_demand_.end())
+        on_demand_.erase(it);
+    return compile_screen_shader(name, fragment_source);
+}
+
+bool GlRenderer::compile_screen_shader(std::string_view name, std::string_view fragment_source)
+{
     std::string what = std::string(name) + ".frag";
     unsigned fs = compile(GL_FRAGMENT_SHADER, fragment_source, what);
     unsigned program = link(screen_vertex_, fs, what);
@@ -236,7 +253,10 @@ bool GlRenderer::add_screen_shader(std::string_view name, std::string_view fragm
     return true;
 }
 
-bool GlRenderer::has_screen_shader(std::string_view name) const { return screens_.find(name) != screens_.end(); }
+bool GlRenderer::has_screen_shader(std::string_view name) const
+{
+    return screens_.find(name) != screens_.end() || on_demand_.find(name) != on_demand_.end();
+}
 
 void GlRenderer::make_target(Target& t, int width, int height)
 {
@@ -272,11 +292,16 @@ void GlRenderer::set_render_size(int width, int height)
         width = std::min(window_w_, max_texture_size_);
         height = std::min(window_h_, max_texture_size_);
     }
-    if (width == render_w_ && height == render_h_ && main_.fbo)
+    if (width == render_w_ && height == render_h_)
         return;
     render_w_ = width;
     render_h_ = height;
-    allocate_render_buffer();
+    // The render buffer is made at the new size when a frame first needs one.
+    free_target(main_);
+    has_frame_ = false;
+    main_current_ = false;
+    backdrop_valid_ = false;
+    ++state_serial_;
 }
 
 void GlRenderer::allocate_render_buffer()
@@ -286,13 +311,19 @@ void GlRenderer::allocate_render_buffer()
     glBindFramebuffer(GL_FRAMEBUFFER, main_.fbo);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
-    has_frame_ = false;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    main_current_ = false;
 }
 
 void GlRenderer::set_window_size(int width, int height)
 {
-    window_w_ = std::max(width, 1);
-    window_h_ = std::max(height, 1);
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    if (width == window_w_ && height == window_h_)
+        return;
+    window_w_ = width;
+    window_h_ = height;
+    ++state_serial_;
 }
 
 void GlRenderer::bind_texture(unsigned unit, unsigned name, FrameStats& stats)
@@ -312,34 +343,53 @@ void GlRenderer::upload(Texture& texture, FrameStats& stats)
     bool atlas = false;
     for (int i = 0; i < Atlas::shared().page_count() && !atlas; ++i)
         atlas = Atlas::shared().page(i).get() == &texture;
+    // A coverage page goes up as one red channel that samples as (c, c, c, c).
+    bool coverage = texture.format() == TextureFormat::Coverage8;
+    GLenum format = coverage ? GL_RED : GL_RGBA;
     if (texture.gpu_name() == 0 || texture.gpu_owner() != owner_) {
+        // A picture that let go of its pixels after an earlier upload decodes them again.
+        std::vector<std::uint8_t> blank;
+        if (!texture.restore_pixels()) {
+            Log::once("texture-restore-" + std::to_string(texture.id()), LogLevel::Error,
+                      "a picture could not be read again for the GPU; it shows as transparent");
+            blank.assign(static_cast<std::size_t>(texture.width()) * texture.height() * texture.bytes_per_texel(), 0);
+        }
         GLuint name = 0;
         glGenTextures(1, &name);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, name);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, coverage ? 1 : 4);
         glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.width(), texture.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     texture.pixels().data());
+        glTexImage2D(GL_TEXTURE_2D, 0, coverage ? GL_R8 : GL_RGBA8, texture.width(), texture.height(), 0, format,
+                     GL_UNSIGNED_BYTE, blank.empty() ? texture.pixels().data() : blank.data());
+        if (coverage) {
+            const GLint swizzle[4] = {GL_RED, GL_RED, GL_RED, GL_RED};
+            glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+        }
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
         texture.set_gpu_name(name, owner_);
         texture.clear_dirty();
+        // One copy is enough: the driver's.
+        texture.let_go_of_pixels();
         bound_texture_[0] = 0; // the next draw binds (and counts) it
         if (atlas)
             ++stats.atlas_uploads;
         return;
     }
-    if (!texture.is_dirty())
+    if (!texture.is_dirty() || !texture.has_pixels())
         return;
     int x, y, w, h;
     texture.dirty_rect(x, y, w, h);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture.gpu_name());
     bound_texture_[0] = 0;
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, coverage ? 1 : 4);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, texture.width());
-    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE,
-                    texture.pixels().data() + (static_cast<std::size_t>(y) * texture.width() + x) * 4);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, format, GL_UNSIGNED_BYTE,
+                    texture.pixels().data() +
+                        (static_cast<std::size_t>(y) * texture.width() + x) * texture.bytes_per_texel());
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     texture.clear_dirty();
     if (atlas)
         ++stats.atlas_uploads;
@@ -347,13 +397,8 @@ void GlRenderer::upload(Texture& texture, FrameStats& stats)
 
 // One frame's run through its draw list: the textures of the section targets and screen
 // copies made so far, how many pooled targets of each size are in use, the stack of bound
-// targets (the render buffer at the bottom) and the program in use.
+// targets (the render buffer or the window at the bottom) and the program in use.
 struct GlRenderer::Frame {
-    struct Bound {
-        unsigned fbo;
-        int width, height;
-    };
-
     const DrawList& list;
     FrameStats& stats;
     std::vector<unsigned> section_textures;
@@ -361,13 +406,15 @@ struct GlRenderer::Frame {
     std::map<std::pair<int, int>, std::size_t> target_use, copy_use;
     std::vector<Bound> stack;
     unsigned current_program = 0;
+    double shaded_pixels = 0; // counted while fill counting is on
+    bool clip_control = false;
 
-    Frame(const DrawList& draw_list, FrameStats& frame_stats, Bound render_buffer)
+    Frame(const DrawList& draw_list, FrameStats& frame_stats, Bound bottom)
         : list(draw_list),
           stats(frame_stats),
           section_textures(static_cast<std::size_t>(draw_list.target_count), 0),
           copy_textures(static_cast<std::size_t>(draw_list.screen_copy_count), 0),
-          stack{render_buffer}
+          stack{bottom}
     {}
 
     void bind_current() const
@@ -375,6 +422,12 @@ struct GlRenderer::Frame {
         const Bound& b = stack.back();
         glBindFramebuffer(GL_FRAMEBUFFER, b.fbo);
         glViewport(0, 0, b.width, b.height);
+        // Our rows run from the top. An offscreen target keeps them as they come (row 0 in
+        // GL's bottom row, and textures read the same way); the window shows GL's bottom row
+        // at the bottom, so there the clip origin turns to the upper left, which keeps every
+        // rasterising rule as it is offscreen: the same pixels either way.
+        if (clip_control)
+            glClipControl(b.window ? GL_UPPER_LEFT : GL_LOWER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
     }
 
     void use_program(unsigned p)
@@ -388,14 +441,59 @@ struct GlRenderer::Frame {
 
 namespace {
 
-void apply_clip(const DrawCommand& c)
+// The scissor of a command; in the window, GL counts rows from the bottom.
+void apply_clip(const DrawCommand& c, bool window, int height)
 {
     if (c.clipped) {
         glEnable(GL_SCISSOR_TEST);
-        glScissor(c.clip.x, c.clip.y, c.clip.w, c.clip.h);
+        glScissor(c.clip.x, window ? height - (c.clip.y + c.clip.h) : c.clip.y, c.clip.w, c.clip.h);
     } else {
         glDisable(GL_SCISSOR_TEST);
     }
+}
+
+// The area of triangle abc inside `clip` (pixels), by clipping the triangle against each
+// of the rectangle's four sides.
+double clipped_area(const Vertex& a, const Vertex& b, const Vertex& c, const ClipRect& clip)
+{
+    struct P {
+        double x, y;
+    };
+    P poly[8] = {{a.x, a.y}, {b.x, b.y}, {c.x, c.y}};
+    int n = 3;
+    const double l = clip.x, t = clip.y, r = clip.x + clip.w, btm = clip.y + clip.h;
+    double min_x = std::min({a.x, b.x, c.x}), max_x = std::max({a.x, b.x, c.x});
+    double min_y = std::min({a.y, b.y, c.y}), max_y = std::max({a.y, b.y, c.y});
+    if (min_x < l || max_x > r || min_y < t || max_y > btm) {
+        // side: 0 left, 1 right, 2 top, 3 bottom
+        auto inside = [&](const P& p, int side) {
+            return side == 0 ? p.x >= l : side == 1 ? p.x <= r : side == 2 ? p.y >= t : p.y <= btm;
+        };
+        auto cross = [&](const P& p, const P& q, int side) {
+            double k = side < 2 ? ((side == 0 ? l : r) - p.x) / (q.x - p.x)
+                                : ((side == 2 ? t : btm) - p.y) / (q.y - p.y);
+            return P{p.x + (q.x - p.x) * k, p.y + (q.y - p.y) * k};
+        };
+        for (int side = 0; side < 4 && n > 0; ++side) {
+            P out[8];
+            int m = 0;
+            for (int i = 0; i < n; ++i) {
+                const P& p = poly[i];
+                const P& q = poly[(i + 1) % n];
+                bool pi = inside(p, side), qi = inside(q, side);
+                if (pi)
+                    out[m++] = p;
+                if (pi != qi && m < 8)
+                    out[m++] = cross(p, q, side);
+            }
+            n = m;
+            std::copy(out, out + m, poly);
+        }
+    }
+    double twice = 0;
+    for (int i = 0; i < n; ++i)
+        twice += poly[i].x * poly[(i + 1) % n].y - poly[(i + 1) % n].x * poly[i].y;
+    return std::fabs(twice) * 0.5;
 }
 
 // The command's indexed triangles, with whatever program and textures are bound.
@@ -412,10 +510,30 @@ void GlRenderer::render(const DrawList& list, FrameStats& stats)
 {
     for (unsigned name : Texture::take_released_names(owner_))
         glDeleteTextures(1, &name);
-    if (!batch_program_ || !main_.fbo)
+    if (!batch_program_)
         return;
-    bound_texture_[0] = bound_texture_[1] = 0;
+    bool direct = direct_allowed_ && can_draw_upright_ && render_w_ == window_w_ && render_h_ == window_h_;
+    if (!direct && !main_.fbo)
+        allocate_render_buffer();
+    double shaded = draw_frame(
+        list, stats, direct ? Bound{0, render_w_, render_h_, true} : Bound{main_.fbo, render_w_, render_h_, false});
+    if (!direct) {
+        stretch_to(0, window_w_, window_h_);
+        ++stats.gl_draw_calls;
+        shaded += static_cast<double>(window_w_) * window_h_;
+    }
+    if (count_fills_)
+        stats.fills = static_cast<float>(shaded / (static_cast<double>(window_w_) * window_h_));
+    // Kept for grabs and captures, which draw it again when it went into the window.
+    last_ = list;
+    last_direct_ = direct;
+    main_current_ = !direct;
+    has_frame_ = true;
+}
 
+double GlRenderer::draw_frame(const DrawList& list, FrameStats& stats, Bound bottom)
+{
+    bound_texture_[0] = bound_texture_[1] = 0;
     // Atlas pages first: glyphs rasterised while recording this frame.
     for (int i = 0; i < Atlas::shared().page_count(); ++i)
         upload(*Atlas::shared().page(i), stats);
@@ -425,21 +543,119 @@ void GlRenderer::render(const DrawList& list, FrameStats& stats)
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDisable(GL_SCISSOR_TEST);
 
-    Frame frame(list, stats, {main_.fbo, render_w_, render_h_});
+    Frame frame(list, stats, bottom);
+    frame.clip_control = can_draw_upright_;
     frame.bind_current();
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
 
-    for (const DrawCommand& c : list.commands)
-        run_command(frame, c);
+    for (std::size_t i = draw_backdrop(frame); i < list.commands.size(); ++i)
+        run_command(frame, list.commands[i]);
 
     glDisable(GL_SCISSOR_TEST);
     glBindSampler(0, 0);
     glBindSampler(1, 0);
     glActiveTexture(GL_TEXTURE0);
-    has_frame_ = true;
-    stretch_to(0, window_w_, window_h_);
-    ++stats.gl_draw_calls;
+    if (can_draw_upright_)
+        glClipControl(GL_LOWER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
+    return frame.shaded_pixels;
+}
+
+bool GlRenderer::backdrop_stands_alone(const DrawList& list) const
+{
+    // What follows the backdrop must not sample a section or screen copy made inside it:
+    // shown from its copy, the backdrop makes none.
+    const DrawMark& mark = *list.backdrop;
+    auto made_inside = [&](const TextureRef& r) {
+        return (r.target >= 0 && r.target < mark.targets) || (r.screen_copy >= 0 && r.screen_copy < mark.screen_copies);
+    };
+    for (std::size_t i = mark.commands; i < list.commands.size(); ++i)
+        if (made_inside(list.commands[i].texture))
+            return false;
+    for (std::size_t i = mark.passes; i < list.passes.size(); ++i)
+        if (made_inside(list.passes[i].screen))
+            return false;
+    return mark.commands <= list.commands.size();
+}
+
+std::size_t GlRenderer::draw_backdrop(Frame& frame)
+{
+    const DrawList& list = frame.list;
+    if (!list.backdrop || !backdrop_stands_alone(list)) {
+        backdrop_memo_.forget();
+        backdrop_valid_ = false;
+        return 0;
+    }
+    const DrawMark& mark = *list.backdrop;
+    bool same = backdrop_memo_.same_as_last(list, state_serial_, mark);
+    const Bound bottom = frame.stack.front();
+    if (same && backdrop_valid_) {
+        show_backdrop(bottom, frame.stats);
+        if (count_fills_)
+            frame.shaded_pixels += static_cast<double>(bottom.width) * bottom.height;
+        frame.bind_current();
+        frame.current_program = 0;
+        return mark.commands;
+    }
+    for (std::size_t i = 0; i < mark.commands; ++i)
+        run_command(frame, list.commands[i]);
+    // A backdrop that held still for two frames is kept; one that moves is not copied.
+    backdrop_valid_ = false;
+    if (same) {
+        keep_backdrop(bottom);
+        if (count_fills_)
+            frame.shaded_pixels += static_cast<double>(bottom.width) * bottom.height;
+        frame.bind_current();
+    }
+    return mark.commands;
+}
+
+void GlRenderer::keep_backdrop(const Bound& from)
+{
+    if (backdrop_.width != from.width || backdrop_.height != from.height) {
+        free_target(backdrop_);
+        make_target(backdrop_, from.width, from.height);
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, from.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, backdrop_.fbo);
+    glBlitFramebuffer(0, 0, from.width, from.height, 0, 0, from.width, from.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    backdrop_valid_ = true;
+    backdrop_from_window_ = from.window;
+}
+
+void GlRenderer::show_backdrop(const Bound& onto, FrameStats& stats)
+{
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, backdrop_.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, onto.fbo);
+    // The window's rows run the other way: the copy turns over on its way there or back.
+    if (onto.window == backdrop_from_window_)
+        glBlitFramebuffer(0, 0, onto.width, onto.height, 0, 0, onto.width, onto.height, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
+    else
+        glBlitFramebuffer(0, 0, onto.width, onto.height, 0, onto.height, onto.width, 0, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
+    ++stats.backdrops_reused;
+}
+
+void GlRenderer::count_fill(Frame& frame, const DrawCommand& c) const
+{
+    if (!count_fills_)
+        return;
+    const Bound& cur = frame.stack.back();
+    ClipRect area{0, 0, cur.width, cur.height};
+    if (c.clipped) {
+        int l = std::max(area.x, c.clip.x), t = std::max(area.y, c.clip.y);
+        int r = std::min(area.x + area.w, c.clip.x + c.clip.w), b = std::min(area.y + area.h, c.clip.y + c.clip.h);
+        area = ClipRect{l, t, std::max(0, r - l), std::max(0, b - t)};
+    }
+    if (area.w <= 0 || area.h <= 0)
+        return;
+    const auto& v = frame.list.vertices;
+    const auto& idx = frame.list.indices;
+    for (std::uint32_t i = c.first_index; i + 2 < c.first_index + c.index_count; i += 3)
+        frame.shaded_pixels += clipped_area(v[idx[i]], v[idx[i + 1]], v[idx[i + 2]], area);
 }
 
 void GlRenderer::upload_geometry(const DrawList& list)
@@ -493,13 +709,14 @@ void GlRenderer::draw_triangles(Frame& frame, const DrawCommand& c)
     unsigned name = texture_name(frame, c.texture);
     if (!name)
         return;
-    const Frame::Bound& cur = frame.stack.back();
+    const Bound& cur = frame.stack.back();
     frame.use_program(batch_program_);
     glUniform2f(batch_target_size_, static_cast<float>(cur.width), static_cast<float>(cur.height));
     bind_texture(0, name, frame.stats);
     glBindSampler(0, sampler_for(c));
-    apply_clip(c);
+    apply_clip(c, cur.window, cur.height);
     draw_elements(c, frame.stats);
+    count_fill(frame, c);
 }
 
 void GlRenderer::begin_target(Frame& frame, const DrawCommand& c)
@@ -516,7 +733,7 @@ void GlRenderer::begin_target(Frame& frame, const DrawCommand& c)
     Target& t = pool[n];
     if (c.target >= 0 && c.target < static_cast<int>(frame.section_textures.size()))
         frame.section_textures[c.target] = t.texture;
-    frame.stack.push_back({t.fbo, t.width, t.height});
+    frame.stack.push_back({t.fbo, t.width, t.height, false});
     frame.bind_current();
     glDisable(GL_SCISSOR_TEST);
     float a = c.clear.a;
@@ -534,7 +751,7 @@ void GlRenderer::end_target(Frame& frame)
 
 void GlRenderer::copy_screen(Frame& frame, const DrawCommand& c)
 {
-    const Frame::Bound& cur = frame.stack.back();
+    const Bound& cur = frame.stack.back();
     auto key = std::make_pair(cur.width, cur.height);
     auto& pool = copy_pool_[key];
     std::size_t n = frame.copy_use[key]++;
@@ -549,8 +766,12 @@ void GlRenderer::copy_screen(Frame& frame, const DrawCommand& c)
     glBindFramebuffer(GL_READ_FRAMEBUFFER, cur.fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, t.fbo);
     glDisable(GL_SCISSOR_TEST);
-    glBlitFramebuffer(0, 0, cur.width, cur.height, 0, 0, cur.width, cur.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    // A copy of the window is turned over, so every copy's top row comes first.
+    glBlitFramebuffer(0, 0, cur.width, cur.height, 0, cur.window ? cur.height : 0, cur.width,
+                      cur.window ? 0 : cur.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     frame.bind_current();
+    if (count_fills_)
+        frame.shaded_pixels += static_cast<double>(cur.width) * cur.height;
     if (c.screen_copy >= 0 && c.screen_copy < static_cast<int>(frame.copy_textures.size()))
         frame.copy_textures[c.screen_copy] = t.texture;
 }
@@ -561,6 +782,14 @@ void GlRenderer::draw_shader_pass(Frame& frame, const DrawCommand& c)
         return;
     const ShaderPassData& pass = frame.list.passes[c.pass];
     auto it = screens_.find(pass.shader);
+    if (auto pending = on_demand_.find(pass.shader); it == screens_.end() && pending != on_demand_.end()) {
+        // Drawn for the first time: compiled now, as it would have been at start-up.
+        std::string source = std::move(pending->second);
+        on_demand_.erase(pending);
+        compile_screen_shader(pass.shader, source);
+        it = screens_.find(pass.shader);
+        frame.current_program = 0;
+    }
     if (it == screens_.end()) {
         Log::once("missing-shader-" + pass.shader, LogLevel::Error, "screen shader " + pass.shader + " is not loaded");
         return;
@@ -575,14 +804,15 @@ void GlRenderer::draw_shader_pass(Frame& frame, const DrawCommand& c)
     bind_texture(1, screen ? screen : Atlas::shared().page(0)->gpu_name(), frame.stats);
     glBindSampler(1, sampler_linear_);
     glActiveTexture(GL_TEXTURE0);
-    apply_clip(c);
+    apply_clip(c, frame.stack.back().window, frame.stack.back().height);
     draw_elements(c, frame.stats);
+    count_fill(frame, c);
 }
 
 void GlRenderer::set_pass_uniforms(const Frame& frame, ScreenProgram& sp, const ShaderPassData& pass,
                                    const DrawCommand& c)
 {
-    const Frame::Bound& cur = frame.stack.back();
+    const Bound& cur = frame.stack.back();
     if (sp.u_target_size >= 0)
         glUniform2f(sp.u_target_size, static_cast<float>(cur.width), static_cast<float>(cur.height));
     if (sp.u_rect_size >= 0 && c.index_count >= 6) {
@@ -617,6 +847,22 @@ void GlRenderer::stretch_to(unsigned draw_fbo, int width, int height)
 
 void GlRenderer::finish() { glFinish(); }
 
+bool GlRenderer::frame_in_render_buffer()
+{
+    if (main_current_)
+        return main_.fbo != 0;
+    if (!has_frame_ || !batch_program_)
+        return false;
+    // The last frame went straight into the window: draw it again into the render buffer.
+    if (!main_.fbo)
+        allocate_render_buffer();
+    FrameStats ignored;
+    draw_frame(last_, ignored, Bound{main_.fbo, render_w_, render_h_, false});
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    main_current_ = true;
+    return true;
+}
+
 std::shared_ptr<Texture> GlRenderer::grab_frame()
 {
     if (grab_target_.width != render_w_ || grab_target_.height != render_h_) {
@@ -632,17 +878,21 @@ std::shared_ptr<Texture> GlRenderer::grab_frame()
     grab_->set_gpu_size(render_w_, render_h_);
     // The grab texture belongs to the renderer; the Texture only carries its name.
     grab_->set_gpu_name(grab_target_.texture, 0);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, main_.fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, grab_target_.fbo);
-    glBlitFramebuffer(0, 0, render_w_, render_h_, 0, 0, render_w_, render_h_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    grab_->touch();
+    if (frame_in_render_buffer()) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, main_.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, grab_target_.fbo);
+        glBlitFramebuffer(0, 0, render_w_, render_h_, 0, 0, render_w_, render_h_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
     return grab_;
 }
 
 std::optional<Image> GlRenderer::read_render_buffer()
 {
-    if (!main_.fbo)
-        return std::nullopt;
+    // Before any frame the render buffer reads as the black it was cleared to.
+    if (!frame_in_render_buffer() && !main_.fbo)
+        allocate_render_buffer();
     Image img(render_w_, render_h_);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, main_.fbo);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
@@ -653,8 +903,9 @@ std::optional<Image> GlRenderer::read_render_buffer()
 
 std::optional<Image> GlRenderer::read_window()
 {
-    if (!main_.fbo)
-        return std::nullopt;
+    // Before any frame the render buffer reads as the black it was cleared to.
+    if (!frame_in_render_buffer() && !main_.fbo)
+        allocate_render_buffer();
     // The presented picture is the render buffer stretched over the window; draw that
     // stretch again into a window-sized target and read it (the back buffer may be gone).
     Target t;
@@ -666,6 +917,16 @@ std::optional<Image> GlRenderer::read_window()
     glReadPixels(0, 0, window_w_, window_h_, GL_RGBA, GL_UNSIGNED_BYTE, img.pixels().data());
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     free_target(t);
+    img.flip_vertically();
+    return img;
+}
+
+std::optional<Image> GlRenderer::read_back_buffer()
+{
+    Image img(window_w_, window_h_);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, window_w_, window_h_, GL_RGBA, GL_UNSIGNED_BYTE, img.pixels().data());
     img.flip_vertically();
     return img;
 }

@@ -9,6 +9,7 @@
 #include "engine/draw/texture.h"
 #include "engine/geom/transform2d.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,6 +40,14 @@ public:
 
     // Waits until the GPU has finished every command given so far (benches time frames).
     virtual void finish() {}
+
+    // Counts the pixels each frame shades into FrameStats::fills (a little CPU per frame).
+    virtual void set_fill_counting(bool) {}
+
+    // Moves on whenever the same draw list would draw something else than before (the
+    // render or window size changed, a shader was added or rebuilt), so a frame is never
+    // taken for its predecessor across such a change.
+    virtual std::uint64_t state_serial() const { return 0; }
 
     // Copies the last finished render buffer into the one reused grab texture (on the GPU)
     // and returns that texture.

@@ -71,6 +71,7 @@ struct Font::Impl {
     float upem = 1000.0f;
     float ascender = 0, descender = 0, line_gap = 0; // font units
     float oversampling = 1.0f;
+    std::uint64_t atlas_epoch = 0; // the atlas's epoch the cached glyphs were placed in
 
     std::unordered_map<char32_t, float> advances; // font units
     std::unordered_map<GlyphKey, GlyphImage, GlyphKeyHash> glyphs;
@@ -299,6 +300,11 @@ const GlyphImage& Font::glyph_image(std::uint32_t glyph, float size, float outli
     Impl& m = *impl_;
     if (!m.valid)
         return m.none;
+    // A reset atlas holds none of the glyphs placed before it.
+    if (m.atlas_epoch != Atlas::shared().epoch()) {
+        m.glyphs.clear();
+        m.atlas_epoch = Atlas::shared().epoch();
+    }
     float px = size * m.oversampling;
     GlyphKey key{glyph, static_cast<std::int32_t>(std::lround(px * 64)),
                  static_cast<std::int32_t>(std::lround(std::max(outline, 0.0f) * m.oversampling * 64))};

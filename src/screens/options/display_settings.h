@@ -68,6 +68,7 @@ public:
     void toggle_list(Choice* trigger_choice, std::vector<Entry> entries, int current);
     void relayout(Rect2 bounds) override;
     bool close_dropdown() override;
+    bool dropdown_open() const override { return dropdown.get() != nullptr; }
     // Mode change or list choice: apply, save, refit and rebuild the page.
     void apply_display();
 

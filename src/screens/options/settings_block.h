@@ -12,6 +12,7 @@ public:
     virtual void relayout(Rect2 bounds) = 0;
     // Closes an open choice list; true when one was open.
     virtual bool close_dropdown() { return false; }
+    virtual bool dropdown_open() const { return false; }
 };
 
 } // namespace qm

@@ -80,7 +80,8 @@ void VinylMenu::build()
     art->menu = handle<VinylMenu>();
     auto presenter = std::make_unique<PixelScene>(host_);
     presenter->set_source(std::move(art));
-    add_child(std::move(presenter));
+    PixelScene* shown = add_child(std::move(presenter));
+    shown->set_art_rect(VinylPixelArt::extent());
 
     for (int i = 0; i < ITEM_COUNT; ++i) {
         Button* b = add<Button>(ITEMS[i]);

@@ -41,6 +41,16 @@ VinylPixelArt::~VinylPixelArt() { end_life(); }
 
 Vec2 VinylPixelArt::arm_tip(int selection) { return Vec2(1164, 278 + 50.0f * selection); }
 
+Rect2 VinylPixelArt::extent()
+{
+    // The shadow reaches furthest down and right, the rim up and left; the marks, the
+    // amber dot and the arm (pivot, elbow, tip and head) lie inside. A few units spare.
+    constexpr float SPARE = 8;
+    Vec2 top_left = VinylMenu::CENTER - Vec2(RIM_RADIUS, RIM_RADIUS) - Vec2(SPARE, SPARE);
+    Vec2 bottom_right = VinylMenu::CENTER + SHADOW_OFFSET + Vec2(SHADOW_RADIUS, SHADOW_RADIUS) + Vec2(SPARE, SPARE);
+    return Rect2(top_left, bottom_right - top_left);
+}
+
 float VinylPixelArt::mark_y(int selection) { return 315 + 68.0f * selection; }
 
 void VinylPixelArt::draw(Canvas& canvas)

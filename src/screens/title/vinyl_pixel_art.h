@@ -20,6 +20,8 @@ public:
 
     // The tone arm's tip for a selection (design units).
     static Vec2 arm_tip(int selection);
+    // Everything the record, its shadow, the marks and the arm can cover (design units).
+    static Rect2 extent();
     // The y of the marks beside a selection's caption.
     static float mark_y(int selection);
 

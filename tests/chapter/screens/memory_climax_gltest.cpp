@@ -132,7 +132,9 @@ TEST_F(ClimaxDrawing, EveryStageDrawsInAHundredCallsAtMost)
             resume();
             run_for(m.at, 0.25);
         }
-        step(2);
+        step(1);
+        app->request_present(); // a still stage repeats its frame, which is not drawn again
+        step(1);
         EXPECT_LE(app->last_stats().gl_draw_calls, 100);
         EXPECT_GT(app->last_stats().gl_draw_calls, 0);
         TearDown();

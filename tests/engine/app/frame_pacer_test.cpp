@@ -44,5 +44,33 @@ TEST(FramePacer, DeadlinesAdvanceByOnePeriodAndResyncAfterAStall)
     EXPECT_EQ(free.next_deadline(t0), t0);
 }
 
+TEST(FramePacer, AFrameThatPresentedNothingWaitsAtLeastARefresh)
+{
+    using std::chrono::duration;
+    struct Case {
+        bool vsync, swap_waits;
+        double hz;
+        int cap;
+        double idle;
+    } cases[] = {
+        {true, true, 60, 0, 1.0 / 60},  // the swap would have waited; nothing was swapped
+        {false, false, 0, 0, 1.0 / 60}, // running free still does not spin on a still screen
+        {true, false, 144, 0, 1.0 / 144},
+        {false, false, 60, 30, 1.0 / 30},
+    };
+    auto t0 = FramePacer::Clock::time_point{} + 1s;
+    for (const auto& c : cases) {
+        FramePacer p;
+        p.configure(c.vsync, c.swap_waits, c.hz, c.cap);
+        EXPECT_NEAR(p.idle_period_s(), c.idle, 1e-12);
+        auto wait = p.next_deadline(t0, false) - t0;
+        EXPECT_NEAR(duration<double>(wait).count(), c.idle, 1e-6);
+    }
+    // Presented frames with a waiting swap still run free.
+    FramePacer p;
+    p.configure(true, true, 60, 0);
+    EXPECT_EQ(p.next_deadline(t0, true), t0);
+}
+
 } // namespace
 } // namespace qm

@@ -1,6 +1,7 @@
 // The window path on a real display server: under Xvfb this opens an X11 window.
 #include "engine/app/app.h"
 
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -77,6 +78,49 @@ TEST(X11Window, AWarpedPointerArrivesAsMotionInViewportPixels)
     EXPECT_NEAR(watch.motions.back().position.x, 400, 2.0f);
     EXPECT_NEAR(watch.motions.back().position.y, 200, 2.0f);
     EXPECT_FALSE(watch.motions.back().from_touch);
+}
+
+// A still window is not drawn again frame after frame, but a window covered by another and
+// uncovered again is: the server says its picture is gone (an expose).
+TEST(X11Window, AnUncoveredWindowIsShownAgain)
+{
+    const char* wanted = std::getenv("SDL_VIDEODRIVER");
+    if (!wanted || std::string(wanted) != "x11")
+        GTEST_SKIP() << "needs a real X11 server";
+    AppOptions o;
+    o.window_width = o.render_width = 320;
+    o.window_height = o.render_height = 180;
+    o.window_x = 0;
+    o.window_y = 0;
+    o.vsync = false;
+    o.data_dir = QM_TEST_DATA_DIR;
+    App app(o);
+    ASSERT_TRUE(app.has_display());
+    struct Paint : FrameClient {
+        void handle_input(const InputEvent&) override {}
+        bool handle_system(SystemEvent) override { return true; }
+        void advance(double) override {}
+        void draw(Canvas& c) override { c.draw_rect(Rect2(0, 0, 320, 180), Color(0, 0.6f, 0.3f)); }
+    } paint;
+    auto settle = [&] {
+        for (int i = 0; i < 20; ++i) {
+            app.frame(paint, 0);
+            usleep(5 * 1000);
+        }
+    };
+    settle();
+    std::uint64_t shown = app.presented_frames();
+    settle();
+    EXPECT_EQ(app.presented_frames(), shown) << "a still window is left as it is";
+    SDL_Window* cover = SDL_CreateWindow("cover", 0, 0, 320, 180, SDL_WINDOW_SHOWN);
+    ASSERT_NE(cover, nullptr);
+    settle();
+    SDL_DestroyWindow(cover);
+    settle();
+    EXPECT_GT(app.presented_frames(), shown) << "uncovered, it is shown again";
+    auto picture = app.capture_window();
+    ASSERT_TRUE(picture.has_value());
+    EXPECT_EQ(picture->pixel(160, 90) >> 8, 0x00994du);
 }
 
 } // namespace

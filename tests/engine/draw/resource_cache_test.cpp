@@ -68,5 +68,44 @@ TEST(ResourceCache, RelativePathsAreReadUnderTheRootAndFontsAreShared)
     EXPECT_EQ(a.get(), b.get());
 }
 
+TEST(ResourceCache, APictureAskedForAsATextureIsKeptOnceAndCanBeDecodedAgain)
+{
+    Image picture(4, 3);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x)
+            picture.set_pixel(x, y, (std::uint32_t(x * 60) << 24) | (std::uint32_t(y * 90) << 16) | 0x3080u);
+    ASSERT_TRUE(picture.save_png(home() + "/once.png"));
+    ResourceCache cache(home());
+    auto tex = cache.texture("once.png");
+    ASSERT_FALSE(tex->is_empty());
+    EXPECT_EQ(cache.image_count(), 0u) << "no decoded image kept beside the texture";
+    EXPECT_TRUE(cache.holds_texture("once.png"));
+    const std::vector<std::uint8_t> first = tex->pixels();
+    EXPECT_EQ(first, Texture::premultiplied(picture));
+    // Once the GPU has the pixels they go, and come back from the file when needed again.
+    ASSERT_TRUE(tex->can_let_go_of_pixels());
+    tex->let_go_of_pixels();
+    EXPECT_FALSE(tex->has_pixels());
+    EXPECT_EQ(tex->width(), 4);
+    ASSERT_TRUE(tex->restore_pixels());
+    EXPECT_EQ(tex->pixels(), first);
+    // A file that changed or went meanwhile gives nothing rather than other pixels.
+    tex->let_go_of_pixels();
+    ASSERT_TRUE(Image(5, 3, 0xffffffffu).save_png(home() + "/once.png"));
+    EXPECT_FALSE(tex->restore_pixels());
+    EXPECT_FALSE(tex->has_pixels());
+    // A picture also asked for as an image (to trace it) is decoded once for both.
+    ResourceCache both(home());
+    ASSERT_TRUE(Image(2, 2, 0x102030ffu).save_png(home() + "/both.png"));
+    auto image = both.image("both.png");
+    auto texture = both.texture("both.png");
+    EXPECT_EQ(both.image_count(), 1u);
+    EXPECT_EQ(texture->width(), 2);
+    // Pixels made by code have no file to come back from: they stay.
+    auto made = Texture::from_image(Image(2, 2, 0xff0000ffu));
+    made->let_go_of_pixels();
+    EXPECT_TRUE(made->has_pixels());
+}
+
 } // namespace
 } // namespace qm

@@ -423,12 +423,226 @@ TEST_F(GlRendererTest, CountersFollowTexturesTargetsAndSizes)
     };
     frame(paint);
     EXPECT_EQ(stats.batches, 3);
-    EXPECT_EQ(stats.gl_draw_calls, 4); // three batches and the stretch to the window
+    EXPECT_EQ(stats.gl_draw_calls, 3); // three batches, straight into the window
     EXPECT_EQ(stats.texture_switches, 3);
     EXPECT_EQ(stats.targets_allocated, 3);
     frame(paint);
     EXPECT_EQ(stats.targets_allocated, 0);
     EXPECT_EQ(static_cast<GlRenderer&>(app->renderer()).targets_created(), 3);
+    // A render buffer smaller than the window is stretched over it: one draw more.
+    app->set_render_size(160, 90);
+    frame(paint);
+    EXPECT_EQ(stats.gl_draw_calls, 4);
+}
+
+// A frame with a bit of everything the game draws: fills, fractional and rotated shapes,
+// strokes both ways, clips, text with an outline, pictures filtered both ways, a half
+// resolution target shown doubled and a frosted pane over a screen copy.
+void rich_paint(Canvas& c, const Font& font, const std::shared_ptr<Texture>& picture, float shift = 0)
+{
+    c.draw_rect(Rect2(0, 0, 320, 180), Color::hex("#142127"));
+    c.draw_rect(Rect2(10.3f + shift, 12.7f, 60.4f, 33.1f), Color(0.9f, 0.4f, 0.2f, 0.8f), 6);
+    c.push_transform(Transform2D::translation({160, 90}) * Transform2D::rotation(0.37f));
+    c.draw_rect(Rect2(-30, -20, 60, 40), Color(0.2f, 0.6f, 0.9f, 0.5f));
+    c.pop_transform();
+    c.draw_line({5, 170}, {315, 120.5f}, Color(1, 1, 1, 0.7f), 1.5f, true);
+    c.draw_line({5, 100}, {200, 150}, Color(1, 1, 0), 3.0f);
+    c.draw_circle_outline({250, 50}, 31.3f, Color(0.8f, 0.9f, 1.0f), 2.0f, true);
+    c.push_clip(Rect2(200, 100, 90, 60));
+    c.draw_circle({240, 130}, 45, Color(0.5f, 0.2f, 0.7f, 0.6f));
+    c.pop_clip();
+    TextStyle outline;
+    outline.outline_size = 1.5f;
+    outline.outline_color = Color(0, 0, 0, 0.8f);
+    c.draw_text(font, 19, {20.5f, 80.25f}, "砚灯纪 Quillmarrow", Color::hex("#ead1a0"), outline);
+    c.draw_texture(picture, Rect2(100.5f, 120.25f, 37, 23));
+    c.push_filter(TextureFilter::Nearest);
+    TextureDraw mirrored;
+    mirrored.flip_h = true;
+    c.draw_texture(picture, Rect2(140, 120, 40, 40), mirrored);
+    c.pop_filter();
+    TextureRef t = c.begin_target(40, 24);
+    c.draw_line({2, 2}, {37, 21}, Color(1, 0.8f, 0.5f), 1);
+    c.draw_rect(Rect2(5, 15, 9, 5), Color(0.3f, 0.9f, 0.4f));
+    c.end_target();
+    c.draw_texture(t, Rect2(230, 10, 80, 48));
+    // Edges exactly on pixel centres, where the rasteriser's tie rule decides: a bar 4.5
+    // pixels wide and tall from a centre, and a triangle whose sides meet centres.
+    c.draw_rect(Rect2(285.5f, 60.5f, 4.5f, 40.5f), Color(0.85f, 0.7f, 0.4f));
+    const Vec2 wedge[] = {{300.5f, 100.5f}, {316.5f, 100.5f}, {300.5f, 116.5f}};
+    c.draw_polygon(wedge, Color(0.4f, 0.8f, 0.9f));
+    TextureRef beneath = c.screen_copy();
+    ShaderUniform strength[1] = {ShaderUniform::f("strength", 0.6f)};
+    c.draw_shader_rect("frosted", Rect2(30, 20, 120, 70), strength, {}, beneath);
+}
+
+std::shared_ptr<Texture> gradient_picture()
+{
+    Image img(8, 8);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            img.set_pixel(x, y,
+                          (std::uint32_t(x * 32) << 24) | (std::uint32_t(y * 32) << 16) | (x == y ? 0x8080u : 0x80ffu));
+    return Texture::from_image(img);
+}
+
+int differing_pixels(const Image& a, const Image& b)
+{
+    if (a.width() != b.width() || a.height() != b.height())
+        return -1;
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            n += (a.pixel(x, y) >> 8) != (b.pixel(x, y) >> 8); // colour channels
+    return n;
+}
+
+TEST_F(GlRendererTest, AFrameStraightInTheWindowHasTheRenderBuffersPixels)
+{
+    auto font = Font::load(std::string(QM_TEST_DATA_DIR) + "/assets/fonts/NotoSansCJKsc-Bold.otf");
+    ASSERT_TRUE(font->is_valid());
+    auto picture = gradient_picture();
+    auto& gl = static_cast<GlRenderer&>(app->renderer());
+    Canvas& c = app->canvas();
+    c.begin_frame(320, 180);
+    rich_paint(c, *font, picture);
+    gl.set_direct_allowed(false);
+    gl.render(c.draw_list(), stats);
+    ASSERT_FALSE(gl.last_frame_direct());
+    Image buffered = *gl.read_render_buffer();
+    gl.set_direct_allowed(true);
+    gl.render(c.draw_list(), stats);
+    ASSERT_TRUE(gl.last_frame_direct());
+    Image window = *gl.read_back_buffer();
+    EXPECT_EQ(differing_pixels(buffered, window), 0);
+    // A capture of the window's frame draws it again into the render buffer: the same.
+    EXPECT_EQ(differing_pixels(buffered, *app->capture_render_buffer()), 0);
+    EXPECT_EQ(differing_pixels(buffered, *app->capture_window()), 0);
+    // The grab too.
+    auto grab = app->grab_frame();
+    c.begin_frame(320, 180);
+    c.draw_texture(grab, Rect2(0, 0, 320, 180));
+    gl.render(c.draw_list(), stats);
+    EXPECT_EQ(differing_pixels(buffered, *gl.read_back_buffer()), 0);
+}
+
+TEST_F(GlRendererTest, AStillBackdropIsShownFromItsCopyWithTheSamePixels)
+{
+    auto font = Font::load(std::string(QM_TEST_DATA_DIR) + "/assets/fonts/NotoSansCJKsc-Bold.otf");
+    auto picture = gradient_picture();
+    auto& gl = static_cast<GlRenderer&>(app->renderer());
+    float moving = 0; // what is drawn over the backdrop
+    float backdrop_shift = 0;
+    auto paint = [&](Canvas& c) {
+        rich_paint(c, *font, picture, backdrop_shift);
+        c.mark_backdrop();
+        c.draw_rect(Rect2(50 + moving, 140, 30, 30), Color(1, 1, 1, 0.6f), 4);
+        c.draw_text(*font, 14, {200 - moving, 170}, "雨停以前", colors::WHITE);
+    };
+    for (bool direct : {false, true}) {
+        SCOPED_TRACE(direct ? "straight into the window" : "through the render buffer");
+        gl.set_direct_allowed(direct);
+        auto shot = [&] { return direct ? *gl.read_back_buffer() : *gl.read_render_buffer(); };
+        // The reference: the same frames drawn whole, the backdrop never kept.
+        std::vector<Image> whole;
+        for (float m : {0.0f, 7.5f, 13.25f}) {
+            moving = m;
+            Canvas& c = app->canvas();
+            c.begin_frame(320, 180);
+            paint(c);
+            c.draw_list().backdrop.reset();
+            gl.render(c.draw_list(), stats);
+            whole.push_back(shot());
+        }
+        std::vector<int> reused;
+        for (int i = 0; i < 3; ++i) {
+            moving = i == 0 ? 0.0f : i == 1 ? 7.5f : 13.25f;
+            Canvas& c = app->canvas();
+            c.begin_frame(320, 180);
+            paint(c);
+            FrameStats s = c.stats();
+            gl.render(c.draw_list(), s);
+            reused.push_back(s.backdrops_reused);
+            EXPECT_EQ(differing_pixels(whole[i], shot()), 0) << "frame " << i;
+        }
+        // The first frame of a backdrop draws it, the second keeps it, the third shows it.
+        EXPECT_EQ(reused, (std::vector<int>{0, 0, 1}));
+        // A backdrop that changes is drawn anew, and so is the frame after it.
+        backdrop_shift = 3;
+        Canvas& c = app->canvas();
+        c.begin_frame(320, 180);
+        paint(c);
+        FrameStats s = c.stats();
+        gl.render(c.draw_list(), s);
+        EXPECT_EQ(s.backdrops_reused, 0);
+        EXPECT_GT(differing_pixels(whole[2], shot()), 0);
+        backdrop_shift = 0;
+        // Reading the frame back (drawing it again) keeps the picture too.
+        EXPECT_EQ(app->capture_render_buffer()->width(), 320);
+    }
+}
+
+TEST_F(GlRendererTest, WhatFollowsTheBackdropMaySampleOnlyWhatItDrawsItself)
+{
+    auto& gl = static_cast<GlRenderer&>(app->renderer());
+    auto paint = [&](Canvas& c) {
+        c.draw_rect(Rect2(0, 0, 320, 180), Color(0, 0.5f, 0));
+        TextureRef copy = c.screen_copy();
+        c.mark_backdrop();
+        c.draw_texture(copy, Rect2(0, 0, 100, 50)); // a copy made inside the backdrop
+    };
+    for (int i = 0; i < 3; ++i) {
+        Canvas& c = app->canvas();
+        c.begin_frame(320, 180);
+        paint(c);
+        FrameStats s = c.stats();
+        gl.render(c.draw_list(), s);
+        EXPECT_EQ(s.backdrops_reused, 0) << "frame " << i;
+    }
+    EXPECT_TRUE(near(*gl.read_render_buffer(), 50, 25, 0x008000ff, 1));
+}
+
+TEST_F(GlRendererTest, APictureFromAFileKeepsOneCopyAndIsReadAgainForANewContext)
+{
+    std::string file = std::string(std::getenv("XDG_DATA_HOME")) + "/picture.png";
+    ASSERT_TRUE(Image(4, 4, 0x30a0f0ffu).save_png(file));
+    auto picture = Texture::from_png(file);
+    auto paint = [&](Canvas& c) { c.draw_texture(picture, Rect2(0, 0, 320, 180)); };
+    EXPECT_TRUE(near(frame(paint), 100, 100, 0x30a0f0ff));
+    EXPECT_FALSE(picture->has_pixels()) << "the driver's copy is the one copy";
+    // A new context (a new renderer) needs the pixels again: they are decoded anew.
+    app.reset();
+    SetUp();
+    EXPECT_TRUE(near(frame(paint), 100, 100, 0x30a0f0ff));
+    EXPECT_FALSE(picture->has_pixels());
+}
+
+TEST(GlRendererOnDemand, PassesOnDemandCompileWhenFirstDrawn)
+{
+    AppOptions o;
+    o.hidden = true;
+    o.window_width = o.render_width = 64;
+    o.window_height = o.render_height = 64;
+    o.vsync = false;
+    o.data_dir = QM_TEST_DATA_DIR;
+    o.shaders_on_demand = {"scene_pixel"};
+    App app(o);
+    if (!app.has_display())
+        GTEST_SKIP() << "no GL display";
+    auto& gl = static_cast<GlRenderer&>(app.renderer());
+    EXPECT_FALSE(gl.is_compiled("scene_pixel"));
+    EXPECT_TRUE(gl.has_screen_shader("scene_pixel"));
+    EXPECT_TRUE(gl.is_compiled("frosted"));
+    Canvas& c = app.canvas();
+    c.begin_frame(64, 64);
+    c.draw_rect(Rect2(0, 0, 64, 64), Color(1, 0, 0));
+    TextureRef beneath = c.screen_copy();
+    ShaderUniform grid[1] = {ShaderUniform::v2("grid_size", 16, 16)};
+    c.draw_shader_rect("scene_pixel", Rect2(0, 0, 64, 64), grid, {}, beneath);
+    FrameStats s = c.stats();
+    gl.render(c.draw_list(), s);
+    EXPECT_TRUE(gl.is_compiled("scene_pixel"));
+    EXPECT_GT(app.capture_render_buffer()->pixel(32, 32) >> 24, 0x80u) << "the pass drew the red beneath it";
 }
 
 } // namespace
