@@ -14,7 +14,6 @@ constexpr Rect2 BELL_FRAME{300, 205, 555, 381};
 constexpr Rect2 BELL_INSIDE{331, 234, 485, 303};
 constexpr Color FRAME_WOOD = Color::hex("#3b2519");
 constexpr Color INSIDE_DARK = Color::hex("#0b141b");
-constexpr Color HOOK = Color::hex("#c39554");
 constexpr Color STREET_LIGHT = Color::hex("#8fb3b5");
 constexpr Color LAMP{1.0f, 0.86f, 0.62f, 1.0f};
 constexpr Vec2 BELL_AT{555, 280};
@@ -48,9 +47,8 @@ void RainArt::bell_foreground()
         line(Vec2(x, y), Vec2(x - 3, y + 14), STREET_LIGHT.with_alpha(0.16f), 2.0f);
     }
     canvas_->draw_rect(Rect2(BELL_INSIDE.left(), BELL_INSIDE.top(), BELL_INSIDE.w(), 8), black(0.45f));
-    // The hook the bell hangs from, under a soft warm glow from the shop.
+    // A soft warm glow from the shop on the bell.
     lamp_pool(BELL_AT + Vec2(0, 80), Vec2(160, 190), 0.03f, LAMP);
-    canvas_->draw_rect(Rect2(BELL_AT.x - 3, BELL_INSIDE.top(), 6, BELL_AT.y - BELL_INSIDE.top() - 100), HOOK);
 
     bell(BELL_AT, BELL_SCALE, ObjectShapes::bell_untied(tag, c.motion, c.phase));
 
@@ -62,6 +60,12 @@ void RainArt::bell_foreground()
         canvas_->draw_rect(Rect2(falling.position + Vec2(4, 6), falling.size), black(0.3f));
         panel(falling, PAPER);
         canvas_->draw_circle(falling.position + Vec2(10, falling.h() * 0.5f), 3.0f, INK.with_alpha(0.6f));
+        // The tag's written lines, growing with it.
+        for (int k = 0; k < 2; ++k) {
+            float y = falling.top() + falling.h() * (0.38f + 0.3f * static_cast<float>(k));
+            line(Vec2(falling.left() + falling.w() * 0.22f, y),
+                 Vec2(falling.left() + falling.w() * (k == 0 ? 0.55f : 0.85f), y), INK.with_alpha(0.45f), 2.0f);
+        }
     }
     if (tag) {
         canvas_->draw_rect(Rect2(TAG_CARD.position + Vec2(8, 10), TAG_CARD.size), black(0.35f));

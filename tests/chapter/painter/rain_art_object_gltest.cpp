@@ -202,6 +202,58 @@ TEST_F(ObjectViews, ParcelDragsPullTheCordAndLiftThePaperStepByStep)
     EXPECT_LT(changed(lifting, loose, flap), points(flap) / 20) << "the left flap itself is still there";
 }
 
+TEST_F(ObjectViews, EachOfTheThreeDragsMovesThePaintedParcelUnderThePointer)
+{
+    // As a new player from a save at the lift: a press on the step's cord or paper and a
+    // half pull, by real mouse events through the parcel's drag layer.
+    open_chapter();
+    story_to("lifted");
+    struct Pull {
+        int step;
+        Vec2 from, by;
+        Rect2 watch; // where the pulled cord or the lifted paper shows
+    };
+    const Pull pulls[] = {
+        {0, Vec2(646, 356), Vec2(55, 0), Rect2(652, 344, 48, 22)},
+        {1, Vec2(611, 351), Vec2(0, 55), Rect2(662, 380, 22, 40)},
+        {2, Vec2(612, 260), Vec2(0, -55), Rect2(544, 290, 56, 180)},
+    };
+    for (const Pull& p : pulls) {
+        SCOPED_TRACE(p.step);
+        rain().model.parcel_step = p.step;
+        rain().parcel_pull = 0.0;
+        show("parcel");
+        Image before = capture("drag-before");
+        InputEvent e;
+        e.kind = InputKind::MouseButton;
+        e.button = MouseButton::Left;
+        e.pressed = true;
+        e.button_mask = MOUSE_MASK_LEFT;
+        e.position = host->overlay->to_viewport(p.from);
+        app->push_input(e);
+        step(1);
+        for (int k = 1; k <= 4; ++k) {
+            InputEvent m;
+            m.kind = InputKind::MouseMotion;
+            m.button_mask = MOUSE_MASK_LEFT;
+            m.position = host->overlay->to_viewport(p.from + p.by * (static_cast<float>(k) / 4.0f));
+            app->push_input(m);
+            step(1);
+        }
+        step(1);
+        EXPECT_NEAR(rain().parcel_pull, 0.5, 0.05);
+        Image pulled = shoot("parcel-step" + std::to_string(p.step) + "-held");
+        EXPECT_GT(changed(pulled, before, p.watch), 3);
+        // Let go short of the step: it springs back.
+        e.pressed = false;
+        e.button_mask = 0;
+        e.position = host->overlay->to_viewport(p.from + p.by);
+        app->push_input(e);
+        run_for(0.4);
+        EXPECT_EQ(rain().model.parcel_step, p.step);
+    }
+}
+
 TEST_F(ObjectViews, TheUnwrapOpensFromShutAndUncoversEachHotspot)
 {
     open_chapter();
