@@ -18,11 +18,15 @@
 
 namespace qm {
 
+class ActionButton;
+class AuditionMeter;
 class Control;
 class GameHost;
 class Label;
 class ObjectHit;
+class PageArt;
 class PuzzleLab;
+class RecordView;
 class StateModel;
 class Tween;
 
@@ -117,25 +121,80 @@ public:
     std::string belongings_line() const;
     static const Room* room(std::string_view id);
 
-    // ---- pages the rooms open (the object pages: stand-ins until their pages are built) --------------
+    // ---- the object pages --------------------------------------------------------------------------
+    // Writes a feedback line into the page's guide line and turns it gold.
+    void say_page(const std::string& value);
     void show_parcel();
     void show_letter();
     void show_customer();
     void show_sleeve();
     void show_needles();
     void show_musicbox();
+    // Puts the old movement back: the page locks while the core drops in, then rebuilds.
+    void install_musicbox();
     void show_drawer();
+    void memory_lead();
     void show_photo();
+    // Sheet 0 "维修单", 1 "寄存单" or 2 "后室架签"; any other sheet is refused.
     void show_ledger(int sheet = 0);
-    void show_repair(const std::string& mode);
 
-    // ---- the journal, hints, notebook, close of day and memory (stand-ins until their pages) -----------
+    // The core's drop into the music box, seconds (under reduced motion, and the usual).
+    static constexpr double CORE_DROP_S = 1.15;
+    static constexpr double CORE_DROP_REDUCED_S = 0.2;
+    Handle<Tween> core_tween;
+
+    // ---- the repair bench ------------------------------------------------------------------------------
+    // The first record at 45 rpm plays this much faster; a pass lasts 6 s of record time.
+    static constexpr double FAST_PITCH = 1.36;
+    static constexpr double PASSAGE_S = 6.0;
+    // A reading resumes from at most this far into the sound.
+    static constexpr double LAST_START_S = 5.98;
+    static constexpr double DISCOVER_GAIN_DB = -10.0;
+
+    // Members of the bench; all but the host's `heard_reads` go back to rest when the page is left.
+    std::string record_mode = "a"; // "a", "b" or "compare"
+    std::string audition_key;      // the reading's key; empty when none
+    double listened = 0.0;         // seconds of the reading heard, 0 to 6
+    double loop_time = 0.0;        // position in the pass, seconds of playing time
+    bool paused_audition = false;  // paused mid-pass: play resumes the player
+    Handle<RecordView> record_view;
+    Handle<AuditionMeter> audition_meter;
+    Handle<ActionButton> playback_button;
+    Handle<ActionButton> commit_button;
+    Handle<Label> repair_status;
+
+    // Opens or rebuilds the bench in mode "a", "b" or "compare" (refused in the room before it can).
+    void show_repair(const std::string& mode);
+    // The key of the current mode and settings.
+    std::string reading_key() const;
+    // 1.36 for the first record at 45 rpm, else 1.
+    double pitch() const;
+    // Seconds of playing time a pass lasts: 6 / pitch.
+    double pass_length() const;
+    // The sound of the current reading.
+    std::string reading_sound() const;
+    // The flag the current mode's finding sets ("a_repaired", "knock_found", "aligned").
+    std::string finding() const;
+    bool finding_recorded() const;
+    // Stores what was heard under the kept key, mirrors it into the model and saves.
+    void cache_audition();
+    void play_current();
+    void toggle_playback();
+    void pause_playback();
+    void stop_playback();
+    void update_audition_ui();
+    void commit_fragment();
+    // The listening clock, one frame of dt seconds (the host runs it on "repair" while playing).
+    void advance_listening(double dt);
+
+    // ---- the journal, hints, notebook, close of day, memory and the third sleeve (stand-ins) --------
     void show_journal();
     void show_notebook();
     void show_hint(bool detailed = false);
     void close_shop();
     void start_memory();
     void show_keepsake();
+    void show_next_record();
 
 private:
     StateModel& state() const;
@@ -148,6 +207,23 @@ private:
     void puzzle_completed(int index);
     void lab_exit_requested(const Handle<PuzzleLab>& lab);
     void build_toast(int index);
+    // The page's backdrop, when it is the current page's.
+    PageArt* page_art() const;
+    // Builds a page again in place: when a key was the last input, the focus goes back to the
+    // button with the caption it was on.
+    void rebuild(const std::function<void()>& build);
+    // The bench's parts.
+    void build_bench_tabs();
+    void build_bench_controls();
+    void build_first_record_controls();
+    void build_second_record_controls();
+    void build_comparison_controls();
+    void build_bench_buttons();
+    void reset_bench();
+    // The status line while the passage plays.
+    std::string listening_line() const;
+    // The status line once a pass has ended.
+    std::string pass_end_line() const;
 };
 
 } // namespace qm

@@ -1,5 +1,5 @@
-// ShopCampaign: the evidence journal, notebook, hints, close of day, memory and keepsake
-// pages. STAND-INS until those pages are built: each opens its page on the host's page
+// ShopCampaign: the evidence journal, notebook, hints, close of day, memory, keepsake and
+// third-sleeve pages. STAND-INS until those pages are built: each opens its page on the host's page
 // frame with the page's id, title and guide line (and keeps the gates that decide whether
 // and where it opens), but shows none of its contents or rules yet.
 #include "campaign/shop_campaign.h"
@@ -50,6 +50,13 @@ void ShopCampaign::show_keepsake()
     if (!state().memory_complete())
         return;
     host.begin_page("archive_record", "留在今天的便笺", "第一张唱片 / 原始录音保留 / 空拍保留");
+}
+
+void ShopCampaign::show_next_record()
+{
+    if (!state().finished)
+        return;
+    host.begin_page("next_record", "第三张的内折", "唱片还潮着，今晚先不落针");
 }
 
 } // namespace qm

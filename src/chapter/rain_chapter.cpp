@@ -3,6 +3,7 @@
 #include "chapter/rain_chapter.h"
 
 #include "chapter/object_contours.h"
+#include "chapter/reference_chrome.h"
 #include "chapter/screens/opening_sequence.h"
 #include "chapter/rewind_controls.h"
 #include "engine/anim/tween.h"
@@ -482,6 +483,7 @@ void RainChapter::mount_painter(const std::string& target)
     host.overlay->add<BackdropMark>();
     host.overlay->add<SceneAntialias>(host);
     host.overlay->add<ScenePixel>(host);
+    host.overlay->add<ReferenceChrome>(handle<RainChapter>());
 }
 
 void RainChapter::build_heading(const std::string& target)
@@ -614,7 +616,7 @@ ObjectHit* RainChapter::hot(const std::string& value, const std::vector<Vec2>& p
     for (const auto& [caption, short_caption] : HINT_CAPTIONS)
         if (value == caption)
             hit->hint_caption = std::string(short_caption);
-    ObjectContours::attach(*hit, view, value, model);
+    ObjectContours::attach(*hit, view, value, model, host.resources());
 
     ObjectHit* added = host.overlay->add_child(std::move(hit));
     auto self = handle<RainChapter>();

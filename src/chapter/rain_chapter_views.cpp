@@ -4,6 +4,9 @@
 #include "chapter/rain_chapter.h"
 
 #include "chapter/gesture.h"
+#include "chapter/first_focus.h"
+#include "chapter/guide_card.h"
+#include "chapter/investigation_cues.h"
 #include "ui/game_host.h"
 
 namespace qm {
@@ -53,10 +56,19 @@ void RainChapter::build_view(const std::string& target)
         repair_ui();
 }
 
-void RainChapter::mount_cues(const std::string&) {}
+void RainChapter::mount_cues(const std::string&) { host.overlay->add<InvestigationCues>(handle<RainChapter>()); }
 
-void RainChapter::mount_guide_card(const std::string&) {}
+void RainChapter::mount_guide_card(const std::string&)
+{
+    GuideCard* card = host.overlay->add<GuideCard>();
+    guide_card = card->handle<Control>();
+    card->setup(*this);
+}
 
-void RainChapter::mount_first_focus(const std::string&) {}
+void RainChapter::mount_first_focus(const std::string& target)
+{
+    if (target == "room" && !model.has("lifted"))
+        host.overlay->add<FirstFocus>(handle<RainChapter>());
+}
 
 } // namespace qm

@@ -458,10 +458,12 @@ void Main::handle_system(SystemEvent e)
                 return;
         }
     if (e == SystemEvent::Pause) {
-        // The bench's reading waits where it is; any other playback stops.
+        // The bench's playing reading waits where it is; any other playback stops. A reading
+        // already at rest on the bench keeps its place (stopping it would start the page's
+        // reading over at 0 s and overwrite what it had kept).
         if (page == "repair" && playing)
             pause_playback();
-        else
+        else if (page != "repair")
             stop_playback();
         if (started)
             save_progress();
@@ -502,6 +504,9 @@ void Main::process(double dt)
             next = target;
         scene_layer->set_position(next);
     }
+    // The repair bench's listening clock.
+    if (page == "repair" && playing)
+        shop->advance_listening(dt);
 }
 
 } // namespace qm

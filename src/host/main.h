@@ -53,11 +53,8 @@ public:
     Handle<Control> menu;
     Handle<Control> display_settings;
     Handle<Control> settings_preferences;
-    Handle<Control> page_art;
     // The shop campaign's screens: its rooms, the mechanism lab's opening and the reward toast.
     std::unique_ptr<ShopCampaign> shop;
-    bool installing_core = false;
-    bool filing_record = false;
     double memory_time = -1;
     LaunchOptions options;
     // Closes the title's restart balloon when it is open; true when it was (set by the title).
@@ -98,9 +95,8 @@ public:
 
     // ---- the campaign (its screens are `shop`'s; the chapter's room while a chapter runs) ------
     void stop_playback() override;
-    // Pauses the bench's reading where it is (an application pause while it plays); until
-    // the bench is built it stops the record like any page change.
-    void pause_playback();
+    // Pauses the bench's reading where it is (an application pause while it plays).
+    void pause_playback() override;
     void dismiss_reward() override;
     void refresh_room();
     void reward(int index);

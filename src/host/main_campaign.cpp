@@ -1,22 +1,16 @@
-// Main: the campaign's operations on the host. The rooms, the lab's opening and the reward
-// toast are the campaign's screens (`shop`); the host adds the chapter's side of the room
-// and keeps the repair bench's playback hook, which only stops the record until the bench
-// is built.
+// Main: the campaign's operations on the host. The rooms, the pages, the repair bench, the
+// lab's opening and the reward toast are the campaign's screens (`shop`); the host adds the
+// chapter's side of the room.
 #include "host/main.h"
 
 #include "campaign/shop_campaign.h"
 #include "chapter/rain_chapter.h"
-#include "services/sound_system.h"
 
 namespace qm {
 
-void Main::stop_playback()
-{
-    if (audio)
-        audio->stop_record();
-}
+void Main::stop_playback() { shop->stop_playback(); }
 
-void Main::pause_playback() { stop_playback(); }
+void Main::pause_playback() { shop->pause_playback(); }
 
 void Main::dismiss_reward() { shop->dismiss_reward(); }
 

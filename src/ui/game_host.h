@@ -84,6 +84,12 @@ public:
     OrderedMap<StateModel::Audition> heard_reads;
     // The bench's passage plays and its listening clock runs.
     bool playing = false;
+    // The current page's backdrop (`PageArt`), made by `begin_page`; the pages set its facts.
+    Handle<Control> page_art;
+    // The campaign's two locked animations (the music box's core dropping in, the record
+    // filed into its sleeve): returning to the room, cancel and the back request wait.
+    bool installing_core = false;
+    bool filing_record = false;
 
     // ---- the door ------------------------------------------------------------------------
     // Runs `action` and, when it changed the page or the room, plays the page transition
@@ -120,8 +126,11 @@ public:
     // The title menu; a running chapter persists and stops first.
     virtual void show_title() = 0;
     virtual void dismiss_reward() = 0;
-    // Stops the campaign's record playback (every page change and the mechanism lab call it).
+    // Stops the campaign's record playback (every page change and the mechanism lab call it),
+    // keeping what was heard of the reading.
     virtual void stop_playback() = 0;
+    // Pauses the bench's reading where it is (an application pause while it plays).
+    virtual void pause_playback() = 0;
     // Persists the chapter while it runs, else the campaign.
     virtual void save_progress() = 0;
     // The chapter controller of the running chapter game (null when none runs): a late

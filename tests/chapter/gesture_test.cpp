@@ -20,7 +20,9 @@ using testing_support::HeadlessChapter;
 constexpr Vec2 BOX_FACE{450, 392};
 constexpr Vec2 RECORD{484, 260}; // inside the filing view's record
 
+// The layer's own rules, with the lessons done (their cards hold back what is pressed).
 struct GestureLayer : HeadlessChapter {
+    GestureLayer() { lessons_done = true; }
     std::vector<Gesture*> layers() { return all_of<Gesture>(); }
     Gesture* layer()
     {

@@ -6,6 +6,7 @@
 #include "chapter/rain_chapter.h"
 #include "engine/anim/tween.h"
 #include "support/host_fixture.h"
+#include "support/lesson_progress.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,8 @@ protected:
         open({"--ui-qa"}, true);
         host->rain = std::make_unique<RainChapter>(*host);
         ASSERT_TRUE(rain().start(true));
+        // The pull's own rules: the parcel's lesson would hold back presses outside its step.
+        testing_support::finish_lessons(rain());
         step(3);
         rain().model.mark("lifted");
         rain().show("parcel");

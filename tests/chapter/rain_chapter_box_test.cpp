@@ -1,7 +1,8 @@
 // The melody box and the cabinet on a headless host with a fixed-step clock, through real
 // pointer, touch and key events: turning by buttons and swipes, knocking by taps with the
 // note's sound, undo and clear, the latch's refusals and its drawer, the key and the
-// cabinet's score, the lessons' order, a resume mid-phrase and the box before the parcel.
+// cabinet's score, the lessons' events, a new player's first puzzle with its lesson cards, a
+// resume mid-phrase and the box before the parcel.
 #include "chapter/gesture.h"
 
 #include "chapter/painter/rain_art.h"
@@ -34,7 +35,10 @@ InputEvent key(Key k)
     return e;
 }
 
+// The box's and the cabinet's rules with their lessons done; the tests of the lessons and of
+// a new player's first puzzle switch them back on.
 struct Box : HeadlessChapter {
+    Box() { lessons_done = true; }
     void at_box(const std::vector<const char*>& flags = {"lifted", "parcel"}) { open_view("box", flags); }
 
     AudioPlayer& fx() { return host->audio->fx(); }
@@ -62,7 +66,7 @@ struct Box : HeadlessChapter {
 TEST_F(Box, ThePuzzleViewInItsPlaces)
 {
     at_box();
-    EXPECT_EQ(rain().guide->text(), "左右切换木盒侧面，敲满 7 个音符后点击“试开底扣”");
+    EXPECT_EQ(testing_support::guide_line(rain()), "左右切换木盒侧面，敲满 7 个音符后点击“试开底扣”");
     EXPECT_EQ(rain().report_text, "连续敲满 7 个音符后，再点击“试开底扣”进行验证。");
     struct Place {
         const char* text;
@@ -286,6 +290,7 @@ TEST_F(Box, UndoAndClearTakeNotesBack)
 
 TEST_F(Box, TheMelodyLessonsEventsInOrder)
 {
+    lessons_done = false;
     at_box();
     press(button("下一面"));
     settle();
@@ -294,6 +299,7 @@ TEST_F(Box, TheMelodyLessonsEventsInOrder)
     press(button("上一面"));
     settle();
     EXPECT_EQ(lessons, (std::vector<std::string>{"turn", "tap_note", "undo_note", "turn"}));
+    EXPECT_EQ(on_disk().tutorial("melody"), 3) << "each of the lesson's steps on its event, saved";
     EXPECT_EQ(rain().face, 0);
     tap(BOX_FACE);
     tap(BOX_FACE);
@@ -511,13 +517,30 @@ TEST_F(Box, TheCabinetOpensOnlyWithTheKey)
 
 TEST_F(Box, TheFirstPuzzleAsANewPlayerPlaysIt)
 {
-    // From a save with the parcel open and the first record heard.
+    // From a save with the parcel open and the first record heard. The box's lesson shows
+    // for the first time and the player follows its cards.
+    lessons_done = false;
     at_box({"lifted", "parcel", "melody"});
-    // Do by a tap, Re by a swipe, Do by a swipe back, Sol by its button, La by the next
-    // face, Sol by a swipe back, Do by its button; each knocked by a tap.
+    frames(1);
+    EXPECT_EQ(card(), "旋转木盒");
+    // Do by a tap, Re by a swipe; the card asks for a knock, then for the undo, which takes
+    // that Re back, and Re is knocked again. Do by a swipe back, Sol by its button, La by
+    // the next face, Sol by a swipe back, Do by its button; each knocked by a tap.
     tap(BOX_FACE);
+    frames(1);
+    EXPECT_EQ(card(), "旋转木盒") << "a knock is no turn";
     drag(BOX_FACE, BOX_FACE + Vec2(60, 0));
     settle();
+    EXPECT_EQ(card(), "敲击发音");
+    tap(BOX_FACE);
+    frames(1);
+    EXPECT_EQ(card(), "撤销修改");
+    tap(BOX_FACE);
+    EXPECT_EQ(model().knock, (std::vector<int>{0, 1})) << "the undo step holds the box back";
+    press(button("撤掉最后一音"));
+    frames(1);
+    EXPECT_EQ(card(), "") << "the lesson is done";
+    EXPECT_EQ(model().knock, std::vector<int>{0});
     tap(BOX_FACE);
     drag(BOX_FACE, BOX_FACE - Vec2(60, 0));
     settle();
@@ -548,17 +571,22 @@ TEST_F(Box, TheFirstPuzzleAsANewPlayerPlaysIt)
     RainState saved = on_disk();
     EXPECT_TRUE(saved.has("box"));
     EXPECT_EQ(saved.knock, MELODY_FACES);
+    EXPECT_EQ(saved.tutorial("melody"), 3);
     ASSERT_NE(spot("拿钥匙去旧柜"), nullptr);
 
     press(spot("拿钥匙去旧柜"));
     ASSERT_EQ(rain().view, "cabinet");
+    frames(1);
+    EXPECT_EQ(card(), "使用钥匙");
     press(spot("用钥匙打开"));
     settle();
     EXPECT_TRUE(on_disk().has("score"));
+    EXPECT_EQ(on_disk().tutorial("cabinet"), 1);
+    EXPECT_EQ(card(), "");
     EXPECT_NE(spot("带谱纸看书架"), nullptr);
-    EXPECT_EQ(lessons,
-              (std::vector<std::string>{"tap_note", "turn", "tap_note", "turn", "tap_note", "turn", "tap_note", "turn",
-                                        "tap_note", "turn", "tap_note", "turn", "tap_note", "unlock"}));
+    EXPECT_EQ(lessons, (std::vector<std::string>{"tap_note", "turn", "tap_note", "undo_note", "tap_note", "turn",
+                                                 "tap_note", "turn", "tap_note", "turn", "tap_note", "turn", "tap_note",
+                                                 "turn", "tap_note", "unlock"}));
 }
 
 TEST_F(Box, TheSamePhraseBeforeTheMelodyIsRefused)

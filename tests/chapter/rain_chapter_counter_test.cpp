@@ -1,7 +1,8 @@
 // The counter's views on the headless host with a fixed-step clock: the room's hotspots by
 // the chapter's flags, the lift and the intro lines, the way into the overload chapter, the
 // parcel's rows and step buttons (by pointer and by keyboard), the mended refusal, the
-// photo's front and back, the two reading views, and a new player's first minutes.
+// photo's front and back with its lesson, the two reading views, and a new player's first
+// minutes with the room's and the parcel's lessons.
 #include "chapter/rain_chapter.h"
 
 #include "chapter/counter_lines.h"
@@ -10,6 +11,7 @@
 #include "ui/carry.h"
 #include "engine/widgets/label.h"
 #include "support/host_fixture.h"
+#include "support/lesson_progress.h"
 #include "ui/action_button.h"
 #include "ui/object_hit.h"
 
@@ -152,6 +154,10 @@ protected:
         EXPECT_TRUE(saved.load_save());
         return saved;
     }
+    // The title of the lesson card shown, empty when none is.
+    std::string card() { return testing_support::lesson_card(rain()); }
+    // The view's own rules: no lesson card holds back what the test presses.
+    void finish_lessons() { testing_support::finish_lessons(rain()); }
 };
 
 // ---- the room --------------------------------------------------------------------------------
@@ -515,7 +521,9 @@ TEST_F(Counter, TheStepButtonOpensTheParcelFromTheKeyboard)
 
 TEST_F(Counter, AStepThatTheRuleRefusesChangesAndSaysNothing)
 {
-    // An edited save resumes the parcel view without the lift.
+    // An edited save resumes the parcel view without the lift (the lesson's card would be
+    // read as it shows).
+    finish_lessons();
     at({}, "parcel");
     rain().step_controls = true;
     rain().show("parcel");
@@ -546,8 +554,9 @@ TEST_F(Counter, AStepThatTheRuleRefusesChangesAndSaysNothing)
 
 TEST_F(Counter, ThePhotosDetailsCountDistinctFlagsAndReadTheirSentence)
 {
+    finish_lessons();
     at({"lifted", "parcel"}, "photo");
-    EXPECT_EQ(rain().guide->text(), "点击门边、风铃、门槛可观察细节，点击“翻面”可看背面文字");
+    EXPECT_EQ(testing_support::guide_line(rain()), "点击门边、风铃、门槛可观察细节，点击“翻面”可看背面文字");
     EXPECT_EQ(hotspot_captions(), (std::vector<std::string>{"查看扶门的手", "查看布带", "查看门槛"}));
     EXPECT_EQ(hotspot("查看布带")->rect().position.x, RainGeometry::photo_detail("ribbon").x());
     EXPECT_NE(label("先看门边的手与风铃\n再看孩子脚下的门槛"), nullptr);
@@ -582,6 +591,7 @@ TEST_F(Counter, ThePhotosDetailsCountDistinctFlagsAndReadTheirSentence)
 
 TEST_F(Counter, TurningThePhotoShowsItsBackAndReplacesTheNote)
 {
+    finish_lessons();
     at({"lifted", "parcel"}, "photo");
     click(button("翻到背面"));
     EXPECT_EQ(rain().motion, "photo_flip");
@@ -611,6 +621,30 @@ TEST_F(Counter, TurningThePhotoShowsItsBackAndReplacesTheNote)
     settle(0.5);
     EXPECT_FALSE(rain().photo_back);
     EXPECT_EQ(hotspots().size(), 3u);
+}
+
+TEST_F(Counter, ThePhotosLessonAsksForADetailThenTheBack)
+{
+    at({"lifted", "parcel"}, "photo");
+    EXPECT_EQ(card(), "调查细节");
+    click(button("翻到背面"));
+    settle(0.5);
+    EXPECT_FALSE(rain().photo_back) << "the flip waits for a detail";
+    click(hotspot("查看扶门的手"));
+    step(1);
+    EXPECT_EQ(rain().photo_detail, "hand");
+    EXPECT_EQ(card(), "查看背面");
+    click(hotspot("查看布带"));
+    EXPECT_EQ(rain().photo_detail, "hand") << "the other details wait for the back";
+    click(button("翻到背面"));
+    settle(0.5);
+    EXPECT_TRUE(rain().photo_back);
+    step(1);
+    EXPECT_EQ(card(), "");
+    EXPECT_EQ(on_disk().tutorial("photo"), 2);
+    rain().show("photo");
+    step(1);
+    EXPECT_EQ(card(), "") << "a finished lesson stays closed";
 }
 
 // ---- the note and the receipt ---------------------------------------------------------------------
@@ -652,17 +686,29 @@ TEST_F(Counter, TheNoteAndTheReceiptAreReadIntoTheReviewAndTheJournal)
 
 TEST_F(Counter, ANewPlayerLiftsTheParcelWithOneClickAndOpensItWithThreeDrags)
 {
-    // A fresh data folder, the opening seen, the room as it first shows.
+    // A fresh data folder, the opening seen, the room as it first shows with its lesson:
+    // the cabinet does not open, the parcel lifts, and the parcel's card follows each pull.
+    EXPECT_EQ(card(), "调查包裹");
+    click_at(Vec2(450, 405));
+    settle(0.5);
+    EXPECT_EQ(rain().view, "room") << "the lesson holds the cabinet back";
     click_at(Vec2(660, 615));
     settle(1.2);
     ASSERT_EQ(rain().view, "parcel");
+    EXPECT_EQ(card(), "拉开绳头");
     drag(Vec2(642, 357), Vec2(746, 357));
     settle(0.7);
+    EXPECT_EQ(card(), "解下绳圈");
     drag(Vec2(610, 343), Vec2(610, 450));
     settle(0.7);
+    EXPECT_EQ(card(), "打开包装");
     drag(Vec2(500, 244), Vec2(500, 136));
     settle(1.0);
+    EXPECT_EQ(card(), "");
     RainState saved = on_disk();
+    EXPECT_EQ(saved.tutorial(Lessons::WORDS_KEY), 1);
+    EXPECT_EQ(saved.tutorial("explore"), 1);
+    EXPECT_EQ(saved.tutorial("parcel"), 3);
     EXPECT_EQ(saved.parcel_step, 3);
     EXPECT_TRUE(saved.has("lifted"));
     EXPECT_TRUE(saved.has("parcel"));

@@ -12,6 +12,7 @@
 #include "host/main.h"
 #include "models/chapter/rain_state.h"
 #include "support/host_fixture.h"
+#include "support/lesson_progress.h"
 #include "support/local_http_server.h"
 #include "ui/action_button.h"
 
@@ -124,6 +125,8 @@ struct DoorOffline : testing::Test {
         host->show_title();
         host->rain = std::make_unique<RainChapter>(*host);
         ASSERT_TRUE(rain().start(true));
+        // The director's turns on their own: the door's lesson card would hold them back.
+        testing_support::finish_lessons(rain());
         frames(2);
         rain().model.mark("joined");
         rain().model.mark("door");
@@ -273,6 +276,7 @@ protected:
         host->show_title();
         host->rain = std::make_unique<RainChapter>(*host);
         ASSERT_TRUE(rain().start(true));
+        testing_support::finish_lessons(rain());
         step(3);
         rain().model.mark("joined");
         rain().model.mark("door");

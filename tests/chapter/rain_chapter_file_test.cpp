@@ -40,7 +40,10 @@ InputEvent key(Key k)
     return e;
 }
 
+// The bell's, the filing's and the ending's own rules with their lessons done; the new
+// player's tests play them.
 struct Filing : HeadlessChapter {
+    Filing() { lessons_done = true; }
     void SetUp() override
     {
         unsetenv("QMR_DECISION_URL");
@@ -218,7 +221,7 @@ TEST_F(Filing, TheFilingShowsTheKeptMemoryReadWithinItsTable)
     Label* aside = label("选中的记忆放在旁边\n一起收进封套");
     ASSERT_NE(aside, nullptr);
     EXPECT_EQ(aside->position(), Vec2(770, 470));
-    EXPECT_EQ(rain().guide->text(), "点击或拖动唱片放入封套完成归档");
+    EXPECT_EQ(testing_support::guide_line(rain()), "点击或拖动唱片放入封套完成归档");
     ObjectHit* record = spot("把唱片收进封套");
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(record->rect(), Rect2(348, 190, 270, 206));
@@ -389,6 +392,46 @@ TEST_F(Filing, TwoFlipsSetTheHintOnceAndTurnBack)
     EXPECT_EQ(lessons, (std::vector<std::string>{"tag_flip", "tag_flip"}));
     EXPECT_NE(button("翻看取件签背面"), nullptr);
     EXPECT_EQ(on_disk().notes.size(), saved_notes);
+}
+
+TEST_F(Filing, ANewPlayerFollowsTheBellsTheFilingsAndTheTagsLessonCards)
+{
+    // The ribbon, the record and the tag, each lesson card closed by the real action.
+    lessons_done = false;
+    open_view("bell", through({"returned"}));
+    frames(1);
+    EXPECT_EQ(card(), "取下布带");
+    tap(spot("解开布带")->rect().center());
+    settle();
+    frames(1);
+    EXPECT_TRUE(model().has("tag"));
+    EXPECT_EQ(card(), "");
+    EXPECT_EQ(on_disk().tutorial("bell"), 1);
+
+    resolved(0);
+    rain().show("file");
+    frames(1);
+    EXPECT_EQ(card(), "归档唱片");
+    drag(RainGeometry::FILE_RECORD.center(), RainGeometry::SLEEVE_OPENING.center(), 6);
+    settle();
+    frames(1);
+    EXPECT_TRUE(model().has("filed"));
+    ASSERT_EQ(rain().view, "ending");
+    EXPECT_EQ(on_disk().tutorial("archive"), 1);
+
+    EXPECT_EQ(card(), "查看背面");
+    auto* overlay = dynamic_cast<PuzzleTutorial*>(rain().tutorial.get());
+    ASSERT_NE(overlay, nullptr);
+    ActionButton* flip = button("翻看取件签背面");
+    ASSERT_NE(flip, nullptr);
+    EXPECT_EQ(overlay->holes, std::vector<Rect2>{flip->rect()}) << "the spotlight lies on the tag's button";
+    press(flip);
+    settle();
+    frames(1);
+    EXPECT_TRUE(rain().tag_back);
+    EXPECT_EQ(card(), "") << "the tag's lesson is done";
+    EXPECT_EQ(on_disk().tutorial("tag"), 1);
+    EXPECT_EQ(lessons, (std::vector<std::string>{"untie", "archive", "tag_flip"}));
 }
 
 TEST_F(Filing, TheOptionsAndTitleButtonsLeaveASave)

@@ -94,7 +94,7 @@ TEST_F(ChapterDoor, TimedTransitionChangesTheViewAfterTheDoorAndLocksInput)
     int presses = 0;
     ActionButton* elsewhere = rain().button("别处", 900, 400, 200, [&] { ++presses; });
     ObjectHit* parcel = rain().rect_hot(
-        "拿起湿纸包裹", Rect2(430, 470, 160, 90),
+        "拿起湿纸包裹", Rect2(582, 601, 172, 30), // under the counter, where the room's first lesson lights it
         [this] {
             rain().perform(
                 "lift", [this] { rain().show("parcel"); }, 1.05);

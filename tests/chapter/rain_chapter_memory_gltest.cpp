@@ -4,6 +4,7 @@
 // the tag's front and back; each frame captured, in few draw calls, the view's own
 // controls between the heading band and the bar.
 #include "support/host_fixture.h"
+#include "support/lesson_progress.h"
 
 #include "chapter/rain_chapter.h"
 #include "chapter/screens/climax_saves.h"
@@ -35,6 +36,8 @@ protected:
         host->show_title();
         host->rain = std::make_unique<RainChapter>(*host);
         ASSERT_TRUE(host->rain->start(true));
+        // The view as it is drawn, without a lesson card's dimming over it.
+        testing_support::finish_lessons(rain());
         step(3);
         std::vector<const char*> flags = JOINED;
         flags.insert(flags.end(), more.begin(), more.end());

@@ -42,7 +42,9 @@ Vec2 area_centre(int area)
     return sum / 4.0f;
 }
 
+// The walk's and the door's own rules with their lessons done; the new player's tests play them.
 struct Memory : HeadlessChapter {
+    Memory() { lessons_done = true; }
     void SetUp() override
     {
         unsetenv("QMR_DECISION_URL"); // the director answers offline
@@ -81,7 +83,7 @@ struct Memory : HeadlessChapter {
 TEST_F(Memory, TheWalkInItsPlaces)
 {
     at_walk();
-    EXPECT_EQ(rain().guide->text(), "点击地面试听声音，与录音一致时再次点击确认前进");
+    EXPECT_EQ(testing_support::guide_line(rain()), "点击地面试听声音，与录音一致时再次点击确认前进");
     ActionButton* replay = button("重听那段脚步");
     ASSERT_NE(replay, nullptr);
     EXPECT_EQ(replay->rect(), Rect2(79, 190, 250, RainChapter::BUTTON_HEIGHT));
@@ -384,10 +386,56 @@ TEST_F(Memory, TheDoorThroughItsButtonsWithTheOfflineDirector)
     EXPECT_TRUE(logged("伸手扶门"));
 }
 
+TEST_F(Memory, ANewPlayerFollowsTheWalksAndTheDoorsLessonCards)
+{
+    // The walk's first visit: a try, then the step; the door's: a detail, then an action
+    // the offline director answers.
+    lessons_done = false;
+    at_walk();
+    frames(1);
+    EXPECT_EQ(card(), "试探路面");
+    press(button("重听那段脚步"));
+    EXPECT_TRUE(rain().listening) << "the route's replay stays open";
+    tap(area_centre(0));
+    frames(1);
+    EXPECT_EQ(rain().route_preview, 0);
+    EXPECT_EQ(card(), "确认前进");
+    tap(area_centre(0));
+    settle();
+    frames(1);
+    EXPECT_EQ(model().route_step, 1);
+    EXPECT_EQ(card(), "") << "the walk's lesson is done";
+    EXPECT_EQ(on_disk().tutorial("steps"), 2);
+    for (int area = 1; area < 3; ++area) {
+        step_on(area);
+        tap(area_centre(area));
+        settle();
+    }
+    ASSERT_TRUE(model().has("door"));
+    frames(1);
+    EXPECT_EQ(card(), "观察动作");
+    press(button("等一等"));
+    frames(1);
+    EXPECT_FALSE(rain().busy) << "the actions wait for a look";
+    EXPECT_FALSE(logged("等一等"));
+    tap(RainGeometry::MEMORY_HAND.center());
+    frames(1);
+    EXPECT_TRUE(model().has("memory_hand"));
+    EXPECT_EQ(card(), "采取行动");
+    press(button("等一等"));
+    settle();
+    frames(1);
+    EXPECT_TRUE(logged("等一等")) << "the action went through";
+    EXPECT_EQ(card(), "") << "the door's lesson is done";
+    EXPECT_EQ(on_disk().tutorial("door"), 2);
+    EXPECT_EQ(lessons, (std::vector<std::string>{"preview_step", "walk", "preview_step", "walk", "preview_step", "walk",
+                                                 "observe", "npc_action"}));
+}
+
 TEST_F(Memory, InsideOnlyTheWayBackToTheShop)
 {
     at_door({"memory_exchange"});
-    EXPECT_EQ(rain().guide->text(), "已经走进店里，门还替我留着");
+    EXPECT_EQ(testing_support::guide_line(rain()), "已经走进店里，门还替我留着");
     Label* behind = label("门槛已经在身后");
     ASSERT_NE(behind, nullptr);
     EXPECT_EQ(behind->position(), Vec2(820, 287));

@@ -19,6 +19,7 @@
 #include "host/main.h"
 #include "models/chapter/rain_state.h"
 #include "services/sound_system.h"
+#include "support/lesson_progress.h"
 #include "ui/action_button.h"
 #include "ui/carry.h"
 
@@ -89,10 +90,12 @@ struct Journal : testing::Test {
         ASSERT_FALSE(host->carry->busy);
     }
 
-    // A fresh chapter in its room with `flags` marked (without notes).
+    // A fresh chapter in its room with `flags` marked (without notes), its lessons done: a
+    // lesson card would log its hint and hold back the views the journal's links open.
     void fresh(const std::vector<const char*>& flags = {})
     {
         ASSERT_TRUE(rain().start(true));
+        testing_support::finish_lessons(rain());
         frames(2);
         ASSERT_EQ(rain().view, "room");
         for (const char* f : flags)

@@ -2,6 +2,7 @@
 // second with the speed lever focused from the keyboard (its accent outline drawn), and
 // the joined sides; each frame captured, in few draw calls.
 #include "support/host_fixture.h"
+#include "support/lesson_progress.h"
 
 #include "chapter/rain_chapter.h"
 #include "chapter/rain_speed.h"
@@ -29,6 +30,8 @@ protected:
         host->show_title();
         host->rain = std::make_unique<RainChapter>(*host);
         ASSERT_TRUE(host->rain->start(true));
+        // The lessons done: their cards would dim and hold back the deck.
+        testing_support::finish_lessons(rain());
         step(3);
         for (const char* f : flags)
             rain().model.mark(f);

@@ -4,8 +4,10 @@
 // button, and recordings the sound system cannot play.
 #include "chapter/rain_chapter.h"
 
+#include "chapter/guide_card.h"
 #include "chapter/rain_speed.h"
 #include "support/host_fixture.h"
+#include "support/lesson_progress.h"
 #include "engine/app/touch_emulation.h"
 #include "engine/audio/audio_player.h"
 #include "engine/audio/wav_fixture.h"
@@ -96,14 +98,18 @@ struct Turntable : testing::Test {
     void seconds(double s) { frames(static_cast<int>(s / STEP_S + 0.5)); }
 
     // A fresh chapter in its room, then `flags` marked as the puzzles before would have.
+    // The lessons are done: their cards hold back what these tests press.
     void fresh(const std::vector<const char*>& flags)
     {
         ASSERT_TRUE(rain().start(true));
+        testing_support::finish_lessons(rain());
         frames(2);
         ASSERT_EQ(rain().view, "room");
         for (const char* f : flags)
             model().mark(f);
     }
+    // The guide line as the model gave it (the guide card wraps it at its width).
+    std::string guide_line() { return testing_support::guide_line(rain()); }
     void at_player(const std::vector<const char*>& flags)
     {
         fresh(flags);
@@ -449,7 +455,7 @@ TEST_F(Turntable, BothSidesInStepJoinTheRecord)
     EXPECT_NE(lever(), nullptr) << "the lever and side buttons stay";
     EXPECT_NE(button("只听深色侧"), nullptr);
     ASSERT_TRUE(rain().guide);
-    EXPECT_EQ(rain().guide->text(), "两侧录音已完全对齐，点击进入回忆");
+    EXPECT_EQ(guide_line(), "两侧录音已完全对齐，点击进入回忆");
     EXPECT_EQ(rain().report_text, "先这样听。门后的那一段，好像就在眼前。");
 
     press(button("沿着脚步进入回忆"));
@@ -687,6 +693,9 @@ TEST_F(Turntable, ThePlayerBeforeTheParcelBuildsTheRoomOnce)
     }
     for (Label* l : all_of<Label>())
         guides += l->meta_as<bool>("guide_anchor").value_or(false);
+    for (GuideCard* card : all_of<GuideCard>()) // the guide card holds its two labels
+        for (const auto& held : card->children())
+            guides += held->meta_as<bool>("guide_anchor").value_or(false);
     EXPECT_EQ(toolbars, 1);
     EXPECT_EQ(guides, 2) << "one guide and one feedback label";
     EXPECT_EQ(spot("播放第一张"), nullptr);
@@ -760,7 +769,7 @@ TEST_F(Turntable, ThePlayerViewInEachStateOfTheRecords)
         rain().show("player");
         EXPECT_NE(label(c.heading), nullptr) << c.heading;
         ASSERT_TRUE(rain().guide);
-        EXPECT_EQ(rain().guide->text(), c.guide);
+        EXPECT_EQ(guide_line(), c.guide);
         for (const char* caption : c.present)
             EXPECT_TRUE(present(caption)) << caption;
         for (const char* caption : c.absent)
@@ -940,9 +949,24 @@ protected:
     Control* control(const std::string& caption)
     {
         for (const auto& child : host->overlay->children())
-            if (auto* b = dynamic_cast<Button*>(child.get()); b && b->text() == caption)
+            if (auto* b = dynamic_cast<Button*>(child.get()); b && b->text() == caption && !b->is_queued_for_free())
                 return b;
         return nullptr;
+    }
+    // The title of the lesson card shown, empty when none is.
+    std::string card() { return testing_support::lesson_card(*host->rain); }
+    // Until the recording that plays has ended.
+    void hear_to_the_end()
+    {
+        run_for(host->audio->record_player().length() + 0.1);
+        step(2);
+    }
+    RainState on_disk()
+    {
+        RainState saved;
+        saved.path = host->rain->model.path;
+        EXPECT_TRUE(saved.load_save());
+        return saved;
     }
 };
 
@@ -958,9 +982,13 @@ TEST_F(TurntableInTheGame, TheTonearmPlaysTheFirstRecordAndItsEndKeepsTheMelody)
     rain.model.mark("parcel");
     rain.show("player");
     step();
+    EXPECT_EQ(card(), "播放唱片") << "the turntable's first lesson";
 
     click(control("播放第一张"));
     ASSERT_TRUE(rain.listening);
+    step();
+    EXPECT_EQ(card(), "") << "the needle dropped";
+    EXPECT_EQ(on_disk().tutorial("listen"), 1);
     run_for(3.0);
     click(control("停止试听"));
     run_for(6.0);
@@ -988,6 +1016,46 @@ TEST_F(TurntableInTheGame, TheTonearmPlaysTheFirstRecordAndItsEndKeepsTheMelody)
     EXPECT_EQ(saved.notes.at("melody"), RainState::MELODY_NOTE_LOADED) << "as a load always reads it";
     EXPECT_EQ(rain.view, "player");
     EXPECT_FALSE(rain.listening);
+}
+
+TEST_F(TurntableInTheGame, TheSyncLessonTakesTheSidesTheSpeedAndTheStartInTurn)
+{
+    open({"--ui-qa"}, true);
+    host->show_title();
+    host->rain = std::make_unique<RainChapter>(*host);
+    RainChapter& rain = *host->rain;
+    ASSERT_TRUE(rain.start(true));
+    step(3);
+    for (const char* f : {"lifted", "parcel", "box", "score", "shelf", "second", "loosened", "repaired"})
+        rain.model.mark(f);
+    rain.selected_record = 2;
+    rain.show("player");
+    step();
+    EXPECT_EQ(card(), "试听深色侧");
+    double speed = rain.model.speed;
+    click(control("加速"));
+    EXPECT_EQ(rain.model.speed, speed) << "the speed waits for both sides";
+
+    click(control("只听深色侧"));
+    ASSERT_TRUE(rain.listening);
+    hear_to_the_end();
+    EXPECT_TRUE(rain.model.has("low"));
+    EXPECT_EQ(card(), "试听浅色侧");
+    click(control("只听浅色侧"));
+    hear_to_the_end();
+    EXPECT_TRUE(rain.model.has("high"));
+    EXPECT_EQ(card(), "调节转速");
+    click(control("浅色起点，1"));
+    EXPECT_EQ(rain.model.record_offset, 0) << "the start waits for the speed";
+    click(control("加速"));
+    EXPECT_NE(rain.model.speed, speed);
+    step();
+    EXPECT_EQ(card(), "调整起点");
+    click(control("浅色起点，1"));
+    EXPECT_EQ(rain.model.record_offset, 1);
+    step();
+    EXPECT_EQ(card(), "") << "the lesson is done";
+    EXPECT_EQ(on_disk().tutorial("sync"), 4);
 }
 
 } // namespace

@@ -53,7 +53,9 @@ Vec2 on_seam(int seam, float radius, float aside = 0)
 // The middle of sector `k` of the base.
 Vec2 sector(int k) { return from_center(RainGeometry::RECORD_CENTER, -60.0 + 60.0 * k, 100); }
 
+// The bench's own rules with its lessons done; the new player's tests play them.
 struct Repair : HeadlessChapter {
+    Repair() { lessons_done = true; }
     void at_bench(const std::vector<const char*>& extra = {})
     {
         std::vector<const char*> flags = SECOND;
@@ -108,7 +110,7 @@ struct Repair : HeadlessChapter {
 TEST_F(Repair, TheToolIsTakenFromTheBench)
 {
     at_bench();
-    EXPECT_EQ(rain().guide->text(), "接缝被旧胶封死，点击右侧清理工具开始清理");
+    EXPECT_EQ(testing_support::guide_line(rain()), "接缝被旧胶封死，点击右侧清理工具开始清理");
     ObjectHit* tool = spot("拿起清理工具");
     ASSERT_NE(tool, nullptr);
     EXPECT_EQ(tool->rect(), Rect2(825, 421, 186, 100));
@@ -123,7 +125,7 @@ TEST_F(Repair, TheToolIsTakenFromTheBench)
     EXPECT_TRUE(rain().cleaning);
     EXPECT_EQ(lessons, std::vector<std::string>{"tool"});
     EXPECT_TRUE(logged("拿起清理工具"));
-    EXPECT_EQ(rain().guide->text(), "按住接缝从内向外划动刮除旧胶");
+    EXPECT_EQ(testing_support::guide_line(rain()), "按住接缝从内向外划动刮除旧胶");
     EXPECT_EQ(spot("拿起清理工具"), nullptr);
     ASSERT_NE(counter(), nullptr);
     EXPECT_EQ(counter(), label("已清理 0 / 6 条接缝"));
@@ -226,7 +228,7 @@ TEST_F(Repair, TheSixthSeamByStrokeOpensTheAssemblyOnceAndTheStrokeGoesOn)
     EXPECT_EQ(rain().report_text, "接缝旧胶已刮除干净，现在可以开始拼合唱片了。");
     EXPECT_EQ(logged_count("清理第 6 条接缝，已完成 6 / 6"), 1);
     EXPECT_EQ(last_log(), "清理第 6 条接缝，已完成 6 / 6") << "no cancel line";
-    EXPECT_EQ(rain().guide->text(), "点击拿起碎片，滚轮可旋转角度，点击底盘对应位置放下");
+    EXPECT_EQ(testing_support::guide_line(rain()), "点击拿起碎片，滚轮可旋转角度，点击底盘对应位置放下");
     EXPECT_NE(button("轻推唱片试转"), nullptr);
     EXPECT_TRUE(on_disk().has("loosened"));
 }
@@ -280,7 +282,7 @@ TEST_F(Repair, AfterAResumeTracesStartEmptyAndCleanSeamsStayClean)
 TEST_F(Repair, TheAssemblyInItsPlaces)
 {
     assembling();
-    EXPECT_EQ(rain().guide->text(), "点击拿起碎片，滚轮可旋转角度，点击底盘对应位置放下");
+    EXPECT_EQ(testing_support::guide_line(rain()), "点击拿起碎片，滚轮可旋转角度，点击底盘对应位置放下");
     const std::pair<const char*, Rect2> buttons[] = {
         {"放回托盘", {1071, 566, 123, 48}},
         {"接缝放大", {91, 194, 157, 48}},
@@ -529,6 +531,49 @@ TEST_F(Repair, TheLessonsOfPickingAndPlacing)
     EXPECT_EQ(lessons, (std::vector<std::string>{"select_piece", "place_piece", "select_piece", "place_piece"}));
 }
 
+TEST_F(Repair, ANewPlayerFollowsTheBenchsLessonCards)
+{
+    // The bench's first visit: the cleaning lesson, then the assembly's, each card following
+    // the real tap, stroke, turn and placing.
+    lessons_done = false;
+    at_bench();
+    frames(1);
+    EXPECT_EQ(card(), "拿取工具");
+    stroke(0, 48, 150);
+    EXPECT_FALSE(model().clean_seams[0]);
+    press(spot("拿起清理工具"));
+    frames(1);
+    EXPECT_EQ(card(), "刮除封胶");
+    stroke(0, 48, 150);
+    frames(1);
+    EXPECT_TRUE(model().clean_seams[0]);
+    EXPECT_EQ(card(), "") << "one scraped seam finishes the cleaning lesson";
+    EXPECT_EQ(on_disk().tutorial("clean"), 2);
+    for (int seam = 1; seam < 6; ++seam)
+        stroke(seam, 48, 150);
+    ASSERT_TRUE(model().has("loosened"));
+    frames(1);
+    EXPECT_EQ(card(), "选择碎片");
+    tap(tray_piece(0));
+    frames(1);
+    EXPECT_EQ(rain().selected_piece, 0);
+    EXPECT_EQ(card(), "旋转角度");
+    tap(sector(0));
+    EXPECT_EQ(model().pieces[0], -1) << "the placing waits for the turn";
+    int turned = model().rotations[0];
+    press(button("旋转碎片"));
+    settle();
+    frames(1);
+    EXPECT_NE(model().rotations[0], turned);
+    EXPECT_EQ(card(), "放置碎片");
+    tap(sector(0));
+    settle();
+    frames(1);
+    EXPECT_EQ(model().pieces[0], 0);
+    EXPECT_EQ(card(), "") << "the assembly's lesson is done";
+    EXPECT_EQ(on_disk().tutorial("assemble"), 3);
+}
+
 TEST_F(Repair, EveryWayOfPuttingThePieceInHandBack)
 {
     struct Case {
@@ -687,7 +732,7 @@ TEST_F(Repair, TheRepairedRecordGoesToTheTurntable)
     model().pieces = {0, 1, 2, 3, 4, 5};
     model().rotations = {0, 0, 0, 0, 0, 0};
     rain().show("repair");
-    EXPECT_EQ(rain().guide->text(), "修复完成，把第二张放到唱机上");
+    EXPECT_EQ(testing_support::guide_line(rain()), "修复完成，把第二张放到唱机上");
     Label* joined = nullptr;
     for (Label* l : all_of<Label>())
         if (l->position() == Vec2(792, 267))

@@ -3,6 +3,7 @@
 // draw calls, the view's own controls between the heading band and the bar, none over
 // another.
 #include "support/host_fixture.h"
+#include "support/lesson_progress.h"
 #include "support/view_layout_checks.h"
 
 #include "chapter/rain_chapter.h"
@@ -27,6 +28,8 @@ protected:
         host->show_title();
         host->rain = std::make_unique<RainChapter>(*host);
         ASSERT_TRUE(host->rain->start(true));
+        // The view as it is drawn, without a lesson card's dimming over it.
+        testing_support::finish_lessons(rain());
         step(3);
         for (const char* f : flags)
             rain().model.mark(f);

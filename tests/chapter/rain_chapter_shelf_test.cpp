@@ -33,7 +33,9 @@ InputEvent key(Key k)
     return e;
 }
 
+// The shelf's own rules with its lesson done; the new player's test plays the lesson.
 struct Shelf : HeadlessChapter {
+    Shelf() { lessons_done = true; }
     // The middle of slot `i`'s book.
     static Vec2 book(int slot) { return RainChapter::book_slot(slot).center(); }
     void at_shelf(const std::vector<const char*>& flags = SCORE) { open_view("shelf", flags); }
@@ -75,7 +77,7 @@ TEST_F(Shelf, BeforeTheScoreTheSpinesOnlySpeak)
         SCOPED_TRACE(c.button);
         new_controller();
         at_shelf(c.flags);
-        EXPECT_EQ(rain().guide->text(), "书脊线条未连通，先从旧柜中获取谱纸线索");
+        EXPECT_EQ(testing_support::guide_line(rain()), "书脊线条未连通，先从旧柜中获取谱纸线索");
         EXPECT_EQ(rain().report_text, c.line);
         Label* missing = label("还没找到对照用的谱纸");
         ASSERT_NE(missing, nullptr);
@@ -108,7 +110,7 @@ TEST_F(Shelf, BeforeTheScoreTheSpinesOnlySpeak)
 TEST_F(Shelf, ThePuzzleWithTheScore)
 {
     at_shelf();
-    EXPECT_EQ(rain().guide->text(), "点击两本书互换位置，选中可点击“翻面”，连通左右端点");
+    EXPECT_EQ(testing_support::guide_line(rain()), "点击两本书互换位置，选中可点击“翻面”，连通左右端点");
     Label* ends = label("谱纸只留下了两端");
     ASSERT_NE(ends, nullptr);
     EXPECT_EQ(ends->position(), Vec2(105, 202));
@@ -254,7 +256,7 @@ TEST_F(Shelf, TheFlipButtonTurnsTheSelectedBook)
 TEST_F(Shelf, TheSolvedShelfIsFrozenAndItsBackboardPullsTwice)
 {
     solved();
-    EXPECT_EQ(rain().guide->text(), "线条已连通，点击右侧卡扣拉开背板");
+    EXPECT_EQ(testing_support::guide_line(rain()), "线条已连通，点击右侧卡扣拉开背板");
     EXPECT_EQ(rain().report_text, "书脊线条已接通，点击右侧卡扣拉开背板。");
     EXPECT_EQ(counter()->text(), "连续接通 5 / 5 段");
     EXPECT_EQ(button("把选中的书翻面"), nullptr);
@@ -352,6 +354,38 @@ TEST_F(Shelf, ANewPlayerSolvesTheShelfByTapsDragsAndTwoTurns)
     EXPECT_TRUE(on_disk().has("second"));
     EXPECT_EQ(rain().view, "repair");
     EXPECT_NE(spot("拿起清理工具"), nullptr) << "the bench opens";
+}
+
+TEST_F(Shelf, TheBooksLessonFollowsTheRealTapsSwapAndTurn)
+{
+    // The shelf's first visit with the score: the lesson's cards follow the player's taps.
+    lessons_done = false;
+    at_shelf();
+    frames(1);
+    EXPECT_EQ(card(), "选中书本");
+    press(button("把选中的书翻面"));
+    frames(1);
+    EXPECT_EQ(card(), "选中书本") << "the turn waits for its step";
+    tap(book(0));
+    frames(1);
+    EXPECT_EQ(rain().selected_book, 0);
+    EXPECT_EQ(card(), "互换位置");
+    tap(book(1));
+    settle();
+    frames(1);
+    EXPECT_EQ(model().books, (Books{1, 0, 2, 3, 4}));
+    EXPECT_EQ(card(), "书本翻面");
+    tap(book(3));
+    press(button("把选中的书翻面"));
+    settle();
+    frames(1);
+    EXPECT_EQ(card(), "") << "the lesson is done";
+    EXPECT_NE(model().book_flips, Flips{}) << "the book turned";
+    EXPECT_EQ(on_disk().tutorial("books"), 3);
+    EXPECT_EQ(lessons, (std::vector<std::string>{"select_book", "swap_books", "select_book", "flip_book"}));
+    rain().show("shelf");
+    frames(1);
+    EXPECT_EQ(card(), "") << "a finished lesson stays closed";
 }
 
 TEST_F(Shelf, AFingerSelectsAndSwapsAsTheMouseDoes)

@@ -14,6 +14,7 @@
 #include "pixel/pixel_scene.h"
 #include "pixel/scene_antialias.h"
 #include "pixel/scene_pixel.h"
+#include "support/lesson_progress.h"
 
 #include <gtest/gtest.h>
 
@@ -579,7 +580,7 @@ TEST_F(Chapter, ViewsShowTheirFrame)
     for (const char* caption : {"返回柜台", "想一想", "隐藏提示", "选项设置"})
         EXPECT_NE(button_with(caption), nullptr) << caption;
     ASSERT_TRUE(rain().guide);
-    EXPECT_EQ(rain().guide->text(), "点击门边、风铃、门槛可观察细节，点击“翻面”可看背面文字")
+    EXPECT_EQ(testing_support::guide_line(rain()), "点击门边、风铃、门槛可观察细节，点击“翻面”可看背面文字")
         << "the photo's builder replaces the objective";
     EXPECT_TRUE(rain().guide->meta_as<bool>("guide_anchor").value_or(false));
     EXPECT_EQ(count_named<Control>("RewindControls"), 1);
@@ -592,7 +593,8 @@ TEST_F(Chapter, ViewsShowTheirFrame)
     EXPECT_EQ(painter->chapter->phase, 1.0);
 
     rain().show("shelf");
-    EXPECT_EQ(rain().guide->text(), "书脊线条未连通，先从旧柜中获取谱纸线索") << "the shelf's builder replaces it too";
+    EXPECT_EQ(testing_support::guide_line(rain()), "书脊线条未连通，先从旧柜中获取谱纸线索")
+        << "the shelf's builder replaces it too";
     rain().show("room");
     EXPECT_NE(label_with("第一章，雨停以前"), nullptr);
     EXPECT_EQ(button_with("返回"), nullptr) << "no back button in the room";

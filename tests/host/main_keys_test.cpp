@@ -1,6 +1,7 @@
 // The host's keys and system requests, headless: Escape and the back request as a player
 // meets them, Tab, what a pause and a close save, the frame update and the parallax.
 #include "support/host_fixture.h"
+#include "support/lesson_progress.h"
 
 #include "chapter/rain_chapter.h"
 #include "chapter/screens/opening_sequence.h"
@@ -86,6 +87,8 @@ protected:
     {
         host->rain = std::make_unique<RainChapter>(*host);
         host->rain->start(true);
+        // The host's keys on their own: a lesson card would take Escape to skip itself.
+        testing_support::finish_lessons(*host->rain);
         host->started = true;
         if (view)
             host->rain->show(view);

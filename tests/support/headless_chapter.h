@@ -1,7 +1,7 @@
 // A host in a headless tree with the game's generated sounds and a chapter made the way new
 // game makes it, brought on by the model's own flags; real mouse and touch events at design
 // points through the tree, the lesson events `teach` sends, and lookups of the view's
-// controls by caption.
+// controls by caption. A fixture that tests a view's own rules sets `lessons_done`.
 #pragma once
 
 #include "chapter/rain_chapter.h"
@@ -10,6 +10,7 @@
 #include "engine/widgets/label.h"
 #include "host/main.h"
 #include "models/chapter/rain_state.h"
+#include "support/lesson_progress.h"
 #include "ui/action_button.h"
 #include "ui/object_hit.h"
 
@@ -28,6 +29,8 @@ struct HeadlessChapter : testing::Test {
     Main* host = nullptr;
     std::vector<std::string> lessons; // every lesson event, in order
     TouchEmulation touch;
+    // Every lesson marked done as the chapter starts: no lesson card on any view.
+    bool lessons_done = false;
 
     void SetUp() override { open_host(); }
 
@@ -69,6 +72,8 @@ struct HeadlessChapter : testing::Test {
     void fresh(const std::vector<const char*>& flags)
     {
         ASSERT_TRUE(rain().start(true));
+        if (lessons_done)
+            finish_lessons(rain());
         frames(2);
         ASSERT_EQ(rain().view, "room");
         for (const char* f : flags)
@@ -105,6 +110,8 @@ struct HeadlessChapter : testing::Test {
         return found.empty() ? nullptr : found.front();
     }
     ObjectHit* spot(const std::string& caption) { return find<ObjectHit>(caption); }
+    // The title of the lesson card shown, empty when none is.
+    std::string card() { return lesson_card(rain()); }
     ActionButton* button(const std::string& caption) { return find<ActionButton>(caption); }
     Label* label(const std::string& text) { return find<Label>(text); }
 

@@ -207,34 +207,67 @@ bool climax_sounds(const std::string& dir)
     return ok;
 }
 
-// The campaign's first record: four beats, two empty ones, then the tune goes on.
+// The campaign's records run on the bench's strip of eight beats of 0.75 s over a passage of
+// six seconds of record time.
+constexpr float PASSAGE_S = 6.0f;
+// Each note rings out before the next beat, so the two beats of the pause (3.0 to 4.5 s) stay empty.
+constexpr float NOTE_S = 0.72f;
+
+// The first record: four beats, two empty ones, then the tune's last two notes.
 Track first_record(bool clean)
 {
-    Track t = record_bed(6.0f, 300, 0.0f);
+    Track t = record_bed(PASSAGE_S, 300, 0.0f);
     const int tune[8] = {0, 4, 7, 4, -1, -1, 5, 0};
     for (int b = 0; b < 8; ++b)
         if (tune[b] >= 0)
-            mix(t, pluck(note(12 + tune[b]), 1.0f, 0.6f, 310 + b), 0.4f + 0.65f * b, 0.6f);
+            mix(t, pluck(note(12 + tune[b]), NOTE_S, 0.6f, 310 + b), BENCH_BEAT_S * b, 0.6f);
     if (!clean) {
-        mix(t, vinyl(6.0f, 0.5f, 320), 0);
+        mix(t, vinyl(PASSAGE_S, 0.5f, 320), 0);
         for (std::size_t i = 0; i < t.size(); i += 2) // a worn groove drops every other sample's detail
             t[i] = t[i + 1 < t.size() ? i + 1 : i];
     }
+    t.resize(static_cast<std::size_t>(PASSAGE_S * RATE), 0.0f);
     normalize(t, 0.85f);
     return t;
 }
 
-Track second_record(bool rain_on, int knock_offset)
+// The second record's knocks, two short and one long on the table's edge, at an offset of
+// the strip's beats.
+void knocks(Track& t, int offset, float gain)
 {
-    Track t = record_bed(6.0f, 330, rain_on ? 0.18f : 0.0f);
+    std::array<float, 3> at = bench_knock_times(offset);
+    mix(t, knock(220.0f, 0.0f, 331), at[0], 0.7f * gain);
+    mix(t, knock(220.0f, 0.0f, 332), at[1], 0.7f * gain);
+    mix(t, knock(200.0f, 0.4f, 333), at[2], 0.8f * gain);
+}
+
+// The second record: a slow piano figure in a room. Heard with its surroundings the rain is
+// near and the knocks on beats 3 and 4 are clear; as originally recorded they are a dull thud
+// under the piano.
+Track second_record(bool surroundings)
+{
+    Track t = record_bed(PASSAGE_S, 330, surroundings ? 0.11f : 0.0f);
     for (int b = 0; b < 6; ++b)
-        mix(t, piano(note(b % 2 ? 7 : 4), 1.2f), 0.3f + 0.9f * b, 0.25f);
-    if (rain_on) { // two short, one long, on the table's edge
-        float at = 1.2f + 0.65f * knock_offset;
-        mix(t, knock(220.0f, 0.0f, 331), at, 0.7f);
-        mix(t, knock(220.0f, 0.0f, 332), at + 0.3f, 0.7f);
-        mix(t, knock(200.0f, 0.4f, 333), at + 0.9f, 0.8f);
-    }
+        mix(t, piano(note(b % 2 ? 7 : 4), 1.2f), 0.3f + 0.9f * b, surroundings ? 0.1f : 0.32f);
+    Track k = silence(PASSAGE_S);
+    knocks(k, 0, 1.0f);
+    if (!surroundings)
+        muffle(k, 260);
+    mix(t, k, 0, surroundings ? 1.0f : 0.18f);
+    t.resize(static_cast<std::size_t>(PASSAGE_S * RATE), 0.0f);
+    // The plain recording's peaks are the piano's, so it is brought to the same loudness lower.
+    normalize(t, surroundings ? 0.85f : 0.5f);
+    return t;
+}
+
+// Both together: the first record with the second's surroundings and its knocks moved by
+// `offset` beats; at offset 1 they fall wholly into the first record's pause.
+Track comparison(int offset)
+{
+    Track t = first_record(true);
+    mix(t, rain(PASSAGE_S, 0.06f, 334), 0);
+    knocks(t, offset, 0.9f);
+    t.resize(static_cast<std::size_t>(PASSAGE_S * RATE), 0.0f);
     normalize(t, 0.85f);
     return t;
 }
@@ -285,17 +318,10 @@ bool campaign_sounds(const std::string& dir)
 {
     bool ok = save(dir + "a_clean.wav", first_record(true));
     ok = ok && save(dir + "a_noise.wav", first_record(false));
-    ok = ok && save(dir + "b_rain.wav", second_record(true, 2));
-    ok = ok && save(dir + "b_original.wav", second_record(false, 2));
-    for (int offset = -2; offset <= 2 && ok; ++offset) {
-        // both together: at offset 1 the knocks land in the first record's empty beats
-        Track t = first_record(true);
-        Track b = second_record(true, 2 + offset);
-        mix(t, b, 0.0f, 0.6f);
-        t.resize(static_cast<std::size_t>(6 * RATE));
-        normalize(t, 0.85f);
-        ok = save(dir + "combo_" + std::to_string(offset) + ".wav", t);
-    }
+    ok = ok && save(dir + "b_rain.wav", second_record(true));
+    ok = ok && save(dir + "b_original.wav", second_record(false));
+    for (int offset = -2; offset <= 2 && ok; ++offset)
+        ok = save(dir + "combo_" + std::to_string(offset) + ".wav", comparison(offset));
     {
         Track t = rain(10.0f, 0.15f, 340);
         mix(t, vinyl(10.0f, 0.05f, 341), 0);
@@ -343,6 +369,13 @@ bool campaign_sounds(const std::string& dir)
 }
 
 } // namespace
+
+std::array<float, 3> bench_knock_times(int offset)
+{
+    // From beat 3 + offset of the strip: at its start, half a beat and a whole beat later.
+    float at = BENCH_BEAT_S * static_cast<float>(3 + offset);
+    return {at, at + 0.5f * BENCH_BEAT_S, at + BENCH_BEAT_S};
+}
 
 float dark_knock_time(int knock) { return 2.0f + 0.57f * knock; }
 

@@ -114,6 +114,8 @@ void normalize(Track& t, float peak)
             s *= peak / m;
 }
 
+void muffle(Track& t, float cutoff) { lowpass(t, cutoff); }
+
 void fade_ends(Track& t, float in_s, float out_s)
 {
     int fi = std::min(frames(in_s), static_cast<int>(t.size())),

@@ -13,6 +13,8 @@ using Track = std::vector<float>;
 Track silence(float seconds);
 // Mixes `src` into `dst` from `at` seconds on, growing dst when needed.
 void mix(Track& dst, const Track& src, float at, float gain = 1.0f);
+// Dulls a track as if heard through a wall: a one-pole low-pass at `cutoff` Hz, in place.
+void muffle(Track& t, float cutoff);
 // Scales so the loudest sample reaches `peak`.
 void normalize(Track& t, float peak);
 // Short fades at both ends so a file neither clicks in nor out.

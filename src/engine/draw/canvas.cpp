@@ -577,7 +577,7 @@ void Canvas::glyph_pass(const Font& font, float size, Vec2 baseline, std::span<c
     const Atlas& atlas = Atlas::shared();
     constexpr float inv_page = 1.0f / Atlas::PAGE_SIZE_PX;
     for (const ShapedGlyph& g : glyphs) {
-        const GlyphImage& gi = font.glyph_image(g.glyph, size, outline);
+        const GlyphImage& gi = font.glyph_image(g.glyph, size * g.scale, outline);
         if (!gi.slot.valid())
             continue;
         const Texture* page = atlas.page(gi.slot.page).get();

@@ -10,6 +10,7 @@
 #include FT_STROKER_H
 #include <hb.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -46,6 +47,48 @@ struct GlyphKeyHash {
                                           std::uint64_t(std::uint32_t(k.outline64)));
     }
 };
+
+// The vulgar fractions, as numerator and denominator, for faces that lack their glyphs.
+struct Fraction {
+    char32_t codepoint;
+    const char* numerator;
+    const char* denominator;
+};
+constexpr Fraction FRACTIONS[] = {
+    {0x00BC, "1", "4"},  {0x00BD, "1", "2"}, {0x00BE, "3", "4"}, {0x2150, "1", "7"}, {0x2151, "1", "9"},
+    {0x2152, "1", "10"}, {0x2153, "1", "3"}, {0x2154, "2", "3"}, {0x2155, "1", "5"}, {0x2156, "2", "5"},
+    {0x2157, "3", "5"},  {0x2158, "4", "5"}, {0x2159, "1", "6"}, {0x215A, "5", "6"}, {0x215B, "1", "8"},
+    {0x215C, "3", "8"},  {0x215D, "5", "8"}, {0x215E, "7", "8"}, {0x2189, "0", "3"},
+};
+// How the small digits sit, in em of the run: their size, the numerator's rise, the slash's
+// size and the overlap of each digit group with the slash.
+constexpr float FRACTION_DIGIT_SCALE = 0.56f;
+constexpr float FRACTION_RISE = 0.36f;
+constexpr float FRACTION_SLASH_SCALE = 0.86f;
+constexpr float FRACTION_TUCK = 0.07f;
+
+const Fraction* fraction_of(char32_t c)
+{
+    for (const Fraction& f : FRACTIONS)
+        if (f.codepoint == c)
+            return &f;
+    return nullptr;
+}
+
+// The code point starting at byte `at` of UTF-8 text (0 when malformed).
+char32_t codepoint_at(std::string_view text, std::size_t at)
+{
+    if (at >= text.size())
+        return 0;
+    auto b = static_cast<unsigned char>(text[at]);
+    int len = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
+    if (len == 0 || at + static_cast<std::size_t>(len) > text.size())
+        return 0;
+    char32_t c = len == 1 ? b : b & (0x7F >> len);
+    for (int k = 1; k < len; ++k)
+        c = (c << 6) | (static_cast<unsigned char>(text[at + static_cast<std::size_t>(k)]) & 0x3F);
+    return c;
+}
 
 std::string run_key(std::string_view text, float size)
 {
@@ -158,7 +201,79 @@ struct Font::Impl {
             pen += pos[i].x_advance * static_cast<double>(k);
         }
         run->width = static_cast<float>(pen);
+        if (std::any_of(run->glyphs.begin(), run->glyphs.end(), [](const ShapedGlyph& g) { return g.glyph == 0; }))
+            set_missing_fractions(*run, k);
         return run;
+    }
+
+    // The nominal glyph of each character of `digits` and the sum of their advances (font
+    // units); false when the face lacks one of them.
+    bool digit_glyphs(const char* digits, std::vector<std::pair<hb_codepoint_t, float>>& out) const
+    {
+        for (const char* d = digits; *d; ++d) {
+            hb_codepoint_t glyph = 0;
+            if (!hb_font_get_nominal_glyph(hb_font, static_cast<hb_codepoint_t>(*d), &glyph) || glyph == 0)
+                return false;
+            out.emplace_back(glyph, static_cast<float>(hb_font_get_glyph_h_advance(hb_font, glyph)));
+        }
+        return true;
+    }
+
+    // A fraction the face has no glyph for, set from small digits around a slash: its
+    // glyphs (pen from 0, y down, font units at scale 1) and its advance; false when the
+    // face lacks the digits or the slash too.
+    bool compose_fraction(const Fraction& f, std::vector<ShapedGlyph>& out, float& advance) const
+    {
+        std::vector<std::pair<hb_codepoint_t, float>> top, bottom, slash;
+        if (!digit_glyphs(f.numerator, top) || !digit_glyphs(f.denominator, bottom) || !digit_glyphs("/", slash))
+            return false;
+        float pen = 0;
+        for (auto [glyph, adv] : top) {
+            out.push_back({glyph, 0, pen, -FRACTION_RISE * upem, 0, FRACTION_DIGIT_SCALE});
+            pen += adv * FRACTION_DIGIT_SCALE;
+        }
+        pen -= FRACTION_TUCK * upem;
+        out.push_back({slash[0].first, 0, pen, 0, 0, FRACTION_SLASH_SCALE});
+        pen += slash[0].second * FRACTION_SLASH_SCALE - FRACTION_TUCK * upem;
+        for (auto [glyph, adv] : bottom) {
+            out.push_back({glyph, 0, pen, 0, 0, FRACTION_DIGIT_SCALE});
+            pen += adv * FRACTION_DIGIT_SCALE;
+        }
+        advance = pen;
+        return true;
+    }
+
+    // Replaces each missing glyph of a vulgar fraction by its small digits, moving what
+    // follows along by the difference in width. `k`: design units per font unit.
+    void set_missing_fractions(ShapedRun& run, float k) const
+    {
+        std::vector<ShapedGlyph> glyphs;
+        glyphs.reserve(run.glyphs.size() + 4);
+        float shift = 0;
+        for (const ShapedGlyph& g : run.glyphs) {
+            const Fraction* f = g.glyph == 0 ? fraction_of(codepoint_at(run.text, g.cluster)) : nullptr;
+            std::vector<ShapedGlyph> parts;
+            float advance = 0;
+            if (!f || !compose_fraction(*f, parts, advance)) {
+                ShapedGlyph moved = g;
+                moved.x += shift;
+                glyphs.push_back(moved);
+                continue;
+            }
+            float start = g.x + shift;
+            for (ShapedGlyph& part : parts) {
+                part.cluster = g.cluster;
+                part.x = start + part.x * k;
+                part.y = g.y + part.y * k;
+                part.advance = 0;
+                glyphs.push_back(part);
+            }
+            // The whole width rides on the last part, so pens summed over advances agree.
+            glyphs.back().advance = advance * k;
+            shift += advance * k - g.advance;
+        }
+        run.glyphs = std::move(glyphs);
+        run.width += shift;
     }
 
     GlyphImage rasterise(std::uint32_t glyph, float px, float outline_px)
@@ -254,7 +369,10 @@ float Font::char_advance(char32_t codepoint, float size) const
     if (it == impl_->advances.end()) {
         hb_codepoint_t glyph = 0;
         float adv = 0;
-        if (hb_font_get_nominal_glyph(impl_->hb_font, codepoint, &glyph) || glyph == 0)
+        bool found = hb_font_get_nominal_glyph(impl_->hb_font, codepoint, &glyph) && glyph != 0;
+        std::vector<ShapedGlyph> parts;
+        const Fraction* f = found ? nullptr : fraction_of(codepoint);
+        if (!f || !impl_->compose_fraction(*f, parts, adv))
             adv = static_cast<float>(hb_font_get_glyph_h_advance(impl_->hb_font, glyph));
         it = impl_->advances.emplace(codepoint, adv).first;
     }

@@ -86,11 +86,24 @@ void RainState::set_tutorial(const std::string& id, int step)
         return;
     }
     if (tutorials.size() >= TUTORIALS_MAX) {
+        // An edited save filled the map: the lesson still moves on (a skip still closes its
+        // card), only the save cannot hold it.
         Log::once("rain_tutorials_full", LogLevel::Warning,
-                  "chapter lesson progress is full; \"" + key + "\" is not kept");
+                  "chapter lesson progress is full; \"" + key + "\" is kept for this run only");
+        unsaved_tutorials[key] = value;
         return;
     }
     tutorials[key] = value;
+}
+
+int RainState::tutorial(std::string_view id) const
+{
+    std::string key = json::utf8_truncate(clean_text(id), TUTORIAL_KEY_MAX);
+    if (auto it = tutorials.find(key); it != tutorials.end())
+        return it->second;
+    if (auto it = unsaved_tutorials.find(key); it != unsaved_tutorials.end())
+        return it->second;
+    return -1;
 }
 
 std::string RainState::objective() const

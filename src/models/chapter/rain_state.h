@@ -113,6 +113,9 @@ public:
     std::vector<std::string> npc_history;
     std::array<bool, 6> clean_seams{};
     TutorialMap tutorials;
+    // Lesson progress the saved map had no room for (it holds TUTORIALS_MAX): kept for the
+    // run, never saved.
+    TutorialMap unsaved_tutorials;
     Climax climax;
     Overload overload;
 
@@ -125,8 +128,11 @@ public:
                         const std::string& kind = "action");
     // The current guide line.
     std::string objective() const;
-    // Stores lesson progress, clamped to what the save accepts; does not save.
+    // Stores lesson progress, clamped to what the save accepts; does not save. With the
+    // saved map full, a new lesson's progress is kept for the run only (one log line).
     void set_tutorial(const std::string& id, int step);
+    // A lesson's stored progress (saved, or kept for the run), or -1 when none is stored.
+    int tutorial(std::string_view id) const;
 
     // ---- the turntable (rain_state_sync.cpp) ----
     // The speed moves in steps of SPEED_STEP; the light side's start has OFFSETS positions.

@@ -5,6 +5,7 @@
 
 #include "chapter/rain_chapter.h"
 #include "support/host_fixture.h"
+#include "support/lesson_progress.h"
 
 #include <set>
 #include <string>
@@ -47,6 +48,8 @@ protected:
         ASSERT_TRUE(host->has_display());
         host->rain = std::make_unique<RainChapter>(*host);
         ASSERT_TRUE(host->rain->start(true));
+        // The painter's pictures without a lesson card's dimming over them.
+        testing_support::finish_lessons(rain());
         step(3); // the opening hands over to the room
         ASSERT_EQ(host->page, "rain_room");
         host->preferences->reduced_motion = true; // the window rain stands still
@@ -161,6 +164,12 @@ TEST_F(RoomScene, TheLiftRaisesTheParcelFromUnderTheCounterWithoutItsEdge)
     open_chapter();
     set_stage(STAGES[0]);
     show("room");
+    // The painter's lift alone: the chapter's frame band from 637 down covers the board's
+    // first rows, so it is hidden for these frames.
+    Control* chrome = host->overlay->find_child("ReferenceChrome");
+    ASSERT_NE(chrome, nullptr);
+    chrome->hide();
+    step(1);
     Image fresh = capture("room-fresh-ref");
     std::vector<Image> lift;
     for (double phase : {0.0, 0.5, 1.0}) {

@@ -9,6 +9,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
 
 namespace qm {
 namespace {
@@ -146,6 +149,100 @@ TEST(Font, DrawnTextSpansItsMeasuredWidth)
     EXPECT_GE(left, 100.0f - 0.5f);
     EXPECT_LE(right, 100.0f + w + 0.5f);
     EXPECT_GT(right - left, w * 0.8f);
+}
+
+TEST(Font, AFractionTheFaceLacksIsSetFromSmallDigitsAroundASlash)
+{
+    auto font = Font::load(font_path());
+    ASSERT_TRUE(font->is_valid());
+    auto run = font->shape("33⅓ 转", 20);
+    for (const ShapedGlyph& g : run->glyphs)
+        EXPECT_NE(g.glyph, 0u) << "no missing-glyph box at byte " << g.cluster;
+    // The fraction's three parts share its cluster: a small 1 raised, a slash, a small 3.
+    std::vector<ShapedGlyph> parts;
+    for (const ShapedGlyph& g : run->glyphs)
+        if (g.cluster == 2)
+            parts.push_back(g);
+    ASSERT_EQ(parts.size(), 3u);
+    EXPECT_LT(parts[0].scale, 1.0f);
+    EXPECT_LT(parts[0].y, -4.0f) << "the numerator sits above the baseline";
+    EXPECT_GT(parts[1].x, parts[0].x);
+    EXPECT_GT(parts[2].x, parts[1].x);
+    EXPECT_EQ(parts[2].y, 0.0f);
+    // Narrower than a full-width box, wider than one digit; the measure is what draws.
+    float fraction = font->measure("⅓", 20);
+    EXPECT_GT(fraction, font->measure("3", 20));
+    EXPECT_LT(fraction, 20.0f);
+    EXPECT_FLOAT_EQ(font->char_advance(U'⅓', 20), fraction);
+    float sum = 0;
+    for (const ShapedGlyph& g : run->glyphs)
+        sum += g.advance;
+    EXPECT_NEAR(sum, run->width, 1e-3);
+    EXPECT_NEAR(run->width, font->measure("33", 20) + fraction + font->measure(" 转", 20), 0.5f);
+    // A fraction the face has keeps its own glyph.
+    auto half = font->shape("½", 20);
+    ASSERT_EQ(half->glyphs.size(), 1u);
+    EXPECT_NE(half->glyphs[0].glyph, 0u);
+    EXPECT_EQ(half->glyphs[0].scale, 1.0f);
+}
+
+TEST(Font, AComposedFractionDrawsItsDigitsSmall)
+{
+    auto font = Font::load(font_path());
+    Canvas whole, third;
+    whole.draw_text(*font, 40, {0, 100}, "3", colors::WHITE);
+    third.draw_text(*font, 40, {0, 100}, "⅓", colors::WHITE);
+    // The height of quad `index` (four vertices each).
+    auto height = [](const Canvas& c, std::size_t index) {
+        float top = 1e9f, bottom = -1e9f;
+        for (std::size_t i = index * 4; i < index * 4 + 4; ++i) {
+            const Vertex& v = c.draw_list().vertices[i];
+            top = std::min(top, v.y), bottom = std::max(bottom, v.y);
+        }
+        return bottom - top;
+    };
+    ASSERT_EQ(whole.draw_list().vertices.size(), 4u);
+    ASSERT_EQ(third.draw_list().vertices.size(), 12u) << "three glyph quads";
+    // The numerator and the denominator stand well under a full-size digit.
+    EXPECT_LT(height(third, 0), height(whole, 0) * 0.7f);
+    EXPECT_LT(height(third, 2), height(whole, 0) * 0.7f);
+}
+
+} // namespace
+} // namespace qm
+
+namespace qm {
+namespace {
+
+// Every character the campaign's screens and tables write (its sources hold no other
+// non-ASCII text than the game's own) shapes to a real glyph of the UI face: no
+// missing-glyph box on any page, the fraction of "33⅓ 转" included.
+TEST(Font, EveryCampaignTextHasItsGlyphs)
+{
+    auto font = Font::load(font_path());
+    ASSERT_TRUE(font->is_valid());
+    const std::filesystem::path src = std::filesystem::path(QM_TEST_SOURCE_DIR) / ".." / "src";
+    std::set<std::string> characters;
+    for (const char* folder : {"campaign", "models/campaign", "screens/world"}) {
+        for (const auto& entry : std::filesystem::directory_iterator(src / folder)) {
+            std::ifstream in(entry.path(), std::ios::binary);
+            std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            for (std::size_t i = 0; i < bytes.size();) {
+                auto lead = static_cast<unsigned char>(bytes[i]);
+                std::size_t n = lead < 0x80 ? 1 : lead >= 0xf0 ? 4 : lead >= 0xe0 ? 3 : 2;
+                if (n > 1)
+                    characters.insert(bytes.substr(i, n));
+                i += n;
+            }
+        }
+    }
+    ASSERT_GT(characters.size(), 300u) << "the campaign's texts were found";
+    for (const std::string& c : characters) {
+        auto run = font->shape(c, 20);
+        ASSERT_FALSE(run->glyphs.empty()) << c;
+        for (const ShapedGlyph& g : run->glyphs)
+            EXPECT_NE(g.glyph, 0u) << "no glyph for " << c;
+    }
 }
 
 } // namespace

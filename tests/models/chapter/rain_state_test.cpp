@@ -204,6 +204,26 @@ TEST(RainStateTutorials, ProgressIsClampedToWhatTheSaveAccepts)
     EXPECT_TRUE(RainState::valid(model.data()));
 }
 
+TEST(RainStateTutorials, AFullMapKeepsNewProgressForTheRunOnly)
+{
+    RainState model;
+    for (std::size_t i = 0; i < RainState::TUTORIALS_MAX; ++i)
+        model.set_tutorial("edited_" + std::to_string(i), 1);
+    EXPECT_EQ(model.tutorial("parcel"), -1);
+    model.set_tutorial("parcel", 99);
+    EXPECT_EQ(model.tutorial("parcel"), 99) << "a skip is still known for the run";
+    EXPECT_EQ(model.tutorials.count("parcel"), 0u);
+    EXPECT_EQ(model.tutorials.size(), RainState::TUTORIALS_MAX);
+    Json saved = model.data();
+    EXPECT_TRUE(RainState::valid(saved)) << "the save never holds more than it accepts";
+    EXPECT_FALSE(saved["tutorials"].contains("parcel"));
+    EXPECT_EQ(model.tutorial("edited_3"), 1);
+
+    RainState reloaded;
+    ASSERT_TRUE(reloaded.load_data(saved));
+    EXPECT_EQ(reloaded.tutorial("parcel"), -1) << "what the run kept is not in the file";
+}
+
 TEST(RainStateObjective, FirstHoldingConditionGivesTheLine)
 {
     struct Case {

@@ -210,3 +210,64 @@ TEST(SoundArt, TheKnockCycleKnocksOnTicksZeroThreeAndFiveOnly)
         }
     }
 }
+
+namespace {
+
+// Loudness of a file's samples between two times, seconds.
+float rms(const std::vector<float>& s, float from, float to)
+{
+    constexpr float RATE = 44100.0f;
+    double sum = 0;
+    std::size_t a = static_cast<std::size_t>(from * RATE), b = std::min(s.size(), static_cast<std::size_t>(to * RATE));
+    for (std::size_t i = a; i < b; ++i)
+        sum += static_cast<double>(s[i]) * s[i];
+    return b > a ? static_cast<float>(std::sqrt(sum / static_cast<double>(b - a))) : 0.0f;
+}
+
+std::vector<float> campaign_record(const std::string& name)
+{
+    return read_mono16(std::filesystem::path(QM_TEST_DATA_DIR) / "assets/audio" / (name + ".wav"));
+}
+
+} // namespace
+
+// The first record's notes stand on the strip's beats 0-3 and 6-7 and nothing sounds in its
+// pause, 3.0 to 4.5 s, while the strip and the status line show the pause.
+TEST(SoundArt, TheFirstRecordIsSilentThroughThePauseTheStripShows)
+{
+    for (const char* name : {"a_clean", "a_noise"}) {
+        SCOPED_TRACE(name);
+        std::vector<float> s = campaign_record(name);
+        ASSERT_EQ(s.size(), 6u * 44100u);
+        float pause = rms(s, 3.0f, 4.5f);
+        for (int beat : {0, 1, 2, 3, 6, 7}) {
+            float at = BENCH_BEAT_S * static_cast<float>(beat);
+            EXPECT_GT(rms(s, at, at + 0.1f), pause * 3.0f) << "a note on beat " << beat;
+        }
+        // No note rings into the pause from beat 3 nor starts early into it from beat 6.
+        EXPECT_LT(rms(s, 3.0f, 3.1f), pause * 1.5f);
+        EXPECT_LT(rms(s, 4.4f, 4.5f), pause * 1.5f);
+    }
+    std::vector<float> clean = campaign_record("a_clean");
+    EXPECT_LT(rms(clean, 3.0f, 4.5f), rms(clean, 0.0f, 3.0f) * 0.1f) << "the pause is a near silence";
+}
+
+// Two short knocks and a long one from beat 3 + offset: only at offset 1 do all three fall in
+// the pause, and there they are heard, ending before the melody comes back.
+TEST(SoundArt, OnlyTheComparisonAtPlusOneKnocksWhollyInThePause)
+{
+    for (int offset = -2; offset <= 2; ++offset) {
+        std::array<float, 3> at = bench_knock_times(offset);
+        EXPECT_FLOAT_EQ(at[0], BENCH_BEAT_S * static_cast<float>(3 + offset));
+        EXPECT_FLOAT_EQ(at[1] - at[0], 0.375f);
+        EXPECT_FLOAT_EQ(at[2] - at[0], 0.75f);
+        bool inside = std::all_of(at.begin(), at.end(), [](float t) { return t >= 3.0f && t < 4.5f; });
+        EXPECT_EQ(inside, offset == 1) << offset;
+    }
+    // The rain under the comparison, in a pause no knock reaches (they fall early at −2).
+    std::vector<float> combo = campaign_record("combo_1");
+    float bed = rms(campaign_record("combo_-2"), 3.0f, 4.5f);
+    for (float t : bench_knock_times(1))
+        EXPECT_GT(rms(combo, t, t + 0.06f), bed * 3.0f) << "a knock at " << t;
+    EXPECT_LT(rms(combo, 4.35f, 4.5f), bed * 1.5f) << "the long knock has rung out before beat 6";
+}
