@@ -7,6 +7,7 @@
 #include "allocation_counter.h"
 #include "bench_host.h"
 
+#include "chapter/lessons/lessons.h"
 #include "chapter/painter/rain_art.h"
 #include "chapter/rain_chapter.h"
 #include "engine/app/app.h"
@@ -29,8 +30,11 @@ struct ObjectStage : bench_support::BenchHost {
     {
         host->rain = std::make_unique<RainChapter>(*host);
         host->rain->start(true);
-        frames(3);
         RainChapter& c = *host->rain;
+        // Every lesson done: no card over the measured picture.
+        for (const char* id : Lessons::IDS)
+            c.model.set_tutorial(id, static_cast<int>(Lessons::lessons(id, c).size()));
+        frames(3);
         for (const char* f : {"intro_seen", "lifted"})
             c.model.flags[f] = true;
         switch (which) {
@@ -95,7 +99,12 @@ void run_full_frame(benchmark::State& state, Busiest which)
         state.SkipWithError("no GL display");
         return;
     }
+    // The motion creeps on by a hair each frame, so that every frame is drawn anew (a frame
+    // that shows what the window already shows is not drawn at all).
+    const double held = stage.host->rain->phase;
+    int k = 0;
     for (auto _ : state) {
+        stage.host->rain->phase = held + 0.002 * static_cast<double>(++k % 2);
         stage.run.frame(bench_support::STEP_S);
         stage.app->renderer().finish();
     }

@@ -8,6 +8,7 @@
 #include "chapter/rain_chapter.h"
 #include "chapter/rain_geometry.h"
 #include "support/host_fixture.h"
+#include "support/lesson_progress.h"
 #include "engine/scene/input_event.h"
 #include "ui/object_hit.h"
 
@@ -35,6 +36,8 @@ protected:
         ASSERT_TRUE(host->has_display());
         host->rain = std::make_unique<RainChapter>(*host);
         ASSERT_TRUE(host->rain->start(true));
+        // These are the views' own pictures: no lesson card over them.
+        testing_support::finish_lessons(*host->rain);
         step(3);
         host->preferences->reduced_motion = false;
     }
