@@ -7,6 +7,7 @@
 
 #include "../tests/chapter/screens/overload_saves.h"
 #include "chapter/rain_chapter.h"
+#include "chapter/screens/audio.h"
 #include "chapter/screens/overload_chapter.h"
 #include "engine/draw/canvas.h"
 #include "models/chapter/rain_state.h"
@@ -18,6 +19,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace qm {
@@ -198,21 +200,46 @@ struct Screen {
     const char* stage;
     int progress;
     bool lessons_done;
+    // Brings the running screen to the moment measured, before every frame.
+    std::function<void(OverloadChapter&)> hold = nullptr;
 };
 // The busiest screens: the rings with their nine buttons, the etching paused under its card,
 // the heartbeat running.
-constexpr Screen RINGS{"rings", 0, true};
-constexpr Screen ETCH_CARD{"etch", 1, false};
-constexpr Screen HEARTBEAT{"heartbeat", 1, true};
+const Screen RINGS{"rings", 0, true};
+const Screen ETCH_CARD{"etch", 1, false};
+const Screen HEARTBEAT{"heartbeat", 1, true};
+// The swell at 25 s: fourteen records of their grooves, about 300 circles, and ten half-rings.
+// Its clock runs from 25 to 25.5 s over and over, so every frame differs from the last.
+const Screen SURGE_25{"surge", 0, true, [](OverloadChapter& s) {
+                          if (s.stage_clock < 25.0 || s.stage_clock > 25.5)
+                              s.stage_clock = 25.0;
+                      }};
+// The routing after an audition: the probe's dots run along all six paths.
+const Screen ROUTING_PROBE{"routing", 0, true, [](OverloadChapter& s) {
+                               s.probe = true;
+                               s.inspected = -1;
+                           }};
+
+void run_unpaused(OverloadChapter& screen, const Screen& s)
+{
+    if (screen.paused)
+        screen.toggle_pause();
+    if (screen.audio)
+        screen.audio->silence(); // the frames measure the picture, not the device
+    if (s.hold)
+        s.hold(screen);
+}
 
 void frame_cpu(benchmark::State& state, Screen s)
 {
     OverloadRig rig(1280, 720, true, s.stage, s.progress, s.lessons_done);
-    if (std::string(s.stage) == "heartbeat" && rig.screen().paused)
-        rig.screen().toggle_pause();
+    if (s.lessons_done)
+        run_unpaused(rig.screen(), s);
     Canvas canvas;
     double cpu = 0;
     for (auto _ : state) {
+        if (s.hold)
+            s.hold(rig.screen());
         double t0 = cpu_seconds();
         canvas.begin_frame(1280, 720);
         rig.tree->advance(STEP_S);
@@ -232,6 +259,50 @@ void BM_OverloadEtchCardFrameCpu(benchmark::State& state) { frame_cpu(state, ETC
 BENCHMARK(BM_OverloadEtchCardFrameCpu)->Unit(benchmark::kMillisecond);
 void BM_OverloadHeartbeatFrameCpu(benchmark::State& state) { frame_cpu(state, HEARTBEAT); }
 BENCHMARK(BM_OverloadHeartbeatFrameCpu)->Unit(benchmark::kMillisecond);
+void BM_OverloadSurge25FrameCpu(benchmark::State& state) { frame_cpu(state, SURGE_25); }
+BENCHMARK(BM_OverloadSurge25FrameCpu)->Unit(benchmark::kMillisecond);
+void BM_OverloadRoutingProbeFrameCpu(benchmark::State& state) { frame_cpu(state, ROUTING_PROBE); }
+BENCHMARK(BM_OverloadRoutingProbeFrameCpu)->Unit(benchmark::kMillisecond);
+
+// A junction changed by its button's action: the history, the turn, the analysis, the save
+// and the rebuild of the routing's thirty-odd controls; the save alone is timed apart.
+void BM_OverloadRoutingChange(benchmark::State& state)
+{
+    OverloadRig rig(1280, 720, true, "routing");
+    OverloadChapter& screen = rig.screen();
+    RainState& chapter = rig.host->rain->model;
+    double change = 0, save = 0;
+    int junction = 0;
+    for (auto _ : state) {
+        double t0 = thread_cpu_seconds();
+        screen.change_junction(junction);
+        change += thread_cpu_seconds() - t0;
+        double s0 = thread_cpu_seconds();
+        chapter.save();
+        save += thread_cpu_seconds() - s0;
+        junction = (junction + 1) % Overload::SOURCES;
+        state.PauseTiming();
+        rig.tree->advance(0.0); // the old controls are freed
+        state.ResumeTiming();
+    }
+    // The analysis and the rebuild alone: what a change costs apart from its two saves (the
+    // event log's entry saves the chapter, and so does the commit).
+    double rebuilt = 0;
+    const int REBUILDS = 200;
+    for (int k = 0; k < REBUILDS; ++k) {
+        double t0 = thread_cpu_seconds();
+        benchmark::DoNotOptimize(Overload::analyse(rig.host->rain->model.overload.routes));
+        screen.rebuild();
+        rebuilt += thread_cpu_seconds() - t0;
+        rig.tree->advance(0.0);
+    }
+    state.counters["analyse_rebuild_thread_cpu_ms"] = rebuilt / REBUILDS * 1e3;
+    double n = static_cast<double>(state.iterations());
+    state.counters["change_thread_cpu_ms"] = change / n * 1e3;
+    state.counters["save_thread_cpu_ms"] = save / n * 1e3;
+    state.counters["change_minus_two_saves_thread_cpu_ms"] = (change - 2 * save) / n * 1e3;
+}
+BENCHMARK(BM_OverloadRoutingChange)->Unit(benchmark::kMicrosecond);
 
 void full_frame(benchmark::State& state, Screen s)
 {
@@ -241,8 +312,12 @@ void full_frame(benchmark::State& state, Screen s)
         state.SkipWithError("no GL display");
         return;
     }
+    if (s.lessons_done)
+        run_unpaused(rig.screen(), s);
     FrameStats stats;
     for (auto _ : state) {
+        if (s.hold)
+            s.hold(rig.screen());
         rig.frames(1);
         rig.app->renderer().finish();
         stats = rig.app->last_stats();
@@ -260,6 +335,18 @@ BENCHMARK(BM_OverloadRingsFullFrame)
     ->UseRealTime();
 void BM_OverloadEtchCardFullFrame(benchmark::State& state) { full_frame(state, ETCH_CARD); }
 BENCHMARK(BM_OverloadEtchCardFullFrame)
+    ->Args({1280, 720})
+    ->Args({1920, 1080})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+void BM_OverloadSurge25FullFrame(benchmark::State& state) { full_frame(state, SURGE_25); }
+BENCHMARK(BM_OverloadSurge25FullFrame)
+    ->Args({1280, 720})
+    ->Args({1920, 1080})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+void BM_OverloadRoutingProbeFullFrame(benchmark::State& state) { full_frame(state, ROUTING_PROBE); }
+BENCHMARK(BM_OverloadRoutingProbeFullFrame)
     ->Args({1280, 720})
     ->Args({1920, 1080})
     ->Unit(benchmark::kMillisecond)

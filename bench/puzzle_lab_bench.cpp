@@ -65,12 +65,13 @@ StateModel lift_campaign()
     return s;
 }
 
-// The lab open on the sampler slots with both tracks playing and the last hint showing: the
-// busiest frame the lab has today.
+// The lab open on the sampler slots with both tracks playing and the last hint showing; or,
+// entered afresh by its reset, the floor two steps in (its tiles easing) or the discs with two
+// rings set (the rings easing).
 struct LabHost : FreshDataFolder, bench_support::BenchHost {
     PuzzleLab* lab = nullptr;
 
-    LabHost(int w, int h, bool headless) : BenchHost(w, h, headless)
+    LabHost(int w, int h, bool headless, int mechanism = 5) : BenchHost(w, h, headless)
     {
         host->show_title();
         frames(2);
@@ -87,6 +88,14 @@ struct LabHost : FreshDataFolder, bench_support::BenchHost {
             lab->m.slots = {"A", "B"};
             lab->hint_level = 2;
             lab->next_hint();
+            if (mechanism == 1) {
+                lab->enter(1);
+                lab->m.walk({1, 2});
+                lab->m.walk({2, 2});
+            } else if (mechanism == 2) {
+                lab->enter(2);
+                lab->m.rotations = {2, 5, 0};
+            }
         }
         frames(30); // the transition, first uploads and the layout pass behind us
     }
@@ -94,29 +103,41 @@ struct LabHost : FreshDataFolder, bench_support::BenchHost {
 
 void BM_LabFrameCpu(benchmark::State& state)
 {
-    LabHost r(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), true);
+    LabHost r(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), true,
+              static_cast<int>(state.range(2)));
     if (!r.lab) {
         state.SkipWithError("the lab did not open");
         return;
     }
+    state.SetLabel("mechanism " + std::to_string(state.range(2)));
     double cpu = 0;
+    long frame = 0;
     for (auto _ : state) {
         double t0 = cpu_seconds();
         r.run.frame(STEP_S);
         cpu += cpu_seconds() - t0;
+        // The rings keep easing: a target moves on now and then.
+        if (r.lab->m.stage == 2 && ++frame % 30 == 0)
+            r.lab->m.rotations[2] = (r.lab->m.rotations[2] + 1) % 8;
     }
     state.counters["cpu_ms"] = cpu / static_cast<double>(state.iterations()) * 1e3;
     state.counters["canvas_calls"] = r.app->last_stats().draw_calls;
     state.counters["batches"] = r.app->last_stats().batches;
 }
-BENCHMARK(BM_LabFrameCpu)->Args({1280, 720})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LabFrameCpu)
+    ->Args({1280, 720, 1})
+    ->Args({1280, 720, 2})
+    ->Args({1280, 720, 5})
+    ->Args({1920, 1080, 5})
+    ->Unit(benchmark::kMillisecond);
 
 // The whole frame on this machine's renderer (llvmpipe here), waited for with glFinish; the
 // main thread's CPU apart from the wall time the rasteriser threads add. The third argument 1
 // shows the pause overlay over the frame.
 void BM_LabFrameGl(benchmark::State& state)
 {
-    LabHost r(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), false);
+    LabHost r(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), false,
+              static_cast<int>(state.range(3)));
     if (!r.app->has_display() || !r.lab) {
         state.SkipWithError("no GL display or no lab");
         return;
@@ -125,6 +146,8 @@ void BM_LabFrameGl(benchmark::State& state)
         r.lab->handle_back();
         r.frames(2);
         state.SetLabel("paused");
+    } else {
+        state.SetLabel("mechanism " + std::to_string(state.range(3)));
     }
     double cpu = 0;
     for (auto _ : state) {
@@ -138,9 +161,13 @@ void BM_LabFrameGl(benchmark::State& state)
     state.counters["screen_copies"] = r.app->last_stats().screen_copies;
 }
 BENCHMARK(BM_LabFrameGl)
-    ->Args({1280, 720, 0})
-    ->Args({1280, 720, 1})
-    ->Args({1920, 1080, 0})
+    ->Args({1280, 720, 0, 1})
+    ->Args({1280, 720, 0, 2})
+    ->Args({1280, 720, 0, 5})
+    ->Args({1280, 720, 1, 5})
+    ->Args({1920, 1080, 0, 1})
+    ->Args({1920, 1080, 0, 2})
+    ->Args({1920, 1080, 0, 5})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -26,6 +26,8 @@ constexpr Rect2 GOAL_PANE(751, 81, 477, 157);
 constexpr float GOAL_PANE_STRENGTH = 0.35f;
 constexpr Rect2 STATUS_BOX(772, 171, 432, 64);
 constexpr float SHIELD_ALPHA = 0.9f;
+// Above the controls, below the host's keys; it never consumes.
+constexpr int RELEASE_HOOK_PRIORITY = 50;
 
 std::vector<Vec2> corners(Rect2 box)
 {
@@ -66,6 +68,13 @@ void PuzzleLab::setup_story(GameHost& host, int index)
 
     if (host.audio)
         host.audio->set_mute(m.muted);
+    if (SceneTree* t = tree(); t && !hooked_) {
+        hooked_ = true;
+        // Every left release ends a hold or a grab, wherever it lands and whatever control took
+        // its press; the hook goes with the lab.
+        t->add_input_hook(*this, RELEASE_HOOK_PRIORITY, [this](const InputEvent& e) { return watch_release(e); });
+        t->system_event.connect(*this, [this](SystemEvent e) { on_system(e); });
+    }
     build();
 }
 
@@ -76,8 +85,7 @@ void PuzzleLab::build()
     if (!h || !ui || leaving_)
         return;
     rebuild_pending_ = false;
-    bool keyboard = false;
-    Rect2 focused = focused_button_base(keyboard);
+    FocusMark focused = focused_control();
     h->clear(ui);
     build_header();
     build_mechanism();
@@ -86,7 +94,7 @@ void PuzzleLab::build()
         build_exit();
     sync_tracks();
     h->update_layout();
-    refocus(focused, keyboard);
+    refocus(focused);
 }
 
 void PuzzleLab::rebuild()
@@ -172,38 +180,52 @@ std::string PuzzleLab::goal_line() const
 
 // ---- keyboard focus through a rebuild ------------------------------------------------------------
 
-Rect2 PuzzleLab::focused_button_base(bool& keyboard) const
+PuzzleLab::FocusMark PuzzleLab::focused_control() const
 {
-    keyboard = false;
     SceneTree* t = tree();
-    auto* button = t ? dynamic_cast<ActionButton*>(t->focus_owner()) : nullptr;
+    Control* owner = t ? t->focus_owner() : nullptr;
+    auto* button = dynamic_cast<Button*>(owner);
     if (!button || !ui || button->parent() != ui)
-        return Rect2();
-    keyboard = button->keyboard_focus;
+        return {};
+    FocusMark mark;
+    mark.caption = button->text();
     auto base = button->meta_as<Rect2>("layout_base");
-    return base ? *base : button->rect();
+    mark.base = base ? *base : button->rect();
+    if (auto* action = dynamic_cast<ActionButton*>(button))
+        mark.keyboard = action->keyboard_focus;
+    else if (auto* hit = dynamic_cast<ObjectHit*>(button))
+        mark.keyboard = hit->keyboard_focus;
+    return mark;
 }
 
-void PuzzleLab::refocus(Rect2 base, bool keyboard)
+void PuzzleLab::refocus(const FocusMark& mark)
 {
-    ActionButton* target = nullptr;
-    ActionButton* resume_button = nullptr;
+    Button* by_caption = nullptr;
+    Button* by_place = nullptr;
+    Button* resume_button = nullptr;
     for (const auto& child : ui->children()) {
-        auto* button = dynamic_cast<ActionButton*>(child.get());
+        auto* button = dynamic_cast<Button*>(child.get());
         if (!button || button->focus_mode() == FocusMode::None)
             continue;
-        if (base.size.x > 0 && button->meta_as<Rect2>("layout_base") == base)
-            target = button;
+        if (!mark.caption.empty() && button->text() == mark.caption && !by_caption)
+            by_caption = button;
+        if (mark.base.size.x > 0 && button->meta_as<Rect2>("layout_base") == mark.base && !by_place)
+            by_place = button;
         if (button->text() == "继续解谜")
             resume_button = button;
     }
+    Button* target = by_caption ? by_caption : by_place;
     // The overlay offers its first button to the keyboard.
     if (!target && confirm_exit)
         target = resume_button;
     if (!target)
         return;
     target->grab_focus();
-    target->keyboard_focus = keyboard;
+    bool keyboard = mark.caption.empty() ? false : mark.keyboard;
+    if (auto* action = dynamic_cast<ActionButton*>(target))
+        action->keyboard_focus = keyboard;
+    else if (auto* hit = dynamic_cast<ObjectHit*>(target))
+        hit->keyboard_focus = keyboard;
 }
 
 // ---- control builders ----------------------------------------------------------------------------
@@ -309,6 +331,7 @@ void PuzzleLab::stop_transient()
 {
     listen_at = -1.0;
     drag_ring = -1;
+    ring_moved = false;
     drag_machine_ = false;
     m.ringing = false;
     m.armed = false;
@@ -385,6 +408,8 @@ void PuzzleLab::enter(int index)
     hint_level = 0;
     heard.clear();
     cue_index = -1;
+    echo_panel = -1;
+    echo_at = -10.0;
     message.clear();
     persist();
     build();
@@ -460,23 +485,17 @@ void PuzzleLab::process(double dt)
     clock += dt;
     if (!confirm_exit && !leaving_)
         advance_mechanism(dt);
-}
-
-void PuzzleLab::draw(Canvas& canvas)
-{
-    Rect2 visible = h ? h->content_bounds : Rect2(Vec2(), size());
-    Backdrop::paint(canvas, visible, m.stage, clock);
+    ease(dt);
 }
 
 bool PuzzleLab::gui_input(const InputEvent& event, Vec2 local)
 {
+    // Touch reaches the lab as the engine's emulated left-button events; the touch events
+    // themselves are left alone, so a finger acts once.
     if (event.kind == InputKind::MouseButton && event.button == MouseButton::Left) {
-        if (event.pressed) {
-            if (!refuses_grabs() && !leaving_)
-                background_press(local);
-        } else {
-            background_release(local);
-        }
+        // Releases are the release hook's, which sees every one first.
+        if (event.pressed && !refuses_grabs() && !leaving_)
+            background_press(local);
         return true;
     }
     if (event.kind == InputKind::MouseMotion) {

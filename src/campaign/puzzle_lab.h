@@ -1,11 +1,14 @@
 // PuzzleLab: the mechanism lab, the screen on which one of the shop's six sound mechanisms is
 // played per visit, with a fresh model each time. It holds the screen's frame: the place line,
 // title, goal pane and status line, "返回店内", the reset, the hint ladder and mute, the
-// completion notice, the pause overlay (the back step or a suspension) and leaving. Every
-// control lives in the layer `ui` and is made again by each build; controls a build removes are
-// freed at the end of the frame, so a handler may rebuild the screen that holds its control.
-// It saves the campaign (through `persist`) on every mute change, reset, completion, suspension
-// and exit, and tells the drawn pointer and the window backdrop which mechanism is on show.
+// completion notice, the pause overlay (the back step or a suspension) and leaving; and each
+// mechanism's controls, its pointer grabs (rings, bell, recorder), its recordings with their
+// sound-text aid and its drawing, eased from the model every frame. Every control lives in the
+// layer `ui` and is made again by each build; controls a build removes are freed at the end of
+// the frame, so a handler may rebuild the screen that holds its control, and touches nothing of
+// it afterwards. It saves the campaign (through `persist`) on every mute change, reset,
+// completion, suspension and exit, and tells the drawn pointer and the window backdrop which
+// mechanism is on show.
 #pragma once
 
 #include "engine/core/handle.h"
@@ -64,6 +67,31 @@ public:
     static constexpr Vec2 LOOP_BELL{219, 365};   // every other mechanism
     static constexpr int TILE_COUNT = PuzzleState::FLOOR_COLUMNS * PuzzleState::FLOOR_ROWS;
 
+    // ---- the mechanisms' fixed places (design units) -------------------------------------------
+    using Material = PuzzleState::Material;
+    using Tile = PuzzleState::Tile;
+    // The sound-text labels of the floor materials, indexed by Material (start, wood, metal,
+    // water, glass), and their tile colours.
+    static constexpr std::array<std::string_view, 5> MAT_NAMES = {"门口", "木板", "金属", "水", "碎玻璃"};
+    static const std::array<Color, 5> MAT_COLORS;
+    // The sound-text label of a re-enactment action ("cup", "half", "bell", "full").
+    static std::string_view action_label(std::string_view action);
+    static std::string_view mat_name(Material material) { return MAT_NAMES[static_cast<std::size_t>(material)]; }
+    // Board i (0-5): two rows of three, index 4 the middle of the lower row.
+    static Rect2 panel_rect(int i);
+    // The floor tile's square and its centre (where the path runs).
+    static Rect2 tile_rect(Tile tile);
+    static Vec2 tile_centre(Vec2 tile) { return Vec2(213, 236) + Vec2(tile.x * 92, tile.y * 94); }
+    static constexpr Vec2 DISC_CENTRE{398, 364};
+    static constexpr std::array<float, 3> RING_RADII = {176, 126, 76}; // outer, middle, inner
+    static constexpr float RING_GRAB = 23.0f;                          // a press this near a ring takes it
+    static constexpr float RING_MOVED = 0.1f;                          // radians: more is a turn, not a tap
+    static constexpr double CUE_GAP_S = 0.85;                          // between a recording's cues
+    static constexpr double ROUTE_LEAD_S = 0.6;                        // the door bell before the steps
+    static constexpr Vec2 MACHINE_BOX{148, 82};                        // the recorder's grab box
+    static constexpr Rect2 MACHINE_AREA{75, 228, 836, 252};            // where its centre may go
+    static constexpr double EASE_RATE = 12.0;                          // 1 − exp(−12·dt) per frame
+
     PuzzleLab();
     ~PuzzleLab() override;
 
@@ -86,7 +114,22 @@ public:
     double listen_at = -1.0; // lab clock time of the running recording's first cue; −1 for none
     int cue_index = -1;
     std::vector<std::string> heard; // sound-text labels of the cues played so far
-    int drag_ring = -1;             // the ring held, −1 for none
+    int drag_ring = -1;             // the ring held (0 outer, 1 middle, 2 inner), −1 for none
+    double drag_angle = 0.0;        // the pointer's angle about the disc centre at the press, radians
+    int drag_start = 0;             // the ring's rotation at the press
+    bool ring_moved = false;        // the drag turned by more than RING_MOVED
+    Vec2 drag_offset;               // pointer minus recorder centre at the grab
+    // The board knocked last and when (the drawn echo).
+    int echo_panel = -1;
+    double echo_at = -10.0;
+    // Display values that ease towards the model every frame (the drawing reads them).
+    std::array<float, 3> visual_rotations = {}; // radians, along the shorter arc
+    float visual_drawer = 0.0f;                 // 0, 29, 58 for closed, half, full
+    float visual_gate = 0.0f;                   // 1 open
+    float visual_platform = 380.0f;             // the platform's top, y
+    Vec2 visual_person{61, 355};
+    Vec2 visual_tile{0, 2};
+    double visual_time = 0.0; // the animation clock; 0 under reduced motion
 
     // `completed(index)` once per solution (again after a reset); `exit_requested` once, when
     // the lab wants to be closed: the host lets it go and frees it at the end of the frame.
@@ -123,6 +166,32 @@ public:
     void stop_transient();
     // Whether the lab has asked to leave (it then builds and plays nothing more).
     bool is_leaving() const { return leaving_; }
+
+    // ---- the mechanisms ------------------------------------------------------------------------
+    // A floor tile is lit and can be pressed: next to the player (or under), or everywhere once
+    // the floor is solved here.
+    bool route_visible(Tile cell) const;
+    // Starts the recording of mechanism 1 or 3 from its first cue.
+    void start_listening();
+    // The sound-text aid of the recordings: on or off, with its status line.
+    void toggle_assist();
+    // One action of the re-enactment ("cup", "half", "bell", "full").
+    void reenact(const std::string& action);
+    // The bell of mechanism 4 held down, and let go (only while held).
+    void hold_bell();
+    void release_bell();
+    // Every grab and the hold end as a left release would (the tap step only for a release).
+    void end_grabs(bool tapped);
+    // Moves the display values towards the model (called every frame before the draw).
+    void ease(double dt);
+
+    // ---- art pieces (design units, on the lab's canvas) -----------------------------------------
+    // Text in the UI bold font with its baseline's left end at `pos`.
+    void glyph(Canvas& canvas, std::string_view value, Vec2 pos, float font_size = 20, Color color = INK) const;
+    // 0 a circle outline, 1 a square outline of side 2 × radius, 2 a filled triangle, apex up.
+    static void shape(Canvas& canvas, int symbol, Vec2 point, float radius, Color color);
+    void bell_art(Canvas& canvas, Vec2 point, bool active = false) const;
+    void recorder_art(Canvas& canvas, Vec2 pos) const;
 
     // ---- control builders (on `ui`) ------------------------------------------------------------
     Label* text(const std::string& value, float x, float y, float width = 500, float font_size = 20, Color color = INK);
@@ -165,7 +234,6 @@ private:
     bool refuses_grabs() const { return confirm_exit || complete_here; }
     void background_press(Vec2 local);
     void background_motion(Vec2 local);
-    void background_release(Vec2 local);
     void advance_mechanism(double dt);
     // The mechanisms' own controls, 0 to 5.
     void build_hollow();
@@ -174,13 +242,42 @@ private:
     void build_reenact();
     void build_loop();
     void build_slots();
-    // A rebuild keeps the keyboard focus on the button in the same place.
-    Rect2 focused_button_base(bool& keyboard) const;
-    void refocus(Rect2 base, bool keyboard);
+    void build_slot_controls();
+    void build_place_controls();
+    // Presses of the mechanisms' controls.
+    void knock(int board);
+    void step_to(Tile cell);
+    void enter_symbol(int symbol);
+    void sample_source(const std::string& letter);
+    void toggle_loop();
+    // The recording's clock and the ring turn.
+    void advance_listening();
+    void turn_ring(Vec2 local);
+    // The hook that ends a hold or a grab on every left release, wherever it lands.
+    bool watch_release(const InputEvent& event);
+    void on_system(SystemEvent event);
+    // The draw pass's pieces: each mechanism's art over the backdrop.
+    void draw_boards(Canvas& canvas) const;
+    void draw_floor(Canvas& canvas) const;
+    void draw_discs(Canvas& canvas) const;
+    void draw_reenact(Canvas& canvas) const;
+    void draw_loop(Canvas& canvas) const;
+    void draw_slots(Canvas& canvas) const;
+    bool reduced_motion() const;
+    // A rebuild keeps the keyboard focus on the control of the same caption (or, when its
+    // caption changed with the state, the one in the same place).
+    struct FocusMark {
+        std::string caption;
+        Rect2 base;
+        bool keyboard = false;
+    };
+    FocusMark focused_control() const;
+    void refocus(const FocusMark& mark);
 
     bool drag_machine_ = false;
     bool rebuild_pending_ = false;
     bool leaving_ = false;
+    bool hooked_ = false;
 };
 
 } // namespace qm

@@ -1,4 +1,5 @@
-// PuzzleLab: the texts of the six mechanisms and the hand bell's outline.
+// PuzzleLab: the texts of the six mechanisms, the hand bell's outline, the floor's material
+// colours and the places of the boards and tiles.
 #include "campaign/puzzle_lab.h"
 
 namespace qm {
@@ -49,5 +50,31 @@ const std::array<Vec2, 10> PuzzleLab::BELL_OUTLINE = {
     Vec2(-8, -74), Vec2(8, -74), Vec2(8, -42),  Vec2(25, -42),  Vec2(56, 31),
     Vec2(8, 42),   Vec2(-8, 42), Vec2(-56, 31), Vec2(-25, -42), Vec2(-8, -42),
 };
+
+const std::array<Color, 5> PuzzleLab::MAT_COLORS = {Color::hex("#a3834c"), Color::hex("#7b6147"), Color::hex("#657b84"),
+                                                    Color::hex("#346d81"), Color::hex("#526b5c")};
+
+std::string_view PuzzleLab::action_label(std::string_view action)
+{
+    if (action == "cup")
+        return "杯沿轻碰";
+    if (action == "half")
+        return "短摩擦 / 抽屉半开";
+    if (action == "bell")
+        return "铃响";
+    if (action == "full")
+        return "长摩擦 / 抽屉全开";
+    return "";
+}
+
+Rect2 PuzzleLab::panel_rect(int i)
+{
+    return Rect2(250.0f + static_cast<float>(i % 3) * 219.0f, 250.0f + static_cast<float>(i / 3) * 133.0f, 202, 113);
+}
+
+Rect2 PuzzleLab::tile_rect(Tile tile)
+{
+    return Rect2(170.0f + 92.0f * static_cast<float>(tile.x), 193.0f + 94.0f * static_cast<float>(tile.y), 86, 87);
+}
 
 } // namespace qm

@@ -4,14 +4,9 @@
 #include "engine/draw/canvas.h"
 #include "ui/game_host.h"
 #include "ui/lab_pointer_source.h"
+#include "ui/lab_stage_colors.h"
 
 namespace qm {
-namespace {
-
-constexpr Color LAB_TINTS[6] = {Color::hex("#262922"), Color::hex("#16292c"), Color::hex("#162a31"),
-                                Color::hex("#302b25"), Color::hex("#14252b"), Color::hex("#1a282c")};
-
-} // namespace
 
 AdaptiveFrame::AdaptiveFrame(const GameHost& host) : host_(host)
 {
@@ -24,8 +19,8 @@ Color AdaptiveFrame::tint() const
     if (host_.page == "mechanism") {
         if (auto* lab = dynamic_cast<const LabPointerSource*>(host_.puzzle_lab.get())) {
             int i = lab->stage();
-            if (i >= 0 && i < 6)
-                return LAB_TINTS[i];
+            if (i >= 0 && i < static_cast<int>(LAB_STAGE_COLORS.size()))
+                return LAB_STAGE_COLORS[static_cast<std::size_t>(i)];
         }
     }
     if (host_.location == "archive")

@@ -105,8 +105,9 @@ TEST_P(LabShapes, EveryMechanismItsPauseItsLastHintAndThePhotoAndCoreFound)
             SCOPED_TRACE(std::to_string(index) + " at " + std::to_string(w) + "x" + std::to_string(h));
             enter(w, h, index);
             Image frame = shot(index, "frame");
-            // The stage colour at the window's left edge (beyond the canvas on a wide window).
-            Rgb edge = rgb(frame.pixel(60, h / 2));
+            // The stage colour at the window's left edge (beyond the canvas on a wide window;
+            // on 16:9 left of the mechanism's art, which reaches x 47 with the back room's figure).
+            Rgb edge = rgb(frame.pixel(3, h / 2));
             EXPECT_TRUE(near(edge, expected(index), 8)) << edge.r << "," << edge.g << "," << edge.b;
             EXPECT_LE(app->last_stats().gl_draw_calls, 100);
             expect_inside_window("frame");

@@ -347,8 +347,10 @@ bool campaign_sounds(const std::string& dir)
     ok = ok && save(dir + "lab_glass.wav", clink(note(40), 403));
     ok = ok && save(dir + "lab_water.wav", drip(600.0f, 404));
     ok = ok && save(dir + "lab_cup.wav", clink(note(33), 405));
-    ok = ok && save(dir + "lab_half.wav", bell(note(28), 0.9f, 0.7f));
-    ok = ok && save(dir + "lab_full.wav", bell(note(28), 2.4f, 0.0f));
+    // The drawer pulled half out and all the way: a short and a long rub, both shorter than
+    // the recording's gap between cues, neither like the bell.
+    ok = ok && save(dir + "lab_half.wav", drawer_slide(0.3f, 406));
+    ok = ok && save(dir + "lab_full.wav", drawer_slide(0.8f, 407));
     {
         Track t = silence(2.0f);
         mix(t, bell(note(28), 2.0f, 0.0f), 0.0f, 0.7f);

@@ -544,6 +544,36 @@ Track chair_scrape(float seconds, unsigned seed)
     return out;
 }
 
+Track drawer_slide(float seconds, unsigned seed)
+{
+    // Wood rubbing on its runners: a dense hiss of fine catches, band-limited to the drawer's
+    // box, its pressure swelling with the pull; a small thud where the drawer stops.
+    Track rub = silence(seconds);
+    for (std::size_t i = 0; i < rub.size(); ++i) {
+        float t = static_cast<float>(i) / RATE;
+        float grip = 0.55f + 0.45f * std::sin(2 * PI * 23.0f * t + 2.0f * std::sin(2 * PI * 3.0f * t));
+        rub[i] = noise(static_cast<unsigned>(i), seed) * grip;
+    }
+    highpass(rub, 240.0f);
+    lowpass(rub, 2600.0f);
+    lowpass(rub, 3200.0f);
+    Track out = rub;
+    Track box = rub;
+    resonate(box, 330.0f, 4.0f);
+    mix(out, box, 0.0f, 2.5f);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        float k = static_cast<float>(i) / static_cast<float>(out.size());
+        out[i] *= std::min(1.0f, k * 12.0f) * (0.65f + 0.35f * std::sin(PI * k)) * std::min(1.0f, (1.0f - k) * 20.0f);
+    }
+    normalize(out, 0.7f);
+    mix(out, knock(140.0f, 0.35f, seed + 5), std::max(0.0f, seconds - 0.07f), 0.55f);
+    // Exactly `seconds` long: the thud is damped by the drawer's own stop.
+    out.resize(static_cast<std::size_t>(seconds * RATE));
+    normalize(out, 0.8f);
+    fade_ends(out, 0.005f, 0.04f);
+    return out;
+}
+
 Track cups_touch(unsigned seed)
 {
     const Partial first[] = {{1.0f, 1.0f, 11.0f}, {1.51f, 0.55f, 16.0f}, {2.23f, 0.3f, 24.0f}, {3.02f, 0.15f, 34.0f}};

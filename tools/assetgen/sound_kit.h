@@ -68,6 +68,8 @@ Track bell_cut(float freq, float ring_s);
 Track step_wet(unsigned seed);
 // A wooden chair pulled out over boards: the legs judder, then it settles.
 Track chair_scrape(float seconds, unsigned seed);
+// A wooden drawer pulled out over its runners for `seconds`: a dry rub and the stop.
+Track drawer_slide(float seconds, unsigned seed);
 // Two porcelain cups touching lightly, the second answering the first.
 Track cups_touch(unsigned seed);
 // Pieces for the lab's sampler sources, which repeat over their whole file.

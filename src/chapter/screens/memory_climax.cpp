@@ -55,6 +55,8 @@ void MemoryClimax::notification(Notification what)
         set_up();
 }
 
+void MemoryClimax::load_font(RainChapter& c) { font_ = c.host.ui_font() ? c.host.ui_font() : GameData::ui_font(); }
+
 void MemoryClimax::set_up()
 {
     RainChapter* c = chapter.get();
@@ -62,7 +64,7 @@ void MemoryClimax::set_up()
         return;
     set_name("MemoryClimax");
     state = &c->model.climax;
-    font_ = c->host.ui_font() ? c->host.ui_font() : GameData::ui_font();
+    load_font(*c);
     pictures_ = {GameData::texture("assets/art/native/archive-photo.png"),
                  GameData::texture("assets/art/native/room.png"), GameData::texture("assets/art/native/memory.png")};
     bell_ = GameData::texture("assets/art/native/bell-free.png");

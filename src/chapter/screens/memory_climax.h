@@ -150,6 +150,9 @@ protected:
     // The visible area in design units (the host's content bounds).
     Rect2 visible_bounds() const;
     const std::shared_ptr<Font>& font() const { return font_; }
+    // The host's interface font (the game data's when the host has none), for the labels
+    // and the drawn words of a screen built on this one.
+    void load_font(RainChapter& c);
     // A caption logged as the button builder logs it.
     void log_caption(const std::string& caption);
     // A label of text wrapped by the caller.

@@ -1,7 +1,8 @@
 // OverloadChapter: set-up, the input guard, the stage transition with its page transition
 // and doorbell, the pause, keys, focus loss, the per-frame clocks, the story beats, the
-// photo, the button forms of the rope pull, the ring turn and the heartbeat tap, and the
-// ink ground with its paused veil.
+// photo, the button forms of the rope pull, the ring turn and the heartbeat tap, and each
+// timed stage's work: the swell, the heartbeat, the development, the engraving hold and
+// the mark of the recorded chapter.
 #include "chapter/screens/overload_chapter.h"
 
 #include "chapter/chapter_copy.h"
@@ -16,6 +17,7 @@
 #include "engine/widgets/button.h"
 #include "engine/widgets/label.h"
 #include "models/chapter/rain_state.h"
+#include "services/game_data.h"
 #include "services/sound_system.h"
 #include "ui/carry.h"
 #include "ui/game_host.h"
@@ -74,6 +76,11 @@ void OverloadChapter::set_up()
         return;
     set_name("OverloadChapter");
     state = &c->model.overload;
+    load_font(*c);
+    bench_ = GameData::texture("assets/art/native/bench.png");
+    parcel_paper_ = GameData::texture("assets/art/native/parcel-paper.png");
+    room_ = GameData::texture("assets/art/native/room.png");
+    photo_ = GameData::texture("assets/art/native/archive-photo.png");
     for (int i = 0; i < Overload::RINGS; ++i)
         ring_display[i] = ring_target[i] = state->rings[i];
 
@@ -101,7 +108,9 @@ void OverloadChapter::set_up()
     last_stage = state->stage;
     paused = timed_stage(state->stage);
     if (tree()) {
-        tree()->add_input_hook(*this, KEY_HOOK_PRIORITY, [this](const InputEvent& e) { return handle_key(e); });
+        tree()->add_input_hook(*this, KEY_HOOK_PRIORITY, [this](const InputEvent& e) {
+            return e.kind == InputKind::Key ? handle_key(e) : handle_pointer(e);
+        });
         tree()->system_event.connect(*this, [this](SystemEvent e) { handle_system(e); });
     }
     rebuild();
@@ -309,19 +318,72 @@ void OverloadChapter::process(double dt)
     double approach = 1.0 - std::exp(-RING_EASE_RATE * dt);
     for (int i = 0; i < Overload::RINGS; ++i)
         ring_display[i] += (ring_target[i] - ring_display[i]) * approach;
+    run_stage(dt);
 }
 
-// ---- drawing ----------------------------------------------------------------------------------------
-
-void OverloadChapter::draw(Canvas& canvas)
+void OverloadChapter::run_stage(double dt)
 {
-    if (!live())
+    const std::string stage = state->stage;
+    if (stage == "surge") {
+        if (audio) {
+            if (stage_clock < SWELL_MIX_S)
+                audio->overload(stage_clock);
+            else if (!audio->active.empty())
+                audio->silence();
+        }
+        if (stage_clock >= SWELL_S) {
+            state->surge_finished();
+            commit(); // the doorbell rings on the way into "threshold"
+        }
+    } else if (stage == "threshold" || stage == "heartbeat") {
+        if (audio)
+            audio->heartbeat();
+    } else if (stage == "develop") {
+        if (audio)
+            audio->heartbeat();
+        if (stage_clock >= DEVELOPMENT_S) {
+            state->developed();
+            commit();
+        }
+    } else if (stage == "routing") {
+        run_routing();
+    } else if (stage == "etch") {
+        if (audio)
+            audio->heartbeat();
+        run_etch(dt);
+    } else if (stage == "waiting") {
+        mark_recorded();
+    }
+}
+
+void OverloadChapter::run_etch(double dt)
+{
+    RainChapter* c = live();
+    if (!c || !held)
         return;
-    Rect2 view = visible_bounds();
-    canvas.draw_rect(view.grown(2), ChapterDesign::INK);
-    // The controls are children and stay above the veil.
-    if (paused)
-        canvas.draw_rect(view.grown(2), Color(0, 0, 0, PAUSED_VEIL_ALPHA));
+    hold_time += dt;
+    while (held && hold_time >= BEAT_HOLD_S && state->stage == "etch") {
+        hold_time -= BEAT_HOLD_S;
+        if (!state->press_beat())
+            break;
+        c->model.remember_event(log_source(), format("盘沿刻录 %d / 3", state->pressed_beats, 0), "action");
+        if (state->stage != "etch") {
+            commit(); // the third beat: on to the sealing, the hold ends with the stage
+            return;
+        }
+        // The hold carries on into the next beat: the counter changes in place.
+        c->model.save();
+        if (Label* meter = meter_label.get())
+            meter->set_text(format("已刻录 %d / 3", state->pressed_beats, 0));
+    }
+}
+
+void OverloadChapter::mark_recorded()
+{
+    RainChapter* c = live();
+    if (!c || c->model.has(RECORDED_FLAG))
+        return;
+    c->model.mark(RECORDED_FLAG, std::string(RECORDED_NOTE));
 }
 
 // ---- story beats, the photo ---------------------------------------------------------------------

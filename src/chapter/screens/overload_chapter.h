@@ -50,6 +50,45 @@ public:
     static constexpr float FEEDBACK_WRAP = 331.0f;
     static constexpr Rect2 HEARTBEAT_AREA{82, 164, 1112, 441};
 
+    // ---- the puzzles' geometry (design units) -----------------------------------------------
+    static constexpr std::array<Vec2, Overload::ROPES> ROPE_ENDS = {Vec2(403, 344), Vec2(680, 314), Vec2(548, 441)};
+    static constexpr Vec2 KNOT{536, 326};
+    static constexpr float ROPE_GRASP = 40.0f;       // a press this near a rope end takes it
+    static constexpr float ROPE_FOLLOW_MAX = 120.0f; // a held rope's end follows this far
+    static constexpr Vec2 RING_CENTRE{608, 346};
+    static constexpr std::array<float, Overload::RINGS> RING_RADII = {174.0f, 128.0f, 82.0f}; // outer to inner
+    static constexpr float RING_GRASP = 21.0f;                   // a press this near a ring's radius takes it
+    static constexpr double RING_STEP_ANGLE = 0.785398163397448; // an eighth of a turn
+    static constexpr Rect2 NEEDLE_PICKUP{180, 246, 283, 181};
+    static constexpr Rect2 NEEDLE_MOUNT{808, 249, 289, 193};
+    static constexpr Vec2 NEEDLE_REST{619, 284};
+    static constexpr Vec2 TONEARM_SOCKET{982, 338};
+    static constexpr Vec2 DISC_CENTRE{477, 345};
+    // The rim: a press between these radii holds; a rim hold lasts while the pointer stays
+    // within the wider band.
+    static constexpr float RIM_INNER = 162.0f, RIM_OUTER = 234.0f;
+    static constexpr float RIM_KEEP_INNER = 155.0f, RIM_KEEP_OUTER = 245.0f;
+    // The routing nodes: junctions 0 to 5, then the needle centre.
+    static constexpr std::array<Vec2, Overload::SOURCES + 1> NODES = {
+        Vec2(315, 233), Vec2(586, 214), Vec2(238, 443), Vec2(608, 469), Vec2(403, 340), Vec2(475, 472), Vec2(451, 564),
+    };
+    static constexpr float JUNCTION_SIZE = 64.0f;
+    // The layer of `Audio` that carries each memory source's stem: air, piano, steps,
+    // strings, bell, cups.
+    static constexpr std::array<int, Overload::SOURCES> SOURCE_STEMS = {0, 5, 2, 6, 3, 4};
+    static constexpr double AUDITION_STEP_S = 0.68; // a source after another
+    static constexpr double AUDITION_S = 4.2;       // then everything falls silent
+    static constexpr double AUDITION_DB = -17.0;
+    static constexpr double SINGLE_PREVIEW_S = 3.0;
+    static constexpr double SINGLE_PREVIEW_DB = -16.0;
+    static constexpr double IDLE_HINT_S = 35.0; // without feedback, the routing's hint
+    static constexpr double BEAT_HOLD_S = 1.0;  // a second of hold engraves a beat
+    static constexpr double DEVELOPMENT_S = 6.0;
+    static constexpr double KNOT_ECHO_S = 0.4;
+    static constexpr const char* RECORDED_FLAG = "overload_recorded";
+    static const std::string_view RECORDED_NOTE; // the journal's line for the recorded chapter
+    static const std::string_view IDLE_HINT;
+
     // ---- the screen's texts (overload_chapter_texts.cpp) --------------------------------------
     static const std::array<std::string_view, 3> ARRIVAL;   // by beat
     static const std::array<std::string_view, 5> AWAKENING; // by beat
@@ -156,6 +195,25 @@ public:
     // Whether a transition of the host's page is running.
     bool transition_running() const;
 
+    // ---- the routing tools (overload_chapter_routing.cpp) -----------------------------------
+    void change_junction(int junction);
+    void undo_routes();
+    // The first press asks for confirmation, the second resets every junction to 0.
+    void reset_routes();
+    void inspect(int source);
+    void audition();
+    // "开始重新刻录": the model's test of the routes.
+    void record_routes();
+    // The memory source's stem alone at normal pitch, as `active` says.
+    void play_stem(int source, double volume_db, const std::string& active);
+    // The node labels of a source's path, with the junction it returns to for a loop.
+    static std::vector<int> shown_path(const Overload::Analysis& analysis,
+                                       const std::array<int, Overload::SOURCES>& routes, int source);
+
+    // ---- the pointer (overload_chapter_input.cpp) --------------------------------------------
+    // Primary-pointer presses, motion and releases, in design units; true consumes.
+    bool handle_pointer(const InputEvent& event);
+
     void process(double dt) override;
     void draw(Canvas& canvas) override;
     bool gui_input(const InputEvent& event, Vec2 local) override;
@@ -194,8 +252,41 @@ private:
     void build_paused_texts();
     void build_lesson_card();
     void restore_focus(const std::string& key);
+    void build_routing();
+
+    // The stage's work of each unpaused frame.
+    void run_stage(double dt);
+    void run_routing();
+    void run_etch(double dt);
+    void mark_recorded();
+
+    // The draw pass (overload_chapter_draw.cpp, overload_chapter_draw_network.cpp).
+    void draw_workbench(Canvas& canvas, Rect2 view) const;
+    void draw_room(Canvas& canvas, Rect2 view) const;
+    void draw_stage(Canvas& canvas, Rect2 view);
+    void draw_parcel(Canvas& canvas);
+    void draw_contents(Canvas& canvas);
+    void draw_rings(Canvas& canvas);
+    void draw_needle(Canvas& canvas);
+    void draw_lake(Canvas& canvas);
+    void draw_awakening(Canvas& canvas);
+    void draw_surge(Canvas& canvas, Rect2 view);
+    void draw_swell_record(Canvas& canvas, Vec2 centre, float radius, float angle) const;
+    void draw_threshold(Canvas& canvas);
+    void draw_pulse(Canvas& canvas);
+    void draw_network(Canvas& canvas);
+    void draw_etch(Canvas& canvas);
+    void draw_seal(Canvas& canvas);
+    void draw_tied_parcel(Canvas& canvas);
+    void draw_picture(Canvas& canvas, const std::shared_ptr<Texture>& picture, Rect2 frame, Color tint) const;
+    void draw_copper_box(Canvas& canvas, Vec2 centre, float radius, bool open) const;
+    void draw_photo(Canvas& canvas, Rect2 frame, bool back) const;
+    void draw_tonearm(Canvas& canvas, Vec2 pivot, Vec2 head, bool socket) const;
+    // Memory picture `source` (a line drawing) within `frame`.
+    void draw_memory(Canvas& canvas, int source, Rect2 frame) const;
 
     Handle<SoundSystem> bell_mixer_; // advances the doorbell after each mix, while it lives
+    std::shared_ptr<Texture> bench_, parcel_paper_, room_, photo_;
 };
 
 } // namespace qm

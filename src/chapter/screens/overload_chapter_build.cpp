@@ -24,6 +24,7 @@ constexpr const char* HEADER = "主线后段  /  过载";
 constexpr const char* PAUSED_LINE = "已暂停，进度已保存";
 constexpr const char* CARD_HEADING = "操作指引";
 constexpr const char* CONTENTS_DEFAULT = "点击左侧照片可翻面查看线索\n点击右侧可查看母盒";
+constexpr const char* ROUTING_DEFAULT = "点击右侧记忆名称可试听并查看连线路径";
 constexpr Rect2 NARRATION_BOX{174, 544, 932, 77};
 constexpr float NARRATION_SIZE = 28.0f;
 constexpr Rect2 CARD_BUTTON{875, 530, 299, 60};
@@ -222,7 +223,9 @@ void OverloadChapter::build_stage_controls()
         build_seal();
     else if (stage == "waiting")
         build_waiting();
-    // "surge" and "develop" run by themselves; the routing tools are built with the network.
+    else if (stage == "routing")
+        build_routing();
+    // "surge" and "develop" run by themselves.
 }
 
 void OverloadChapter::build_arrival()
@@ -351,6 +354,8 @@ void OverloadChapter::build_feedback()
     std::string text = hint;
     if (text.empty() && state->stage == "contents" && !photo_back_visible)
         text = CONTENTS_DEFAULT;
+    if (text.empty() && state->stage == "routing")
+        text = ROUTING_DEFAULT;
     Label* label = txt(text, FEEDBACK_BOX, FEEDBACK_SIZE, ChapterDesign::ACCENT);
     label->set_visible(!lesson_open && !(state->stage == "rings" && note_open));
     hint_label = label->handle<Label>();

@@ -85,6 +85,11 @@ const std::string_view OverloadChapter::WAITING_LINE = "母盒已重新封装寄
 const std::string_view OverloadChapter::PHOTO_INSCRIPTION = "我修过的每一道纹，\n都是我不敢去听的过去。";
 const std::string_view OverloadChapter::PHOTO_CLUE = "照片背面压痕：\n顶端外环旋转 2 格，中环 3 格，内环 2 格";
 
+// The journal's line once the chapter is recorded: the new record bears the overload's
+// title, all six memories are kept on it, the box has been sent on and the story goes on.
+const std::string_view OverloadChapter::RECORDED_NOTE =
+    "新唱片的标题写着“过载”，六段记忆都完整地留在了上面。母盒已经重新寄出，故事还没有结束。";
+
 const std::array<std::string_view, 4> OverloadChapter::SEAL_CAPTIONS = {
     "写下标题：过载",
     "放入唱片",

@@ -22,7 +22,7 @@ Color PlainButton::caption_color() const
 {
     if (is_disabled())
         return ChapterDesign::MUTED;
-    return is_hovered() || is_held() ? ChapterDesign::ACCENT : ChapterDesign::TEXT;
+    return selected || is_hovered() || is_held() ? ChapterDesign::ACCENT : ChapterDesign::TEXT;
 }
 
 void PlainButton::draw(Canvas& canvas)
@@ -34,12 +34,13 @@ void PlainButton::draw(Canvas& canvas)
     float font_px = font_size();
     float width = font->measure(text(), font_px);
     float ascent = font->ascent(font_px), descent = font->descent(font_px);
-    Vec2 baseline((box.x - width) / 2, (box.y - ascent - descent) / 2 + ascent);
+    Vec2 baseline(align_left ? 0.0f : (box.x - width) / 2, (box.y - ascent - descent) / 2 + ascent);
     canvas.draw_text(*font, font_px, baseline, text(), caption_color());
     // The focus underline runs under the caption (a button without one shows none).
     if (has_focus()) {
         float half = std::min(box.x / 2, width / 2 + 4);
-        canvas.draw_rect(Rect2(box.x / 2 - half, box.y - UNDERLINE, 2 * half, UNDERLINE), ChapterDesign::ACCENT);
+        float middle = align_left ? std::min(box.x / 2, width / 2) : box.x / 2;
+        canvas.draw_rect(Rect2(middle - half, box.y - UNDERLINE, 2 * half, UNDERLINE), ChapterDesign::ACCENT);
     }
 }
 

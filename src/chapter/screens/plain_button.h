@@ -21,6 +21,11 @@ public:
     // The caption's colour as drawn now.
     Color caption_color() const;
 
+    // A list entry's form: the caption starts at the left edge, and a selected entry
+    // shows it in the accent colour.
+    bool align_left = false;
+    bool selected = false;
+
     void draw(Canvas& canvas) override;
 
 private:

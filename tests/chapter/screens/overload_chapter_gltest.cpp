@@ -246,9 +246,9 @@ TEST_F(OverloadDrawing, ThePausedVeilLiesUnderTheControls)
     click("继续这段记忆");
     step(2);
     Image running = capture("overload-threshold-running-probe");
-    testing_support::Rgb ink = at(running, screen(), Vec2(40, 300));
-    EXPECT_NEAR(ink.r, 0x15, 3);
-    EXPECT_NEAR(ink.g, 0x1c, 3);
+    // Unpaused, the dimmed room shows through where the veil lay.
+    testing_support::Rgb room = at(running, screen(), Vec2(40, 300));
+    EXPECT_GT(room.r + room.g + room.b, ground.r + ground.g + ground.b + 30);
 }
 
 } // namespace

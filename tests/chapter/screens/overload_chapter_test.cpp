@@ -10,6 +10,7 @@
 #include "chapter/screens/fit_label.h"
 #include "chapter/screens/overload_chapter.h"
 #include "chapter/screens/overload_saves.h"
+#include "chapter/screens/overload_screen.h"
 #include "chapter/screens/plain_button.h"
 #include "engine/audio/audio_player.h"
 #include "engine/text/font.h"
@@ -946,6 +947,113 @@ TEST_F(OverloadScreen, TheClimaxStillPlaysOnTheSharedBase)
     ASSERT_NE(screen(), nullptr);
     EXPECT_EQ(screen()->name(), "OverloadChapter");
     EXPECT_EQ(screen()->MemoryClimax::state, nullptr) << "the climax's model is not the overload's";
+}
+
+// ---- the clocks of the timed stages ---------------------------------------------------------------
+
+class OverloadClocks : public test::OverloadInput {
+protected:
+    PlainButton* button_at_middle_right()
+    {
+        for (const auto& c : screen()->ui->children())
+            if (auto* b = dynamic_cast<PlainButton*>(c.get()); b && b->text() == "→" && b->position().y == 211 + 99)
+                return b;
+        return nullptr;
+    }
+};
+
+TEST_F(OverloadClocks, TheSwellReachesTheThresholdAfterTwentyEightUnpausedSecondsAndRingsOnce)
+{
+    open_at("surge");
+    resume();
+    run_for(26.4);
+    EXPECT_EQ(screen()->audio->active, "overload");
+    run_for(0.2);
+    EXPECT_TRUE(screen()->audio->active.empty()) << "silent from 26.5 s";
+    run_for(1.3);
+    EXPECT_EQ(model().stage, "surge");
+    run_for(0.15);
+    EXPECT_EQ(model().stage, "threshold");
+    EXPECT_EQ(saved().overload.stage, "threshold");
+    ASSERT_NE(screen()->doorbell, nullptr);
+    EXPECT_TRUE(screen()->doorbell->is_playing());
+    run_for(3.0);
+    EXPECT_EQ(model().stage, "threshold");
+}
+
+TEST_F(OverloadClocks, APauseAtTenSecondsOfAnyLengthLeavesEighteenSecondsAfterResuming)
+{
+    for (double pause : {0.5, 42.0}) {
+        SCOPED_TRACE(pause);
+        open_at("surge");
+        resume();
+        run_for(10.0);
+        key(Key::Escape, true);
+        key(Key::Escape, false);
+        ASSERT_TRUE(screen()->paused);
+        run_for(pause);
+        EXPECT_EQ(model().stage, "surge");
+        click("继续这段记忆");
+        run_for(17.85);
+        EXPECT_EQ(model().stage, "surge");
+        run_for(0.2);
+        EXPECT_EQ(model().stage, "threshold");
+        TearDown();
+    }
+}
+
+TEST_F(OverloadClocks, TheDevelopmentTakesSixSecondsAndOpensTheRoutingCard)
+{
+    open_at("develop", 0, test::DESKTOP, false);
+    resume();
+    EXPECT_EQ(screen()->audio->active, "heart") << "the heartbeat goes on under the films";
+    run_for(5.9);
+    EXPECT_EQ(model().stage, "develop");
+    run_for(0.15);
+    EXPECT_EQ(model().stage, "routing");
+    EXPECT_TRUE(screen()->lesson_open) << "its key is missing";
+    EXPECT_EQ(saved().overload.stage, "routing");
+}
+
+TEST_F(OverloadClocks, TheWaitingMarksTheRecordedChapterOnceWithItsNote)
+{
+    open_at("waiting");
+    EXPECT_TRUE(rain().model.has("overload_recorded"));
+    EXPECT_EQ(rain().model.notes["overload_recorded"], std::string(OverloadChapter::RECORDED_NOTE));
+    RainState on_disk = saved();
+    EXPECT_TRUE(on_disk.has("overload_recorded"));
+    EXPECT_EQ(on_disk.overload.stage, "waiting");
+    // Later frames and a later visit leave the note as it was.
+    rain().model.notes["overload_recorded"] = "kept";
+    run_for(1.0);
+    rain().show("room");
+    run_for(1.0);
+    rain().show("overload");
+    run_for(1.0);
+    EXPECT_EQ(rain().model.notes["overload_recorded"], "kept");
+}
+
+TEST_F(OverloadClocks, TheRingsEaseTowardUnwrappedTargetsOrJumpUnderReducedMotion)
+{
+    open_at("rings");
+    PlainButton* right = nullptr;
+    for (const auto& c : screen()->ui->children())
+        if (auto* b = dynamic_cast<PlainButton*>(c.get()); b && b->text() == "→" && b->position().y == 211 + 99)
+            right = b;
+    ASSERT_NE(right, nullptr);
+    click(right); // the middle ring, 6 to 7
+    run_for(1.0);
+    click(button_at_middle_right());
+    EXPECT_EQ(model().rings[1], 0);
+    EXPECT_DOUBLE_EQ(screen()->ring_target[1], 8.0) << "from 7 to 0 goes forward";
+    step(3);
+    EXPECT_GT(screen()->ring_display[1], 7.0);
+    EXPECT_LT(screen()->ring_display[1], 8.0);
+    run_for(1.0);
+    EXPECT_NEAR(screen()->ring_display[1], 8.0, 1e-3);
+    host->preferences->reduced_motion = true;
+    click(button_at_middle_right());
+    EXPECT_DOUBLE_EQ(screen()->ring_display[1], 9.0) << "at once";
 }
 
 } // namespace
