@@ -6,6 +6,7 @@
 
 #include "chapter/director.h"
 #include "chapter/puzzle_rewind.h"
+#include "chapter/rain_geometry.h"
 #include "models/chapter/rain_state.h"
 #include "engine/core/handle.h"
 #include "engine/core/object.h"
@@ -298,8 +299,8 @@ public:
     void flip_tag();
     // ---- the book shelf (rain_chapter_shelf.cpp) ------------------------------------------------
     // Slot i of the shelf: BOOK_SLOT moved BOOK_STEP to the right per slot.
-    static constexpr Rect2 BOOK_SLOT{491, 254, 88, 257};
-    static constexpr float BOOK_STEP = 114.0f;
+    static constexpr Rect2 BOOK_SLOT = RainGeometry::BOOK_SLOT;
+    static constexpr float BOOK_STEP = RainGeometry::BOOK_STEP;
     static constexpr double BOOK_FLIP_S = 0.36;
     static constexpr double BOOKS_S = 0.55;
     static constexpr double SHELF_S = 1.15;

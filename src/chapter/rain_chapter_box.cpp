@@ -122,7 +122,7 @@ void RainChapter::box_ui()
     // The knock area only marks the face for the contours and can be found by its caption:
     // pointer knocks fall through to the gesture layer; by keyboard, Enter knocks.
     ObjectHit* knock_area = rect_hot(
-        "敲这块木片", Rect2(332, 317, 236, 174), [this] { tap_face(); }, "press");
+        "敲这块木片", RainGeometry::KNOCK_PLATE, [this] { tap_face(); }, "press");
     knock_area->set_mouse_filter(MouseFilter::Ignore);
     knock_area->discoverable = false;
 
@@ -149,7 +149,7 @@ void RainChapter::build_open_drawer()
     label("底抽屉里的钥匙", 776, 244, 400, 28);
     label("齿口磨得很亮，看起来常被使用", 776, 312, 400, 22);
     rect_hot(
-        "拿钥匙去旧柜", Rect2(389, 534, 143, 47), [this] { show(CABINET_VIEW); }, "take");
+        "拿钥匙去旧柜", RainGeometry::DRAWER_KEY, [this] { show(CABINET_VIEW); }, "take");
     button("去看看旧柜", 775, 457, 290, [this] { show(CABINET_VIEW); });
 }
 
@@ -241,11 +241,11 @@ void RainChapter::cabinet_ui()
     if (model.has("score")) {
         label("暗格里留着一张折起的谱纸。\n谱纸左下角有一道墨痕，\n书脊上好像也有同样的记号。", 816, 287, 400, 25);
         rect_hot(
-            "带谱纸看书架", Rect2(347, 305, 339, 127), [this] { show("shelf"); }, "take");
+            "带谱纸看书架", RainGeometry::CABINET_SCORE, [this] { show("shelf"); }, "take");
         return;
     }
     label("柜门很旧，锁孔却常被擦拭。", 776, 207, 400, 21);
-    rect_hot("用钥匙打开", Rect2(580, 368, 65, 91), [this] {
+    rect_hot("用钥匙打开", RainGeometry::CABINET_KEYHOLE, [this] {
         if (!model.has("box")) {
             speak("柜门锁着，需要对应的钥匙。");
             return;

@@ -115,10 +115,10 @@ void RainChapter::mount_parcel_pull()
 void RainChapter::parcel_ui()
 {
     if (model.has("parcel")) {
-        rect_hot("第一张唱片", Rect2(315, 280, 222, 222), [this] { show("player"); });
-        rect_hot("旧照片", Rect2(590, 276, 172, 146), [this] { show("photo"); });
-        rect_hot("木盒", Rect2(781, 358, 144, 154), [this] { show("box"); });
-        rect_hot("读纸条", Rect2(797, 530, 203, 67), [this] { show("letter"); });
+        rect_hot("第一张唱片", RainGeometry::PARCEL_RECORD, [this] { show("player"); });
+        rect_hot("旧照片", RainGeometry::PARCEL_PHOTO, [this] { show("photo"); });
+        rect_hot("木盒", RainGeometry::PARCEL_BOX, [this] { show("box"); });
+        rect_hot("读纸条", RainGeometry::NOTE_CARD, [this] { show("letter"); });
         return;
     }
     const ParcelStep& row = ParcelSteps::row(model.parcel_step);
@@ -229,8 +229,9 @@ void RainChapter::letter_ui()
 void RainChapter::ledger_ui()
 {
     model.mark("ledger", str(lines::LEDGER_NOTE));
-    label(str(lines::LEDGER_TITLE), 281, 246, 400, 30);
-    label(str(lines::LEDGER_BODY), 282, 311, 640, 24);
+    // The receipt's words are printed on its paper.
+    label(str(lines::LEDGER_TITLE), 281, 246, 400, 30, ChapterDesign::PAPER_INK);
+    label(str(lines::LEDGER_BODY), 282, 311, 640, 24, ChapterDesign::PAPER_INK);
 }
 
 } // namespace qm

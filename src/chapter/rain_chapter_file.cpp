@@ -46,7 +46,7 @@ void RainChapter::bell_ui()
     }
     if (!model.has("tag")) {
         label("照片上的，也是这条布带。", 812, 231, 400, 25);
-        rect_hot("解开布带", Rect2(496, 327, 123, 169), [this] {
+        rect_hot("解开布带", RainGeometry::BELL_RIBBON, [this] {
             perform(
                 "untie",
                 [this] {
@@ -60,8 +60,9 @@ void RainChapter::bell_ui()
         });
         return;
     }
-    label("给小满", 779, 395, 400, 28);
-    label("下雨就晚一点，\n东西给你留着。", 779, 444, 400, 23);
+    // The tag's words are written on its card.
+    label("给小满", 779, 395, 400, 28, ChapterDesign::PAPER_INK);
+    label("下雨就晚一点，\n东西给你留着。", 779, 444, 400, 23, ChapterDesign::PAPER_INK);
     label("取件签背后还夹着三格胶片", 748, 553, 400, 18, ChapterDesign::MUTED);
     button("轻轻摇一下", 338, 590, 238, [this] { listen("bell"); });
     button("带回柜台", 780, 590, 300, [this] { show(FILE_VIEW); });

@@ -41,10 +41,7 @@ std::string slot_number(int slot) { return std::to_string(slot + 1); }
 
 } // namespace
 
-Rect2 RainChapter::book_slot(int slot)
-{
-    return Rect2(BOOK_SLOT.position + Vec2(BOOK_STEP * static_cast<float>(slot), 0.0f), BOOK_SLOT.size);
-}
+Rect2 RainChapter::book_slot(int slot) { return RainGeometry::book_slot(slot); }
 
 int RainChapter::book_at(Vec2 p) const
 {
@@ -86,7 +83,7 @@ void RainChapter::shelf_ui()
         return;
 
     // The latch gives way; pulled again later, the board shows the same hollow book.
-    rect_hot(model.has("second") ? "查看第二张" : "拉开背板", Rect2(1080, 250, 47, 262), [this] {
+    rect_hot(model.has("second") ? "查看第二张" : "拉开背板", RainGeometry::SHELF_LATCH, [this] {
         perform(
             "shelf",
             [this] {

@@ -52,6 +52,35 @@ public:
     static constexpr Rect2 MEMORY_STEP{493, 373, 74, 40};
     static constexpr Rect2 MEMORY_BELL{673, 174, 42, 112};
 
+    // ---- the object views: the parcel, box, cabinet, shelf and bell (design units) ----
+    // What the opened parcel holds, each drawn where its hotspot lies.
+    static constexpr Rect2 PARCEL_RECORD{315, 280, 222, 222};
+    static constexpr Rect2 PARCEL_PHOTO{590, 276, 172, 146};
+    static constexpr Rect2 PARCEL_BOX{781, 358, 144, 154};
+    static constexpr Rect2 NOTE_CARD{797, 530, 203, 67};
+    // The paper under the note's and the receipt's words.
+    static constexpr Rect2 LETTER_PAPER{214, 198, 830, 393};
+    // The melody box: where it stands, the face plate that is knocked (unsqueezed), and the
+    // key lying in the open drawer.
+    static constexpr Vec2 BOX_AT{451, 385};
+    static constexpr Rect2 KNOCK_PLATE{332, 317, 236, 174};
+    static constexpr Rect2 DRAWER_KEY{389, 534, 143, 47};
+    // The cabinet: the shut doors' keyhole, and the score paper inside.
+    static constexpr Rect2 CABINET_KEYHOLE{580, 368, 65, 91};
+    static constexpr Rect2 CABINET_SCORE{347, 305, 339, 127};
+    // The shelf: slot i is BOOK_SLOT moved BOOK_STEP to the right per slot; the latch of the
+    // back board at the right end.
+    static constexpr Rect2 BOOK_SLOT{491, 254, 88, 257};
+    static constexpr float BOOK_STEP = 114.0f;
+    static constexpr Rect2 SHELF_LATCH{1080, 250, 47, 262};
+    // The ribbon round the bell's clapper.
+    static constexpr Rect2 BELL_RIBBON{496, 327, 123, 169};
+
+    static constexpr Rect2 book_slot(int slot)
+    {
+        return Rect2(BOOK_SLOT.position + Vec2(BOOK_STEP * static_cast<float>(slot), 0.0f), BOOK_SLOT.size);
+    }
+
     // ---- the filing (design units) ----
     static constexpr Rect2 FILE_RECORD{348, 124, 272, 272};    // the record, where a press picks it
     static constexpr Rect2 SLEEVE_OPENING{235, 345, 432, 225}; // a release here puts it away

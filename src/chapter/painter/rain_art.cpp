@@ -271,30 +271,36 @@ void RainArt::photo(Rect2 r)
 
 Vec2 RainArt::paper_uv(Vec2 p)
 {
-    return Vec2(std::clamp((p.x - PAPER_RECT.left()) / PAPER_RECT.w(), 0.0f, 1.0f),
-                std::clamp((p.y - PAPER_RECT.top()) / PAPER_RECT.h(), 0.0f, 1.0f));
+    return Vec2((p.x - PAPER_RECT.left()) / PAPER_RECT.w(), (p.y - PAPER_RECT.top()) / PAPER_RECT.h());
 }
 
 void RainArt::paper_fold(std::span<const Vec2> points, float shade)
 {
     if (!canvas_ || points.size() < 3)
         return;
-    std::vector<Vec2> uvs(points.size());
-    const Texture* tex = WRAP.texture.get();
-    float tw = tex && !tex->is_empty() ? static_cast<float>(tex->width()) : 1.0f;
-    float th = tex && !tex->is_empty() ? static_cast<float>(tex->height()) : 1.0f;
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        // Through the picture's region, so a region that is not the whole texture maps too.
-        Vec2 uv = paper_uv(points[i]);
-        uvs[i] = Vec2((WRAP.region.left() + uv.x * WRAP.region.w()) / tw,
-                      (WRAP.region.top() + uv.y * WRAP.region.h()) / th);
-    }
     float s = std::clamp(shade, 0.0f, 1.0f);
     Color tint[1] = {Color(s, s, s, 1.0f)};
-    if (WRAP.is_empty())
+    const Texture* tex = WRAP.texture.get();
+    // A flap lifted past the paper's edge shows the paper's mirror image there (the map
+    // stays linear), which only the whole texture can give: a picture that is a region of
+    // a larger texture keeps its coordinates inside the region instead.
+    const bool whole = tex && !tex->is_empty() && WRAP.region.position == Vec2() &&
+                       WRAP.region.size == Vec2(static_cast<float>(tex->width()), static_cast<float>(tex->height()));
+    if (WRAP.is_empty() || points.size() > fold_uvs_.size()) {
         canvas_->draw_polygon(points, Color(PAPER.r * s, PAPER.g * s, PAPER.b * s, 1.0f));
-    else
-        canvas_->draw_polygon(points, std::span<const Color>(tint, 1), uvs, WRAP.texture);
+    } else {
+        const float tw = static_cast<float>(tex->width()), th = static_cast<float>(tex->height());
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            Vec2 uv = paper_uv(points[i]);
+            if (!whole)
+                uv = Vec2(std::clamp(uv.x, 0.0f, 1.0f), std::clamp(uv.y, 0.0f, 1.0f));
+            fold_uvs_[i] = Vec2((WRAP.region.left() + uv.x * WRAP.region.w()) / tw,
+                                (WRAP.region.top() + uv.y * WRAP.region.h()) / th);
+        }
+        canvas_->draw_polygon(points, std::span<const Color>(tint, 1),
+                              std::span<const Vec2>(fold_uvs_.data(), points.size()), WRAP.texture,
+                              whole ? TextureWrap::MirroredRepeat : TextureWrap::Clamp);
+    }
     canvas_->draw_polyline(points, FOLD_OUTLINE, 2.0f, false, true);
 }
 
@@ -357,15 +363,16 @@ void RainArt::staff(Rect2 r)
     if (right <= left)
         return;
     float band_top = r.top() + 8, band_bottom = r.bottom() - 8;
-    std::vector<Vec2> band;
     constexpr int TEETH = 8;
+    std::array<Vec2, 2 * (TEETH + 1)> band;
+    std::size_t n = 0;
     for (int k = 0; k <= TEETH; ++k) {
         float y = band_top + (band_bottom - band_top) * static_cast<float>(k) / TEETH;
-        band.push_back(Vec2(left + (k % 2 ? 7.0f : 0.0f), y));
+        band[n++] = Vec2(left + (k % 2 ? 7.0f : 0.0f), y);
     }
     for (int k = TEETH; k >= 0; --k) {
         float y = band_top + (band_bottom - band_top) * static_cast<float>(k) / TEETH;
-        band.push_back(Vec2(right - (k % 2 ? 0.0f : 6.0f), y));
+        band[n++] = Vec2(right - (k % 2 ? 0.0f : 6.0f), y);
     }
     poly(band, STAFF_BAND.with_alpha(0.94f));
 }
@@ -384,6 +391,20 @@ void RainArt::paint_foreground()
         player_foreground();
     else if (mode == "file" || mode == "ending")
         file_foreground();
+    else if (mode == "parcel")
+        parcel_foreground();
+    else if (mode == "photo")
+        photo_foreground();
+    else if (mode == "letter" || mode == "ledger")
+        letter_foreground();
+    else if (mode == "box")
+        box_foreground();
+    else if (mode == "cabinet")
+        cabinet_foreground();
+    else if (mode == "shelf")
+        shelf_foreground();
+    else if (mode == "bell")
+        bell_foreground();
 }
 
 void RainArt::paint_backdrop() { backdrop(); }

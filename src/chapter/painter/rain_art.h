@@ -20,6 +20,7 @@
 #include "chapter/painter/mirror_fill.h"
 #include "pixel/caption_source.h"
 
+#include <array>
 #include <span>
 #include <string>
 #include <string_view>
@@ -80,8 +81,9 @@ public:
     void sleeve(Rect2 r, bool closed = false);
     void staff(Rect2 r);
 
-    // Texture coordinates of a point of the parcel's paper on the wrapping-paper picture,
-    // clamped to the picture.
+    // Texture coordinates of a point of the parcel's paper on the wrapping-paper picture:
+    // the paper rectangle maps linearly onto 0..1, and points beyond it fall outside 0..1
+    // (a fold samples the picture's mirror image there).
     static Vec2 paper_uv(Vec2 design_point);
     // Knots of a wooden board of size w × h: their count, and stroke i's start (offset
     // from the board's top-left) and length. No knots on boards too small to hold one.
@@ -120,6 +122,11 @@ public:
     // The memory view: the walk or the door encounter, or the interior once inside.
     void memory();
     void memory_interior();
+    // ---- the object views (rain_art_counter.cpp, rain_art_box.cpp, rain_art_shelf.cpp, rain_art_bell.cpp) ----
+    // Book `id` standing in `slot` with its top-left at `at`: its colour, height lines, its
+    // spine line and ports, title bands and spine character, the selection rules and,
+    // while it turns, the cover band.
+    void book(int slot, int id, Vec2 at, bool selected);
 
     // A chapter is set and its controller still lives.
     bool has_chapter() const { return chapter.is_alive(); }
@@ -196,11 +203,31 @@ private:
     void door_encounter(float crossing);
     void visitor_arm(const MemoryShapes::Pose& pose);
     void band(Vec2 from, Vec2 to, float width_from, float width_to, Color color);
+    // The object views' foregrounds and their parts.
+    void parcel_foreground(); // rain_art_counter.cpp
+    void parcel_contents();
+    void parcel_cord(int step);
+    void slack_cord();
+    void note_card();
+    void photo_foreground();
+    void letter_foreground();
+    void box_foreground(); // rain_art_box.cpp
+    void box_body(int shown, float squeeze);
+    void box_drawer(float d);
+    void knock_dashes();
+    void cabinet_foreground();
+    void brass_key(Vec2 from, Vec2 to);
+    void shelf_foreground(); // rain_art_shelf.cpp
+    void shelf_chain();
+    void bell_foreground(); // rain_art_bell.cpp
 
     Canvas* canvas_ = nullptr;
     const RainChapter* pass_ = nullptr;
     bool art_pushed_ = false;
     std::size_t captions_used_ = 0; // entries of pixel_captions written by this pass
+    bool spine_covered_ = false;    // the shelf's book being drawn has another in front of its character
+    // A paper fold's texture coordinates, kept so a fold allocates nothing.
+    std::array<Vec2, 16> fold_uvs_{};
 };
 
 } // namespace qm

@@ -51,7 +51,6 @@ Vec2 snapped_point(const std::vector<Vec2>& in, std::size_t i, bool odd_width, b
 
 // The points a stroke runs through: hard strokes snapped to the grid, then repeated points
 // dropped (they have no direction), and a closed path's last point when it repeats the first.
-// Written into `p`, whose storage is kept from stroke to stroke.
 void stroke_path(const std::vector<Vec2>& in, bool antialiased, bool odd_width, bool closed, std::vector<Vec2>& p)
 {
     p.clear();
@@ -204,13 +203,14 @@ TextureRef Canvas::ref(const std::shared_ptr<Texture>& texture)
     return TextureRef{texture.get(), -1, -1, texture->width(), texture->height()};
 }
 
-void Canvas::use_texture(const TextureRef& texture, bool any_filter, TextureFilter forced, bool force)
+void Canvas::use_texture(const TextureRef& texture, bool any_filter, TextureFilter forced, bool force, TextureWrap wrap)
 {
     TextureFilter want = force ? forced : filters_.back();
     const ClipState& clip = clips_.back();
     if (batch_open_) {
         DrawCommand& last = list_.commands.back();
-        if (last.texture == texture && last.clipped == clip.clipped && (!clip.clipped || last.clip == clip.rect)) {
+        if (last.texture == texture && last.wrap == wrap && last.clipped == clip.clipped &&
+            (!clip.clipped || last.clip == clip.rect)) {
             if (any_filter)
                 return;
             if (!batch_filter_locked_) {
@@ -226,6 +226,7 @@ void Canvas::use_texture(const TextureRef& texture, bool any_filter, TextureFilt
     cmd.kind = DrawCommand::Kind::Triangles;
     cmd.texture = texture;
     cmd.filter = want;
+    cmd.wrap = wrap;
     cmd.clipped = clip.clipped;
     cmd.clip = clip.rect;
     cmd.first_index = static_cast<std::uint32_t>(list_.indices.size());
@@ -345,9 +346,7 @@ void Canvas::draw_line(Vec2 from, Vec2 to, Color color, float width, bool antial
 {
     counted();
     std::vector<Vec2>& px = stroke_points_;
-    px.resize(2);
-    px[0] = transform().apply(from);
-    px[1] = transform().apply(to);
+    px.assign({transform().apply(from), transform().apply(to)});
     stroke_pixels(px, color, width * pixel_scale(), antialiased, false);
 }
 
@@ -409,21 +408,21 @@ void Canvas::draw_polygon(std::span<const Vec2> points, Color color)
 }
 
 void Canvas::draw_polygon(std::span<const Vec2> points, std::span<const Color> colors, std::span<const Vec2> uvs,
-                          const std::shared_ptr<Texture>& texture)
+                          const std::shared_ptr<Texture>& texture, TextureWrap wrap)
 {
     counted();
     if (points.size() < 3 || colors.empty())
         return;
     std::vector<std::uint32_t>& tri = triangles_;
     tri.clear();
-    EarClipper::triangulate(points, tri);
+    EarClipper::triangulate(points, tri, ring_);
     if (tri.empty())
         return;
     bool textured = texture && !texture->is_empty() && uvs.size() == points.size();
     if (texture && texture->is_empty())
         return;
     if (textured) {
-        use_texture(ref(texture), false);
+        use_texture(ref(texture), false, TextureFilter::Linear, false, wrap);
     } else {
         use_texture(white_ref(), true);
     }

@@ -102,9 +102,10 @@ public:
     // A simple polygon (convex or concave, either winding), triangulated.
     void draw_polygon(std::span<const Vec2> points, Color color);
     // Per-vertex colours (one, or one per point) and texture coordinates (0..1 over the
-    // texture, top-left origin; empty for an untextured polygon).
+    // texture, top-left origin; empty for an untextured polygon). Coordinates outside 0..1
+    // sample by `wrap`: the edge texel, or the texture's mirror image beyond each edge.
     void draw_polygon(std::span<const Vec2> points, std::span<const Color> colors, std::span<const Vec2> uvs = {},
-                      const std::shared_ptr<Texture>& texture = nullptr);
+                      const std::shared_ptr<Texture>& texture = nullptr, TextureWrap wrap = TextureWrap::Clamp);
 
     // ---- textures -------------------------------------------------------------
     void draw_texture(const std::shared_ptr<Texture>& texture, Rect2 rect, const TextureDraw& how = {});
@@ -172,7 +173,7 @@ private:
     // `forced` overrides the filter stack (text is always linear); `any_filter` lets the
     // batch keep whatever filter it has (the white texel looks the same either way).
     void use_texture(const TextureRef& texture, bool any_filter, TextureFilter forced = TextureFilter::Linear,
-                     bool force = false);
+                     bool force = false, TextureWrap wrap = TextureWrap::Clamp);
     std::uint32_t add_vertex(Vec2 local, Vec2 uv, std::uint32_t color);
     std::uint32_t add_pixel_vertex(Vec2 pixel, Vec2 uv, std::uint32_t color);
     void add_triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c);
@@ -199,11 +200,13 @@ private:
     int batch_count_ = 0;
     std::function<void(std::string_view)> text_hook_;
     std::vector<Vec2> scratch_;
-    // Kept from one stroke or polygon to the next, so drawing allocates nothing once they
-    // have grown: a stroke's points in pixels, its snapped path, a polygon's triangles.
+    // Working buffers kept from call to call, so a frame that draws what the last one drew
+    // allocates nothing: a stroke's points in target pixels and its cleaned path, and a
+    // polygon's triangles and the triangulator's ring.
     std::vector<Vec2> stroke_points_;
     std::vector<Vec2> stroke_path_;
     std::vector<std::uint32_t> triangles_;
+    std::vector<std::uint32_t> ring_;
 };
 
 } // namespace qm

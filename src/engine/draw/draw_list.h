@@ -1,6 +1,6 @@
 // What a canvas records in one frame and a renderer executes in order: one vertex and
 // index buffer, and commands that reference ranges of it. Batches break only at texture,
-// filter, clip, target and shader boundaries.
+// filter, wrap, clip, target and shader boundaries.
 #pragma once
 
 #include "engine/draw/texture.h"
@@ -65,6 +65,7 @@ struct DrawCommand {
     Kind kind = Kind::Triangles;
     TextureRef texture;
     TextureFilter filter = TextureFilter::Linear;
+    TextureWrap wrap = TextureWrap::Clamp;
     bool clipped = false;
     ClipRect clip;
     std::uint32_t first_index = 0, index_count = 0;

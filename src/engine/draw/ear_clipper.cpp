@@ -21,12 +21,16 @@ bool inside_triangle(Vec2 p, Vec2 a, Vec2 b, Vec2 c)
 
 bool EarClipper::triangulate(std::span<const Vec2> points, std::vector<std::uint32_t>& out)
 {
+    std::vector<std::uint32_t> ring;
+    return triangulate(points, out, ring);
+}
+
+bool EarClipper::triangulate(std::span<const Vec2> points, std::vector<std::uint32_t>& out,
+                             std::vector<std::uint32_t>& ring)
+{
     std::size_t n = points.size();
     if (n < 3)
         return false;
-    // The ring of corners still uncut; its storage is kept between calls (polygons are
-    // triangulated every frame).
-    thread_local std::vector<std::uint32_t> ring;
     ring.resize(n);
     bool ccw = signed_area(points) > 0; // y down: positive area is clockwise on screen
     for (std::size_t i = 0; i < n; ++i)

@@ -15,6 +15,9 @@ public:
     // Appends index triples into `points` to `out`; false when fewer than 3 points or the
     // outline is degenerate (then whatever could be cut is still appended).
     static bool triangulate(std::span<const Vec2> points, std::vector<std::uint32_t>& out);
+    // The same with the caller's working ring, which keeps its capacity between calls.
+    static bool triangulate(std::span<const Vec2> points, std::vector<std::uint32_t>& out,
+                            std::vector<std::uint32_t>& ring);
 };
 
 } // namespace qm

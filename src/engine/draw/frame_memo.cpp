@@ -60,6 +60,7 @@ void FrameMemo::describe(const DrawList& list, std::uint64_t renderer_serial, co
         const DrawCommand& c = list.commands[i];
         put(out, static_cast<std::uint8_t>(c.kind));
         put(out, static_cast<std::uint8_t>(c.filter));
+        put(out, static_cast<std::uint8_t>(c.wrap));
         put(out, static_cast<std::uint8_t>(c.clipped));
         put(out, static_cast<std::int32_t>(c.clip.x));
         put(out, static_cast<std::int32_t>(c.clip.y));

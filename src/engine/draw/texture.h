@@ -19,6 +19,9 @@ namespace qm {
 class Image;
 
 enum class TextureFilter : std::uint8_t { Linear, Nearest };
+// How texture coordinates outside 0..1 sample: held at the edge texel, or the texture
+// repeated as its own mirror image in every direction.
+enum class TextureWrap : std::uint8_t { Clamp, MirroredRepeat };
 // Premultiplied RGBA, four bytes a texel; or one byte of coverage a texel, read as
 // (c, c, c, c).
 enum class TextureFormat : std::uint8_t { Rgba8, Coverage8 };

@@ -124,12 +124,16 @@ GlRenderer::GlRenderer(std::string shader_dir, int render_width, int render_heig
 
     glGenSamplers(1, &sampler_linear_);
     glGenSamplers(1, &sampler_nearest_);
-    for (unsigned s : {sampler_linear_, sampler_nearest_}) {
-        GLint f = s == sampler_linear_ ? GL_LINEAR : GL_NEAREST;
+    glGenSamplers(1, &sampler_linear_mirrored_);
+    glGenSamplers(1, &sampler_nearest_mirrored_);
+    for (unsigned s : {sampler_linear_, sampler_nearest_, sampler_linear_mirrored_, sampler_nearest_mirrored_}) {
+        GLint f = s == sampler_linear_ || s == sampler_linear_mirrored_ ? GL_LINEAR : GL_NEAREST;
+        GLint wrap = s == sampler_linear_mirrored_ || s == sampler_nearest_mirrored_ ? GL_MIRRORED_REPEAT
+                                                                                     : GL_CLAMP_TO_EDGE;
         glSamplerParameteri(s, GL_TEXTURE_MIN_FILTER, f);
         glSamplerParameteri(s, GL_TEXTURE_MAG_FILTER, f);
-        glSamplerParameteri(s, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glSamplerParameteri(s, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glSamplerParameteri(s, GL_TEXTURE_WRAP_S, wrap);
+        glSamplerParameteri(s, GL_TEXTURE_WRAP_T, wrap);
     }
 
     // Every shader now, so no page change waits for a compile (but those on demand).
@@ -193,6 +197,8 @@ GlRenderer::~GlRenderer()
         glDeleteProgram(batch_program_);
     glDeleteSamplers(1, &sampler_linear_);
     glDeleteSamplers(1, &sampler_nearest_);
+    glDeleteSamplers(1, &sampler_linear_mirrored_);
+    glDeleteSamplers(1, &sampler_nearest_mirrored_);
     glDeleteBuffers(1, &vbo_);
     glDeleteBuffers(1, &ibo_);
     glDeleteVertexArrays(1, &vao_);
@@ -708,6 +714,14 @@ unsigned GlRenderer::texture_name(Frame& frame, const TextureRef& ref)
     return t.gpu_name();
 }
 
+unsigned GlRenderer::sampler_for(const DrawCommand& c) const
+{
+    bool nearest = c.filter == TextureFilter::Nearest;
+    if (c.wrap == TextureWrap::MirroredRepeat)
+        return nearest ? sampler_nearest_mirrored_ : sampler_linear_mirrored_;
+    return nearest ? sampler_nearest_ : sampler_linear_;
+}
+
 void GlRenderer::draw_triangles(Frame& frame, const DrawCommand& c)
 {
     if (c.index_count == 0)
@@ -719,7 +733,7 @@ void GlRenderer::draw_triangles(Frame& frame, const DrawCommand& c)
     frame.use_program(batch_program_);
     glUniform2f(batch_target_size_, static_cast<float>(cur.width), static_cast<float>(cur.height));
     bind_texture(0, name, frame.stats);
-    glBindSampler(0, c.filter == TextureFilter::Nearest ? sampler_nearest_ : sampler_linear_);
+    glBindSampler(0, sampler_for(c));
     apply_clip(c, cur.window, cur.height);
     draw_elements(c, frame.stats);
     count_fill(frame, c);

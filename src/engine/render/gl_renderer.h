@@ -150,6 +150,8 @@ private:
     // Sources of the shaders compiled on demand, until they are.
     std::map<std::string, std::string, std::less<>> on_demand_;
     unsigned sampler_linear_ = 0, sampler_nearest_ = 0;
+    unsigned sampler_linear_mirrored_ = 0, sampler_nearest_mirrored_ = 0;
+    unsigned sampler_for(const DrawCommand& c) const;
     Target main_;
     Target grab_target_;
     std::shared_ptr<Texture> grab_;

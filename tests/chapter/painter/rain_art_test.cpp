@@ -211,15 +211,21 @@ TEST_F(RainArtTest, WoodOnTinyBoardsDrawsOnlyFiniteGeometry)
     }
 }
 
-TEST_F(RainArtTest, PaperCoordinatesClampToThePaperAndNeverRepeat)
+TEST_F(RainArtTest, PaperCoordinatesMapThePaperLinearlyAndRunOnPastItsEdges)
 {
+    // A flap lifted past the paper keeps the same linear map (its fold then samples the
+    // picture's mirror image there), so the paper is never squeezed at a lifted corner.
     struct Case {
         Vec2 point, uv;
     };
     const Case cases[] = {
-        {Vec2(248, 231), Vec2(0, 0)},     {Vec2(978, 558), Vec2(1, 1)},  {Vec2(613, 394.5f), Vec2(0.5f, 0.5f)},
-        {Vec2(100, 100), Vec2(0, 0)},     {Vec2(1200, 700), Vec2(1, 1)}, {Vec2(1708, 394.5f), Vec2(1, 0.5f)},
-        {Vec2(613, -400), Vec2(0.5f, 0)},
+        {Vec2(248, 231), Vec2(0, 0)},
+        {Vec2(978, 558), Vec2(1, 1)},
+        {Vec2(613, 394.5f), Vec2(0.5f, 0.5f)},
+        {Vec2(248, 184), Vec2(0, -47.0f / 327.0f)},    // the left flap's top corner, fully open
+        {Vec2(978, 605), Vec2(1, 1 + 47.0f / 327.0f)}, // the right flap's bottom corner
+        {Vec2(1708, 394.5f), Vec2(2, 0.5f)},
+        {Vec2(-117, 231), Vec2(-0.5f, 0)},
     };
     for (const Case& c : cases) {
         Vec2 uv = RainArt::paper_uv(c.point);

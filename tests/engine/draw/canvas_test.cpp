@@ -347,6 +347,60 @@ TEST(Canvas, PolygonsCarryPerVertexColoursAndUvs)
     EXPECT_EQ(list.commands[0].texture.texture, tex.get());
 }
 
+TEST(Canvas, AMirroredPolygonKeepsItsCoordinatesAndSamplesInABatchOfItsOwn)
+{
+    // Coordinates past 0..1 are kept as given; the mirrored sampling breaks the batch from
+    // clamped draws of the same texture, both ways.
+    auto tex = Texture::from_pixels(4, 4, std::vector<std::uint8_t>(64, 255));
+    Vec2 pts[] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+    Color white[] = {colors::WHITE};
+    Vec2 uvs[] = {{-0.2f, -0.1f}, {1.3f, -0.1f}, {1.3f, 1.1f}, {-0.2f, 1.1f}};
+    Canvas canvas;
+    canvas.draw_polygon(pts, white, uvs, tex);
+    canvas.draw_polygon(pts, white, uvs, tex, TextureWrap::MirroredRepeat);
+    canvas.draw_polygon(pts, white, uvs, tex, TextureWrap::MirroredRepeat);
+    canvas.draw_polygon(pts, white, uvs, tex);
+    const DrawList& list = canvas.draw_list();
+    ASSERT_EQ(list.commands.size(), 3u);
+    EXPECT_EQ(list.commands[0].wrap, TextureWrap::Clamp);
+    EXPECT_EQ(list.commands[1].wrap, TextureWrap::MirroredRepeat);
+    EXPECT_EQ(list.commands[1].index_count, 12u);
+    EXPECT_EQ(list.commands[2].wrap, TextureWrap::Clamp);
+    EXPECT_FLOAT_EQ(list.vertices[4].u, -0.2f);
+    EXPECT_FLOAT_EQ(list.vertices[6].v, 1.1f);
+}
+
+TEST(Canvas, ShapesDrawnAgainReuseTheirWorkingBuffers)
+{
+    // The same concave polygon and strokes drawn twice record the same triangles: the
+    // buffers kept between calls carry nothing over from one call into the next.
+    Vec2 notch[] = {{0, 0}, {40, 0}, {40, 40}, {20, 15}, {0, 40}};
+    Vec2 path[] = {{0, 0}, {30, 5}, {60, 0}};
+    auto record = [&] {
+        Canvas canvas;
+        canvas.begin_frame(200, 200);
+        canvas.draw_polygon(notch, colors::WHITE);
+        canvas.draw_polyline(path, colors::WHITE, 3.0f);
+        canvas.draw_line({0, 50}, {80, 90}, colors::WHITE, 2.0f);
+        canvas.draw_polygon(std::span<const Vec2>(notch, 4), colors::WHITE);
+        return canvas.draw_list().indices;
+    };
+    Canvas twice;
+    twice.begin_frame(200, 200);
+    for (int k = 0; k < 2; ++k) {
+        twice.draw_polygon(notch, colors::WHITE);
+        twice.draw_polyline(path, colors::WHITE, 3.0f);
+        twice.draw_line({0, 50}, {80, 90}, colors::WHITE, 2.0f);
+        twice.draw_polygon(std::span<const Vec2>(notch, 4), colors::WHITE);
+    }
+    std::vector<std::uint32_t> once = record();
+    const auto& both = twice.draw_list().indices;
+    ASSERT_EQ(both.size(), once.size() * 2);
+    const std::uint32_t offset = static_cast<std::uint32_t>(twice.draw_list().vertices.size() / 2);
+    for (std::size_t i = 0; i < once.size(); ++i)
+        EXPECT_EQ(both[once.size() + i], once[i] + offset) << i;
+}
+
 TEST(Canvas, TextureSourceRegionAndFlips)
 {
     auto tex = Texture::from_pixels(100, 50, std::vector<std::uint8_t>(100 * 50 * 4, 255));
