@@ -12,6 +12,7 @@
 #include "chapter/screens/overload_chapter.h"
 #include "chapter/screens/climax_saves.h"
 #include "chapter/screens/overload_saves.h"
+#include "support/opening_pass.h"
 #include "support/headless_chapter.h"
 #include "ui/carry.h"
 
@@ -191,6 +192,7 @@ TEST_F(Rewind, AFreshGameStartsWithNothingToUndoAfterTheOpening)
 {
     ASSERT_TRUE(rain().start(true));
     frames(3);
+    testing_support::pass_opening(rain(), [this] { frames(1); });
     ASSERT_EQ(rain().view, "room");
     ASSERT_TRUE(model().has("intro_seen"));
     EXPECT_TRUE(rewind().past.empty()) << "the film's hand-over is no move";

@@ -3,6 +3,7 @@
 // the climax sheet, enabled and disabled, its tooltip, and the review's shade over the whole
 // visible area with a long text.
 #include "support/host_fixture.h"
+#include "support/opening_pass.h"
 
 #include "chapter/rain_chapter.h"
 #include "chapter/rewind_controls.h"
@@ -37,6 +38,7 @@ protected:
         host->rain = std::make_unique<RainChapter>(*host);
         ASSERT_TRUE(host->rain->start(true));
         step(3);
+        testing_support::pass_opening(*host->rain, [this] { step(); });
         ASSERT_EQ(host->page, "rain_room");
     }
     RainChapter& rain() { return *host->rain; }

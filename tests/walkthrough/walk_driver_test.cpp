@@ -9,6 +9,7 @@
 #include "engine/widgets/button.h"
 #include "host/main.h"
 #include "run/game_run.h"
+#include "support/opening_pass.h"
 #include "support/lesson_progress.h"
 #include "chapter/rain_chapter.h"
 #include "ui/carry.h"
@@ -500,7 +501,8 @@ TEST_F(WalkRun, TheHarnessPullsTheParcelsCordThroughTheRealRoom)
         host->new_game();
         ASSERT_TRUE(host->rain);
         testing_support::finish_lessons(*host->rain);
-        frames(30);
+        frames(2);
+        testing_support::pass_opening(*host->rain, [this] { frames(1); });
         RainChapter& chapter = *host->rain;
         ASSERT_EQ(chapter.view, "room");
         RainQa qa(*host, driver());

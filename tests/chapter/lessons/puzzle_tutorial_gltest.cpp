@@ -391,7 +391,7 @@ TEST_F(TutorialFrames, TheGuideCardWithATwoLineFeedback)
 {
     open_room();
     overlay()->dismiss();
-    step(20);
+    step(60); // past the room controls' and guide card's fade-in after the film
     rain().speak("柜台下多了一个包裹，纸面湿透了，绳结还是新的，像是刚刚才被人放下。");
     step(2);
     ASSERT_NE(rain().feedback->text().find('\n'), std::string::npos);

@@ -169,26 +169,29 @@ TEST_F(WorldFrames, RoomsAndMemory)
     }
     world->day = 1;
 
-    // The memory: the picture, tinted, covers the whole visible area (stretched twice here).
+    // The memory: the picture, tinted, covers the whole visible area (stretched to the canvas).
     world->scene_id = "memory";
     Image shot = frame("memory");
     auto picture = host->resources().image(WorldView::MEMORY_PICTURE);
-    ASSERT_TRUE(picture && picture->width() == 640 && picture->height() == 360);
+    ASSERT_TRUE(picture && picture->width() * 9 == picture->height() * 16);
+    const int pw = picture->width(), ph = picture->height();
+    const float to_screen = 1280.0f / static_cast<float>(pw);
     const Color tint(0.87f, 0.82f, 0.71f, 1.0f);
     int checked = 0;
-    for (int y = 1; y < 360; y += 29)
-        for (int x = 1; x < 640; x += 37) {
+    for (int y = 1; y < ph; y += 29)
+        for (int x = 1; x < pw; x += 37) {
             Color c = probe(*picture, x, y);
             bool flat = true;
             for (int dy = -1; dy <= 1 && flat; ++dy)
                 for (int dx = -1; dx <= 1 && flat; ++dx)
-                    flat = x + dx >= 0 && y + dy >= 0 && x + dx < 640 && y + dy < 360 &&
+                    flat = x + dx >= 0 && y + dy >= 0 && x + dx < pw && y + dy < ph &&
                            probe(*picture, x + dx, y + dy) == c;
             if (!flat)
                 continue;
             ++checked;
             // The faint beams may lighten it a little.
-            EXPECT_TRUE(near(probe(shot, 2 * x, 2 * y), c * tint, 8.0f / 255)) << x << "," << y;
+            EXPECT_TRUE(near(probe(shot, int(float(x) * to_screen), int(float(y) * to_screen)), c * tint, 8.0f / 255))
+                << x << "," << y;
         }
     EXPECT_GT(checked, 20);
     for (auto [x, y] : {std::pair{1, 1}, std::pair{1278, 718}}) {
