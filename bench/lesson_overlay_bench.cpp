@@ -10,6 +10,7 @@
 #include "chapter/lessons/puzzle_tutorial.h"
 #include "chapter/object_contours.h"
 #include "chapter/rain_chapter.h"
+#include "chapter/screens/opening_sequence.h"
 #include "engine/draw/canvas.h"
 #include "engine/draw/resource_cache.h"
 #include "engine/io/data_root.h"
@@ -82,6 +83,14 @@ struct Rig {
         host->show_title();
         host->rain = std::make_unique<RainChapter>(*host);
         host->rain->start(true);
+        frames(4);
+        // A new game opens on the film: skipped as a player skips it, on to the room.
+        if (auto* film = dynamic_cast<OpeningSequence*>(host->rain->opening.get())) {
+            film->request_skip();
+            film->request_skip();
+        }
+        for (int i = 0; i < 600 && host->rain->view != "room"; ++i)
+            frames(1);
         frames(4);
     }
     void frames(int n)
