@@ -203,6 +203,11 @@ Figure measure(const std::vector<std::string>& argv)
         for (const std::string& a : argv)
             args.push_back(const_cast<char*>(a.c_str()));
         args.push_back(nullptr);
+        // Each measured process keeps its saves and preferences in a folder of its own,
+        // never in the player's (and never racing another run's).
+        char data_home[] = "/tmp/qm-idle-cost-XXXXXX";
+        if (mkdtemp(data_home))
+            setenv("XDG_DATA_HOME", data_home, 1);
         execv(args[0], args.data());
         _exit(127);
     }
