@@ -13,6 +13,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <ctime>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +22,24 @@
 namespace qm::bench_support {
 
 inline constexpr double STEP_S = 1.0 / 60;
+
+// CPU seconds of the calling thread.
+inline double cpu_seconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// Saves of a bench go to a fresh folder, made before the host starts.
+struct FreshDataFolder {
+    FreshDataFolder()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "qm-bench-XXXXXX").string();
+        if (char* made = mkdtemp(pattern.data()))
+            setenv("XDG_DATA_HOME", made, 1);
+    }
+};
 
 // The options of a hidden w × h window (and render buffer) on the offscreen GL driver, or
 // of a headless run.

@@ -22,24 +22,9 @@
 namespace qm {
 namespace {
 
+using bench_support::cpu_seconds;
+using bench_support::FreshDataFolder;
 using bench_support::STEP_S;
-
-double cpu_seconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-// Saves of the bench go to a fresh folder, made before the host starts.
-struct FreshDataFolder {
-    FreshDataFolder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qm-bench-XXXXXX").string();
-        if (char* made = mkdtemp(pattern.data()))
-            setenv("XDG_DATA_HOME", made, 1);
-    }
-};
 
 // The campaign through its own rules up to the lift of the back room (mechanism 5).
 StateModel lift_campaign()

@@ -20,23 +20,9 @@
 namespace qm {
 namespace {
 
+using bench_support::cpu_seconds;
+using bench_support::FreshDataFolder;
 using bench_support::STEP_S;
-
-double cpu_seconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-struct FreshDataFolder {
-    FreshDataFolder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qm-bench-XXXXXX").string();
-        if (char* made = mkdtemp(pattern.data()))
-            setenv("XDG_DATA_HOME", made, 1);
-    }
-};
 
 // The old movement back in the music box, and fifteen observations in the notebook.
 StateModel memory_campaign()
