@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/io/user_dir.h"
 #include "host/main.h"
+#include "walkthrough/climax_qa.h"
 #include "walkthrough/rain_qa.h"
 #include "walkthrough/walk_driver.h"
 
@@ -21,6 +22,7 @@ namespace {
 // Game-time deadlines (twice a walk's normal length).
 constexpr double SLOTS_DEADLINE_S = 120.0;
 constexpr double SMOKE_DEADLINE_S = 60.0;
+constexpr double CLIMAX_DEADLINE_S = 240.0;
 constexpr double PREVIEW_ROOM_WAIT_S = 5.0;
 constexpr double PREVIEW_ROOM_SETTLE_S = 2.0;
 constexpr double PREVIEW_CHAPTER_WAIT_S = 4.8;
@@ -258,6 +260,13 @@ void Walkthrough::run(const WalkOption& walk)
             driver_->launch_walk(option, SMOKE_DEADLINE_S, [q] { return q->start(&RainQa::run_preview); });
         else
             driver_->launch_walk(option, SMOKE_DEADLINE_S, [q] { return q->start(&RainQa::run_release); });
+        return;
+    }
+    if (option == "--climax-qa") {
+        auto qa = std::make_unique<ClimaxQa>(host_, *driver_);
+        ClimaxQa* q = qa.get();
+        walks_.push_back(std::move(qa));
+        driver_->launch_walk(option, CLIMAX_DEADLINE_S, [q] { return q->start(&ClimaxQa::run); });
         return;
     }
     driver_->launch_walk(option, 0, [r, entry] { return r->start(&WalkRunners::stand_in, entry); });
