@@ -3,20 +3,28 @@
 # with a player's files, a capture folder and a time limit. It checks the exit code, the
 # closing line (exactly one, with its prefix) or the one failure line expected, the report
 # when asked, and that the player's files are byte-identical afterwards.
-# Usage: tools/walk_run.sh GAME [--exit N] [--closing PREFIX] [--stderr LINE] [--report]
-#        [--limit SECONDS] [--wait-for TEXT] -- walk options...
+# Usage: tools/walk_run.sh GAME [--exit N] [--closing PREFIX] [--stderr LINE] [--report FILE]...
+#        [--png NAME]... [--pngs N] [--xvfb WxHxD] [--limit SECONDS] [--wait-for TEXT]
+#        -- walk options...
+# --report FILE: that report must be in the capture folder, one JSON object. --png NAME: NAME.png
+# must be there; --pngs N: at least N pictures. --xvfb: under an X server of its own with that
+# screen (no window manager).
 # With --wait-for the game keeps running: once TEXT shows on its output it gets a close
 # request (SIGTERM) and must end with exit 0.
 set -uo pipefail
 game=$1
 shift
-expect_exit=0 closing="" stderr_line="" report=0 limit=300 wait_for=""
+expect_exit=0 closing="" stderr_line="" limit=300 wait_for="" xvfb="" min_pngs=0
+reports=() pngs=()
 while [ $# -gt 0 ]; do
   case $1 in
     --exit) expect_exit=$2; shift 2 ;;
     --closing) closing=$2; shift 2 ;;
     --stderr) stderr_line=$2; shift 2 ;;
-    --report) report=1; shift ;;
+    --report) reports+=("$2"); shift 2 ;;
+    --png) pngs+=("$2"); shift 2 ;;
+    --pngs) min_pngs=$2; shift 2 ;;
+    --xvfb) xvfb=$2; shift 2 ;;
     --limit) limit=$2; shift 2 ;;
     --wait-for) wait_for=$2; shift 2 ;;
     --) shift; break ;;
@@ -35,10 +43,17 @@ printf '[display]\nfullscreen=false\n' >"$player/preferences.cfg"
 printf '{"flags": {"intro_seen": true}}\n' >"$player/rain_chapter_v1.json"
 (cd "$player" && sha256sum chapter_demo.json preferences.cfg rain_chapter_v1.json) >"$work/player.sum"
 
+# Under --xvfb the game runs on a server of its own.
+if [ -n "$xvfb" ]; then
+  run_game() { xvfb-run -a -s "-screen 0 $xvfb -nolisten tcp" "$game" "$@"; }
+else
+  run_game() { "$game" "$@"; }
+fi
+
 start=$(date +%s.%N)
 status=0
 if [ -n "$wait_for" ]; then
-  "$game" "$@" "--capture=$work/captures" >"$work/out" 2>"$work/err" &
+  run_game "$@" "--capture=$work/captures" >"$work/out" 2>"$work/err" &
   pid=$!
   for _ in $(seq 1 $((limit * 10))); do
     grep -qF -- "$wait_for" "$work/out" && break
@@ -54,7 +69,9 @@ if [ -n "$wait_for" ]; then
   kill -TERM "$pid"
   wait "$pid" || status=$?
 else
-  timeout "$limit" "$game" "$@" "--capture=$work/captures" >"$work/out" 2>"$work/err" || status=$?
+  export -f run_game 2>/dev/null
+  export game xvfb
+  timeout "$limit" bash -c 'run_game "$@"' walk "$@" "--capture=$work/captures" >"$work/out" 2>"$work/err" || status=$?
 fi
 end=$(date +%s.%N)
 printf 'walk_run: %s took %.1f s\n' "$*" "$(echo "$end - $start" | bc)"
@@ -82,8 +99,15 @@ if [ -n "$stderr_line" ]; then
 elif grep -qE '^(QA FAILED: |RAIN_QA: )' "$work/err"; then
   fail "a failure line on stderr"
 fi
-if [ "$report" -eq 1 ]; then
-  [ -s "$work/captures/chapter-report.json" ] || fail "no chapter-report.json"
-fi
+for r in "${reports[@]}"; do
+  [ -s "$work/captures/$r" ] || fail "no $r"
+  [ "$(tr -d ' \n\r\t' <"$work/captures/$r" | head -c 1)" = "{" ] &&
+    [ "$(tr -d ' \n\r\t' <"$work/captures/$r" | tail -c 1)" = "}" ] || fail "$r is not a JSON object"
+done
+for p in "${pngs[@]}"; do
+  [ -s "$work/captures/$p.png" ] || fail "no $p.png"
+done
+n=$(find "$work/captures" -name '*.png' | wc -l)
+[ "$n" -ge "$min_pngs" ] || fail "$n pictures, expected at least $min_pngs"
 (cd "$player" && sha256sum -c --quiet "$work/player.sum") || fail "the player's files changed"
 exit 0
