@@ -226,6 +226,7 @@ Task RainQa::run()
         host.preferences->fullscreen = false;
         host.preferences->set_resolution({TOUCH_WIDTH, TOUCH_HEIGHT});
         host.preferences->apply(true);
+        co_await driver.await_window_size(TOUCH_WIDTH, TOUCH_HEIGHT);
         host.fit();
     }
 

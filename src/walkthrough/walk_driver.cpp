@@ -9,6 +9,7 @@
 #include "services/sound_system.h"
 #include "ui/object_hit.h"
 
+#include <chrono>
 #include <cstdio>
 #include <iostream>
 
@@ -165,6 +166,25 @@ void WalkDriver::set_step(const std::string& name, const std::string& step)
 {
     if (Walk* w = walk(name))
         w->step = step;
+}
+
+TaskHandle WalkDriver::await_window_size(int width, int height)
+{
+    return start(&WalkDriver::window_size_task, width, height);
+}
+
+Task WalkDriver::window_size_task(int width, int height)
+{
+    co_await next_frame();
+    App* app = host_.app();
+    if (!app || app->is_headless())
+        co_return;
+    auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(WINDOW_WAIT_S);
+    while (!(app->window_width() == width && app->window_height() == height) &&
+           std::chrono::steady_clock::now() < until)
+        co_await next_frame();
+    // One more frame so the host has refitted to what the window reported.
+    co_await next_frame();
 }
 
 Task WalkDriver::deadline_task(std::string name, double deadline_s)

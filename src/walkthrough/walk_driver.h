@@ -23,6 +23,7 @@ class WalkDriver : public Object {
 public:
     static constexpr const char* FAILED_PREFIX = "QA FAILED: ";
     static constexpr double CLICK_SETTLE_S = 0.15;
+    static constexpr double WINDOW_WAIT_S = 3.0;
 
     explicit WalkDriver(Main& host);
     ~WalkDriver() override;
@@ -50,6 +51,11 @@ public:
     TaskHandle click_ui(std::string text);
     // Waits until idle and clicks `target` with motion, press, motion and release.
     TaskHandle click_target(Handle<Control> target);
+    // After a window change: waits frames until the window system reports the client size
+    // `width`×`height`, for at most WINDOW_WAIT_S of real time (the fixed-step clock does not
+    // move with the window system). Headless it returns after one frame. It does not fail the
+    // run: the walk's own checks read the size it ends on.
+    TaskHandle await_window_size(int width, int height);
     // Hands a pointer event to the viewport in its own coordinates (handled at once).
     void feed(const InputEvent& event);
 
@@ -78,6 +84,7 @@ private:
     Task click_ui_task(std::string text);
     Task click_target_task(Handle<Control> target);
     Task deadline_task(std::string name, double deadline_s);
+    Task window_size_task(int width, int height);
     Walk* walk(const std::string& name);
     std::string page() const;
 
