@@ -189,11 +189,18 @@ RainChapter& ClimaxQa::install_chapter()
 void ClimaxQa::apply_touch_layout()
 {
     Preferences& prefs = *host_.preferences;
-    prefs.mobile_override = true;
-    prefs.safe_margin = TOUCH_MARGIN;
+    // Windowed at 1440×1080 first: the phone layout then renders at the window's own size.
     prefs.fullscreen = false;
     prefs.set_resolution({TOUCH_WIDTH, TOUCH_HEIGHT});
     prefs.apply(true);
+    prefs.mobile_override = true;
+    prefs.safe_margin = TOUCH_MARGIN;
+    prefs.apply(true);
+    // The walk's frames stay unpaced whatever the preferences say of vsync.
+    if (App* app = host_.app()) {
+        app->set_vsync(false);
+        app->set_fps_cap(0);
+    }
 }
 
 Task ClimaxQa::run()
