@@ -224,7 +224,7 @@ Task TutorialQa::run()
     if (!captures.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(captures, ec);
-        if (!check(!ec && std::filesystem::is_directory(captures), "Capture folder made: " + captures))
+        if (!require(!ec && std::filesystem::is_directory(captures), "Capture folder made: " + captures))
             co_return;
     }
     step("splash");
