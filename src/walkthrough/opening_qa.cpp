@@ -151,6 +151,8 @@ bool OpeningQa::has_flag(const std::string& flag) const
     return c && c->model.has(flag);
 }
 
+TaskHandle OpeningQa::click(std::string caption) { return start(&OpeningQa::click_task, std::move(caption)); }
+
 TaskHandle OpeningQa::shot(std::string name) { return start(&OpeningQa::shot_task, std::move(name)); }
 
 Task OpeningQa::shot_task(std::string name)
@@ -420,7 +422,7 @@ Task OpeningQa::run()
     check(view() == "room", "Automatic playback hands over at the last shot");
 
     step("first interaction");
-    co_await start(&OpeningQa::click_task, std::string(COUNTER_PARCEL));
+    co_await click(COUNTER_PARCEL);
     co_await host.await_idle();
     check(view() == "parcel" && has_flag("lifted"),
           "The final counter is playable and leads into the existing parcel puzzle");

@@ -53,6 +53,9 @@ public:
     // A failure that is not a check of its own (a click that found nothing to press, a
     // screenshot or the report that could not be written): collected, not counted.
     void collect(const std::string& message);
+    // Waits until idle and clicks the button of that caption or tooltip through the driver; a
+    // missing or disabled one is collected (no check of its own).
+    TaskHandle click(std::string caption);
     // With a capture folder and a display: the next frame's presented picture as
     // `name`.png in the capture folder.
     TaskHandle shot(std::string name);
