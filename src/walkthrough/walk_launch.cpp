@@ -11,6 +11,7 @@
 #include "walkthrough/climax_qa.h"
 #include "walkthrough/opening_qa.h"
 #include "walkthrough/rain_qa.h"
+#include "walkthrough/tutorial_qa.h"
 #include "walkthrough/walk_driver.h"
 
 #include <algorithm>
@@ -285,6 +286,13 @@ void Walkthrough::run(const WalkOption& walk)
             driver_->launch_walk(option, OpeningQa::FILM_DEADLINE_S, [q] { return q->start(&OpeningQa::film); });
         else
             driver_->launch_walk(option, OpeningQa::RUN_DEADLINE_S, [q] { return q->start(&OpeningQa::run); });
+        return;
+    }
+    if (option == "--tutorial-qa") {
+        auto qa = std::make_unique<TutorialQa>(host_, *driver_);
+        TutorialQa* q = qa.get();
+        walks_.push_back(std::move(qa));
+        driver_->launch_walk(option, TutorialQa::RUN_DEADLINE_S, [q] { return q->start(&TutorialQa::run); });
         return;
     }
     driver_->launch_walk(option, 0, [r, entry] { return r->start(&WalkRunners::stand_in, entry); });
