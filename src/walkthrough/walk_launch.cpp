@@ -12,6 +12,7 @@
 #include "walkthrough/climax_qa.h"
 #include "walkthrough/rain_qa.h"
 #include "walkthrough/story_qa.h"
+#include "walkthrough/tutorial_qa.h"
 #include "walkthrough/walk_driver.h"
 
 #include <algorithm>
@@ -287,6 +288,13 @@ void Walkthrough::run(const WalkOption& walk)
         StoryQa* q = qa.get();
         walks_.push_back(std::move(qa));
         driver_->launch_walk(option, StoryQa::DEADLINE_S, [q] { return q->start(&StoryQa::run); });
+        return;
+    }
+    if (option == "--tutorial-qa") {
+        auto qa = std::make_unique<TutorialQa>(host_, *driver_);
+        TutorialQa* q = qa.get();
+        walks_.push_back(std::move(qa));
+        driver_->launch_walk(option, TutorialQa::RUN_DEADLINE_S, [q] { return q->start(&TutorialQa::run); });
         return;
     }
     driver_->launch_walk(option, 0, [r, entry] { return r->start(&WalkRunners::stand_in, entry); });
