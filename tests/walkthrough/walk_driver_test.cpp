@@ -451,7 +451,6 @@ TEST_F(WalkRun, WalksOfLaterBuildsFailAtOnceUnderTheirNames)
         const char* line;
     } cases[] = {
         {"--climax-qa", "QA FAILED: ClimaxQa.run is not built yet\n"},
-        {"--opening-qa", "QA FAILED: OpeningQa.run is not built yet\n"},
         {"--preview-smoke", "RAIN_QA: Export contains independent preview feature\n"},
     };
     for (const Case& c : cases) {
