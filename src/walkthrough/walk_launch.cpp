@@ -9,6 +9,7 @@
 #include "engine/io/user_dir.h"
 #include "host/main.h"
 #include "walkthrough/climax_qa.h"
+#include "walkthrough/overload_qa.h"
 #include "walkthrough/rain_qa.h"
 #include "walkthrough/walk_driver.h"
 
@@ -267,6 +268,13 @@ void Walkthrough::run(const WalkOption& walk)
         ClimaxQa* q = qa.get();
         walks_.push_back(std::move(qa));
         driver_->launch_walk(option, CLIMAX_DEADLINE_S, [q] { return q->start(&ClimaxQa::run); });
+        return;
+    }
+    if (option == OverloadQa::WALK) {
+        auto qa = std::make_unique<OverloadQa>(host_, *driver_);
+        OverloadQa* q = qa.get();
+        walks_.push_back(std::move(qa));
+        driver_->launch_walk(option, OverloadQa::RUN_DEADLINE_S, [q] { return q->start(&OverloadQa::run); });
         return;
     }
     driver_->launch_walk(option, 0, [r, entry] { return r->start(&WalkRunners::stand_in, entry); });
