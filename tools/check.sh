@@ -29,9 +29,10 @@ echo "== tests under ASan + UBSan"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQM_SANITIZE=ON -DQM_BENCH=OFF
 cmake --build build-asan -j "$build_jobs"
 # Our own code is checked for leaks; the drawing tests also load Mesa, LLVM and SDL, whose
-# process-lifetime allocations are not ours to free, so they run with leak checks off.
-(cd build-asan && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j"$jobs" --timeout 900 -LE 'gl|x11')
-(cd build-asan && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j"$jobs" --timeout 900 -L 'gl|x11')
+# process-lifetime allocations are not ours to free, so they (and the walks, which are the
+# whole game) run with leak checks off.
+(cd build-asan && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j"$jobs" --timeout 900 -LE 'gl|x11|walk')
+(cd build-asan && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j"$jobs" --timeout 900 -L 'gl|x11|walk')
 
 echo "== benches, once each"
 SDL_VIDEODRIVER=offscreen XDG_DATA_HOME="$(mktemp -d)" \
