@@ -158,14 +158,25 @@ Task OverloadQa::run()
         host_.audio->set_mute(true);
     if (qa.touch) {
         step("phone layout");
+        // The window first: the phone layout takes the window as it finds it (its render
+        // size is the window's), so the windowed size is applied before the layout is on.
         Preferences& prefs = *host_.preferences;
-        prefs.mobile_override = true;
-        prefs.safe_margin = TOUCH_MARGIN;
+        prefs.mobile_override = false;
         prefs.fullscreen = false;
         prefs.set_resolution({TOUCH_WIDTH, TOUCH_HEIGHT});
         prefs.apply(true);
         co_await driver_.await_window_size(TOUCH_WIDTH, TOUCH_HEIGHT);
+        prefs.mobile_override = true;
+        prefs.safe_margin = TOUCH_MARGIN;
+        prefs.apply(true);
         host_.fit();
+        // The preferences bring their vsync back with the window: the walk's frames stay
+        // unpaced on the fixed step.
+        if (App* app = host_.app()) {
+            app->set_vsync(false);
+            app->set_fps_cap(0);
+        }
+        co_await next_frame();
     }
     auto view = [&] { return chapter->view; };
     auto stage = [&] { return overload.stage; };

@@ -150,6 +150,9 @@ TEST_F(OverloadWalk, RunsToItsClosingLineByMouseAndByTouchAndLeavesTheBoxSent)
         EXPECT_EQ(err.find("RAIN_QA: "), std::string::npos) << err;
         EXPECT_EQ(err.find("QA FAILED: "), std::string::npos) << err;
         EXPECT_EQ(muted, c.muted);
+        // The phone layout's window leaves the walk's frames unpaced.
+        EXPECT_FALSE(app->vsync());
+        EXPECT_EQ(app->fps_cap(), 0);
 
         std::vector<std::string> closing;
         std::istringstream lines(out);
