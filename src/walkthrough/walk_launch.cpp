@@ -11,6 +11,7 @@
 #include "walkthrough/climax_qa.h"
 #include "walkthrough/overload_qa.h"
 #include "walkthrough/rain_qa.h"
+#include "walkthrough/tutorial_qa.h"
 #include "walkthrough/walk_driver.h"
 
 #include <algorithm>
@@ -275,6 +276,13 @@ void Walkthrough::run(const WalkOption& walk)
         OverloadQa* q = qa.get();
         walks_.push_back(std::move(qa));
         driver_->launch_walk(option, OverloadQa::RUN_DEADLINE_S, [q] { return q->start(&OverloadQa::run); });
+        return;
+    }
+    if (option == "--tutorial-qa") {
+        auto qa = std::make_unique<TutorialQa>(host_, *driver_);
+        TutorialQa* q = qa.get();
+        walks_.push_back(std::move(qa));
+        driver_->launch_walk(option, TutorialQa::RUN_DEADLINE_S, [q] { return q->start(&TutorialQa::run); });
         return;
     }
     driver_->launch_walk(option, 0, [r, entry] { return r->start(&WalkRunners::stand_in, entry); });
