@@ -9,6 +9,7 @@
 #include "engine/io/user_dir.h"
 #include "host/main.h"
 #include "walkthrough/climax_qa.h"
+#include "walkthrough/opening_qa.h"
 #include "walkthrough/overload_qa.h"
 #include "walkthrough/rain_qa.h"
 #include "walkthrough/tutorial_qa.h"
@@ -157,6 +158,15 @@ std::vector<const WalkOption*> walks_in(const std::vector<std::string>& args)
     return present;
 }
 
+bool Walkthrough::unpaced(const std::vector<std::string>& args)
+{
+    auto walks = walks_in(args);
+    bool checks = std::any_of(walks.begin(), walks.end(), [](const WalkOption* w) { return w->checks; });
+    // The film mode is a recording: it plays on the wall clock at the display's pace.
+    bool recording = std::find(args.begin(), args.end(), OpeningQa::FILM_OPTION) != args.end();
+    return checks && !recording;
+}
+
 std::string Walkthrough::data_subfolder(const WalkOption& walk)
 {
     std::string name = walk.option;
@@ -166,13 +176,11 @@ std::string Walkthrough::data_subfolder(const WalkOption& walk)
 
 bool Walkthrough::prepare_app(const std::vector<std::string>& args, AppOptions& options)
 {
-    auto walks = walks_in(args);
-    bool checks = std::any_of(walks.begin(), walks.end(), [](const WalkOption* w) { return w->checks; });
-    if (checks) {
+    if (unpaced(args)) {
         options.vsync = false;
         options.fps_cap = 0;
     }
-    return !walks.empty();
+    return !walks_in(args).empty();
 }
 
 bool Walkthrough::prepare_run(const std::vector<std::string>& args, App& app)
@@ -181,7 +189,7 @@ bool Walkthrough::prepare_run(const std::vector<std::string>& args, App& app)
     if (walks.empty())
         return true;
     bool checks = std::any_of(walks.begin(), walks.end(), [](const WalkOption* w) { return w->checks; });
-    if (checks) {
+    if (unpaced(args)) {
         app.clock().use_fixed_step(FIXED_STEP_S);
         app.set_vsync(false);
         app.set_fps_cap(0);
@@ -223,7 +231,7 @@ void Walkthrough::launch(const std::vector<std::string>& args)
     // The player's profile applied its frame cap and vsync at start-up; a walk that checks
     // runs its frames unpaced whatever the preferences say.
     App* app = host_.app();
-    if (app && std::any_of(walks.begin(), walks.end(), [](const WalkOption* w) { return w->checks; })) {
+    if (app && unpaced(args)) {
         app->set_vsync(false);
         app->set_fps_cap(0);
     }
@@ -276,6 +284,16 @@ void Walkthrough::run(const WalkOption& walk)
         OverloadQa* q = qa.get();
         walks_.push_back(std::move(qa));
         driver_->launch_walk(option, OverloadQa::RUN_DEADLINE_S, [q] { return q->start(&OverloadQa::run); });
+        return;
+    }
+    if (option == "--opening-qa") {
+        auto qa = std::make_unique<OpeningQa>(host_, *driver_);
+        OpeningQa* q = qa.get();
+        walks_.push_back(std::move(qa));
+        if (host_.options.has(OpeningQa::FILM_OPTION))
+            driver_->launch_walk(option, OpeningQa::FILM_DEADLINE_S, [q] { return q->start(&OpeningQa::film); });
+        else
+            driver_->launch_walk(option, OpeningQa::RUN_DEADLINE_S, [q] { return q->start(&OpeningQa::run); });
         return;
     }
     if (option == "--tutorial-qa") {
