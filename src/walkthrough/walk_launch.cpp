@@ -5,9 +5,11 @@
 
 #include "campaign/puzzle_lab.h"
 #include "chapter/rain_chapter.h"
+#include "engine/audio/audio_device.h"
 #include "engine/core/log.h"
 #include "engine/io/user_dir.h"
 #include "host/main.h"
+#include "services/sound_system.h"
 #include "walkthrough/climax_qa.h"
 #include "walkthrough/rain_qa.h"
 #include "walkthrough/walk_driver.h"
@@ -221,10 +223,15 @@ void Walkthrough::launch(const std::vector<std::string>& args)
     // The player's profile applied its frame cap and vsync at start-up; a walk that checks
     // runs its frames unpaced whatever the preferences say.
     App* app = host_.app();
-    if (app && std::any_of(walks.begin(), walks.end(), [](const WalkOption* w) { return w->checks; })) {
+    bool checks = std::any_of(walks.begin(), walks.end(), [](const WalkOption* w) { return w->checks; });
+    if (app && checks) {
         app->set_vsync(false);
         app->set_fps_cap(0);
     }
+    // The fixed-step clock runs ahead of real time: a sound card counting real time would
+    // end recordings at another game moment on every run, so the players keep the clock.
+    if (checks && host_.audio && host_.audio->device())
+        host_.audio->device()->keep_clock(true);
     for (const WalkOption* walk : walks)
         host_.call_deferred([this, walk] { run(*walk); });
 }
