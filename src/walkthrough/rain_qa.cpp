@@ -221,7 +221,10 @@ Task RainQa::shot_task(std::string name)
     co_await next_frame();
     co_await next_frame();
     std::string path = (std::filesystem::path(captures) / (name + ".png")).string();
-    check(app->save_capture(path), "Shot saved: " + path);
+    // A file the run could not write is a fault of the run, not one of the walk's checks: it
+    // fails without counting, so a run with shots counts what one without them counts.
+    if (!app->save_capture(path))
+        driver.fail(FAILED_PREFIX + ("Shot not saved: " + path));
 }
 
 Task RainQa::listening_task(double recording_s)
@@ -247,7 +250,9 @@ bool RainQa::write_report()
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << json::dump(report, 2) << "\n";
     out.close();
-    return check(out.good(), "Report written: " + path);
+    if (!out.good())
+        driver.fail(FAILED_PREFIX + ("Report not written: " + path));
+    return out.good();
 }
 
 // ---- the chapter walk ------------------------------------------------------------------------
@@ -263,8 +268,10 @@ Task RainQa::run()
     if (!captures.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(captures, ec);
-        if (!check(!ec && std::filesystem::is_directory(captures), "Capture folder made: " + captures))
+        if (ec || !std::filesystem::is_directory(captures)) {
+            driver.fail(FAILED_PREFIX + ("Capture folder not made: " + captures));
             co_return;
+        }
     }
     App* app = host.app();
     if (touch && app) {
@@ -360,8 +367,7 @@ Task RainQa::player_settings()
 {
     step("player settings");
     if (host.options.has("--silent")) {
-        chapter->model.assist = true;
-        chapter->model.save();
+        chapter->toggle_assist(true);
         host.audio->set_mute(true);
         chapter->show("room");
     }

@@ -183,8 +183,9 @@ bool Walkthrough::prepare_run(const std::vector<std::string>& args, App& app)
     bool checks = std::any_of(walks.begin(), walks.end(), [](const WalkOption* w) { return w->checks; });
     if (checks) {
         app.clock().use_fixed_step(FIXED_STEP_S);
-        app.set_vsync(false);
-        app.set_fps_cap(0);
+        // Held, not just set: the player's preferences applied at start-up or by the walk
+        // itself (the touch window, the phone layout) would pace it again.
+        app.hold_unpaced(true);
     }
     // The first walk given names the folder; the hand-played fix run keeps the walkthrough
     // files where they always were.
@@ -220,14 +221,7 @@ Walkthrough::~Walkthrough()
 void Walkthrough::launch(const std::vector<std::string>& args)
 {
     auto walks = walks_in(args);
-    // The player's profile applied its frame cap and vsync at start-up; a walk that checks
-    // runs its frames unpaced whatever the preferences say.
-    App* app = host_.app();
     bool checks = std::any_of(walks.begin(), walks.end(), [](const WalkOption* w) { return w->checks; });
-    if (app && checks) {
-        app->set_vsync(false);
-        app->set_fps_cap(0);
-    }
     // The fixed-step clock runs ahead of real time: a sound card counting real time would
     // end recordings at another game moment on every run, so the players keep the clock.
     if (checks && host_.audio && host_.audio->device())

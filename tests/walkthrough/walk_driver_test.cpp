@@ -477,7 +477,8 @@ TEST_F(WalkRun, WalksThatCheckRunOnTheFixedStepClock)
     open({"--rain-qa"});
     EXPECT_EQ(app->clock().mode(), Clock::Mode::FixedStep);
     EXPECT_DOUBLE_EQ(app->clock().fixed_step(), 1.0 / 60.0);
-    EXPECT_FALSE(app->vsync());
+    EXPECT_TRUE(app->unpaced());
+    EXPECT_EQ(app->frame_period_s(), 0.0) << "frames unpaced whatever the preferences applied";
     run.reset();
     UserDir::set_subfolder("");
     open({"--pixel-preview-room"});
