@@ -12,6 +12,7 @@
 #include "services/sound_system.h"
 #include "walkthrough/climax_qa.h"
 #include "walkthrough/rain_qa.h"
+#include "walkthrough/tutorial_qa.h"
 #include "walkthrough/walk_driver.h"
 
 #include <algorithm>
@@ -268,6 +269,13 @@ void Walkthrough::run(const WalkOption& walk)
         ClimaxQa* q = qa.get();
         walks_.push_back(std::move(qa));
         driver_->launch_walk(option, CLIMAX_DEADLINE_S, [q] { return q->start(&ClimaxQa::run); });
+        return;
+    }
+    if (option == "--tutorial-qa") {
+        auto qa = std::make_unique<TutorialQa>(host_, *driver_);
+        TutorialQa* q = qa.get();
+        walks_.push_back(std::move(qa));
+        driver_->launch_walk(option, TutorialQa::RUN_DEADLINE_S, [q] { return q->start(&TutorialQa::run); });
         return;
     }
     driver_->launch_walk(option, 0, [r, entry] { return r->start(&WalkRunners::stand_in, entry); });
