@@ -11,6 +11,7 @@
 #include "host/main.h"
 #include "services/sound_system.h"
 #include "walkthrough/climax_qa.h"
+#include "walkthrough/opening_qa.h"
 #include "walkthrough/rain_qa.h"
 #include "walkthrough/tutorial_qa.h"
 #include "walkthrough/walk_driver.h"
@@ -158,6 +159,15 @@ std::vector<const WalkOption*> walks_in(const std::vector<std::string>& args)
     return present;
 }
 
+bool Walkthrough::unpaced(const std::vector<std::string>& args)
+{
+    auto walks = walks_in(args);
+    bool checks = std::any_of(walks.begin(), walks.end(), [](const WalkOption* w) { return w->checks; });
+    // The film mode is a recording: it plays on the wall clock at the display's pace.
+    bool recording = std::find(args.begin(), args.end(), OpeningQa::FILM_OPTION) != args.end();
+    return checks && !recording;
+}
+
 std::string Walkthrough::data_subfolder(const WalkOption& walk)
 {
     std::string name = walk.option;
@@ -167,13 +177,11 @@ std::string Walkthrough::data_subfolder(const WalkOption& walk)
 
 bool Walkthrough::prepare_app(const std::vector<std::string>& args, AppOptions& options)
 {
-    auto walks = walks_in(args);
-    bool checks = std::any_of(walks.begin(), walks.end(), [](const WalkOption* w) { return w->checks; });
-    if (checks) {
+    if (unpaced(args)) {
         options.vsync = false;
         options.fps_cap = 0;
     }
-    return !walks.empty();
+    return !walks_in(args).empty();
 }
 
 bool Walkthrough::prepare_run(const std::vector<std::string>& args, App& app)
@@ -182,7 +190,7 @@ bool Walkthrough::prepare_run(const std::vector<std::string>& args, App& app)
     if (walks.empty())
         return true;
     bool checks = std::any_of(walks.begin(), walks.end(), [](const WalkOption* w) { return w->checks; });
-    if (checks) {
+    if (unpaced(args)) {
         app.clock().use_fixed_step(FIXED_STEP_S);
         // Held, not just set: the player's preferences applied at start-up or by the walk
         // itself (the touch window, the phone layout) would pace it again.
@@ -222,10 +230,9 @@ Walkthrough::~Walkthrough()
 void Walkthrough::launch(const std::vector<std::string>& args)
 {
     auto walks = walks_in(args);
-    bool checks = std::any_of(walks.begin(), walks.end(), [](const WalkOption* w) { return w->checks; });
     // The fixed-step clock runs ahead of real time: a sound card counting real time would
     // end recordings at another game moment on every run, so the players keep the clock.
-    if (checks && host_.audio && host_.audio->device())
+    if (unpaced(args) && host_.audio && host_.audio->device())
         host_.audio->device()->keep_clock(true);
     for (const WalkOption* walk : walks)
         host_.call_deferred([this, walk] { run(*walk); });
@@ -269,6 +276,16 @@ void Walkthrough::run(const WalkOption& walk)
         ClimaxQa* q = qa.get();
         walks_.push_back(std::move(qa));
         driver_->launch_walk(option, CLIMAX_DEADLINE_S, [q] { return q->start(&ClimaxQa::run); });
+        return;
+    }
+    if (option == "--opening-qa") {
+        auto qa = std::make_unique<OpeningQa>(host_, *driver_);
+        OpeningQa* q = qa.get();
+        walks_.push_back(std::move(qa));
+        if (host_.options.has(OpeningQa::FILM_OPTION))
+            driver_->launch_walk(option, OpeningQa::FILM_DEADLINE_S, [q] { return q->start(&OpeningQa::film); });
+        else
+            driver_->launch_walk(option, OpeningQa::RUN_DEADLINE_S, [q] { return q->start(&OpeningQa::run); });
         return;
     }
     if (option == "--tutorial-qa") {
