@@ -1,6 +1,6 @@
 // Walkthrough: the option table, the run's preparation (clock, frames, data folder) and the
 // runners the host schedules after start-up: the previews, the slots run, the chapter walk and
-// smokes, and a stand-in under its real name for each walk still to be built.
+// smokes, the feedback walk, and a stand-in under its real name for each walk still to be built.
 #include "walkthrough/walk_launch.h"
 
 #include "campaign/puzzle_lab.h"
@@ -10,9 +10,12 @@
 #include "engine/io/user_dir.h"
 #include "host/main.h"
 #include "services/sound_system.h"
+#include "walkthrough/campaign_qa.h"
 #include "walkthrough/climax_qa.h"
+#include "walkthrough/feedback_qa.h"
 #include "walkthrough/opening_qa.h"
 #include "walkthrough/rain_qa.h"
+#include "walkthrough/story_qa.h"
 #include "walkthrough/tutorial_qa.h"
 #include "walkthrough/walk_driver.h"
 
@@ -107,9 +110,10 @@ public:
             co_return;
         lab->snapshot_dir = host_.capture_folder;
         driver_.set_step(name, "self-solver");
-        // The lab's self-solver comes with the feedback walk.
-        driver_.qa_check(false, "PuzzleLab.qa_solve_current is not built yet");
-        co_await next_frame();
+        // The solver fails the run on its own checks; a lab that left meanwhile ends it too.
+        co_await lab->qa_solve_current();
+        if (driver_.failed())
+            co_return;
         if (!driver_.qa_check(host_.state->has("puzzle_5"), "Fullscreen slot mechanism completes"))
             co_return;
         driver_.finish_walk(name, "SLOTS_QA_OK");
@@ -219,10 +223,16 @@ bool Walkthrough::prepare_run(const std::vector<std::string>& args, App& app)
     return true;
 }
 
-Walkthrough::Walkthrough(Main& host) : host_(host), driver_(std::make_unique<WalkDriver>(host)) {}
+Walkthrough::Walkthrough(Main& host) : host_(host), driver_(std::make_unique<WalkDriver>(host))
+{
+    // The rooms' own checks (the lab's self-solver) fail the run through the driver's rule.
+    WalkDriver* driver = driver_.get();
+    host_.walk_failure = [driver](const std::string& line) { driver->fail(line); };
+}
 
 Walkthrough::~Walkthrough()
 {
+    host_.walk_failure = nullptr;
     walks_.clear();
     driver_.reset();
 }
@@ -278,6 +288,24 @@ void Walkthrough::run(const WalkOption& walk)
         driver_->launch_walk(option, CLIMAX_DEADLINE_S, [q] { return q->start(&ClimaxQa::run); });
         return;
     }
+    if (option == "--campaign-qa" || option == "--ui-qa") {
+        auto qa = std::make_unique<CampaignQa>(host_, *driver_);
+        CampaignQa* q = qa.get();
+        walks_.push_back(std::move(qa));
+        if (option == "--campaign-qa")
+            driver_->launch_walk(option, CampaignQa::CAMPAIGN_DEADLINE_S,
+                                 [q] { return q->start(&CampaignQa::run_campaign); });
+        else
+            driver_->launch_walk(option, CampaignQa::UI_DEADLINE_S, [q] { return q->start(&CampaignQa::run_ui); });
+        return;
+    }
+    if (option == "--story-qa") {
+        auto qa = std::make_unique<StoryQa>(host_, *driver_);
+        StoryQa* q = qa.get();
+        walks_.push_back(std::move(qa));
+        driver_->launch_walk(option, StoryQa::DEADLINE_S, [q] { return q->start(&StoryQa::run); });
+        return;
+    }
     if (option == "--opening-qa") {
         auto qa = std::make_unique<OpeningQa>(host_, *driver_);
         OpeningQa* q = qa.get();
@@ -293,6 +321,13 @@ void Walkthrough::run(const WalkOption& walk)
         TutorialQa* q = qa.get();
         walks_.push_back(std::move(qa));
         driver_->launch_walk(option, TutorialQa::RUN_DEADLINE_S, [q] { return q->start(&TutorialQa::run); });
+        return;
+    }
+    if (option == FeedbackQa::OPTION) {
+        auto qa = std::make_unique<FeedbackQa>(host_, *driver_);
+        FeedbackQa* q = qa.get();
+        walks_.push_back(std::move(qa));
+        driver_->launch_walk(option, FeedbackQa::RUN_DEADLINE_S, [q] { return q->start(&FeedbackQa::run); });
         return;
     }
     driver_->launch_walk(option, 0, [r, entry] { return r->start(&WalkRunners::stand_in, entry); });

@@ -452,8 +452,6 @@ TEST_F(WalkRun, WalksOfLaterBuildsFailAtOnceUnderTheirNames)
         const char* option;
         const char* line;
     } cases[] = {
-        {"--climax-qa", "QA FAILED: ClimaxQa.run is not built yet\n"},
-        {"--campaign-qa", "QA FAILED: CampaignQa.run_campaign is not built yet\n"},
         {"--preview-smoke", "RAIN_QA: Export contains independent preview feature\n"},
     };
     for (const Case& c : cases) {
@@ -560,6 +558,47 @@ TEST_F(WalkRun, TheHarnessPullsTheParcelsCordThroughTheRealRoom)
         EXPECT_FALSE(driver().failed());
         run.reset();
     }
+}
+
+} // namespace
+} // namespace qm
+
+namespace qm {
+namespace {
+
+// The slots run: the lab's self-solver on mechanism 5 of a fresh campaign, to "SLOTS_QA_OK";
+// a failure of the solver's own (its shots' folder cannot be made) ends the run with exit
+// code 1 and no closing line.
+TEST_F(WalkRun, TheSlotsRunSolvesMechanismFiveThroughTheLab)
+{
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    open({"--slots-qa"});
+    bool quit = run_until_quit(120);
+    std::string out = ::testing::internal::GetCapturedStdout();
+    std::string err = ::testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(quit);
+    EXPECT_EQ(err, "");
+    EXPECT_EQ(app->exit_code(), 0);
+    EXPECT_NE(out.find("\nSLOTS_QA_OK\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("SLOT_QA_STATE: caption=采样 C selected=1 slots=C,B zone=2"), std::string::npos);
+    EXPECT_TRUE(host->state->has("puzzle_5"));
+}
+
+TEST_F(WalkRun, ASolverFailureInTheSlotsRunIsFinal)
+{
+    const fs::path blocker = data_home / "not-a-folder";
+    std::ofstream(blocker) << "a file";
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    open({"--slots-qa", "--capture=" + (blocker / "shots").string()});
+    bool quit = run_until_quit(120);
+    std::string out = ::testing::internal::GetCapturedStdout();
+    std::string err = ::testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(quit);
+    EXPECT_EQ(app->exit_code(), 1);
+    EXPECT_EQ(err, "PUZZLE QA FAILED: Snapshot folder made: " + (blocker / "shots").string() + "\n");
+    EXPECT_EQ(out.find("SLOTS_QA_OK"), std::string::npos);
 }
 
 } // namespace
