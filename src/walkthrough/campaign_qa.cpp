@@ -70,7 +70,7 @@ InputEvent pointer_event(InputKind kind, Vec2 at)
 
 CampaignQa::CampaignQa(Main& host, WalkDriver& d) : h(&host), driver(d)
 {
-    solver = [this](PuzzleLab&) { return start(&CampaignQa::lab_solver_stand_in); };
+    solver = [](PuzzleLab& lab) { return lab.qa_solve_current(); };
 }
 
 CampaignQa::~CampaignQa() { end_life(); }
@@ -80,14 +80,6 @@ bool CampaignQa::check(bool ok, const std::string& message) { return driver.qa_c
 void CampaignQa::step(const std::string& name) { driver.set_step(walk_name, name); }
 
 bool CampaignQa::record_silent() const { return !h->audio || !h->audio->record_player().is_playing(); }
-
-// The lab's self-solver comes with the lab's own walk: until it lands every solve fails here,
-// under the lab's name for it.
-Task CampaignQa::lab_solver_stand_in()
-{
-    check(false, "PuzzleLab.qa_solve_current is not built yet");
-    co_return;
-}
 
 // ---- shared steps ----------------------------------------------------------------------------
 

@@ -72,7 +72,6 @@ private:
     Task shot_task(std::string name);
     Task solve_task(int index, std::string caption);
     Task choose_resolution_task(int width, int height);
-    Task lab_solver_stand_in();
     bool check(bool ok, const std::string& message);
     void step(const std::string& name);
     // The player's silence of the record player (nothing plays on it).

@@ -14,6 +14,7 @@
 #include "walkthrough/climax_qa.h"
 #include "walkthrough/feedback_qa.h"
 #include "walkthrough/opening_qa.h"
+#include "walkthrough/overload_qa.h"
 #include "walkthrough/rain_qa.h"
 #include "walkthrough/story_qa.h"
 #include "walkthrough/tutorial_qa.h"
@@ -286,6 +287,13 @@ void Walkthrough::run(const WalkOption& walk)
         ClimaxQa* q = qa.get();
         walks_.push_back(std::move(qa));
         driver_->launch_walk(option, CLIMAX_DEADLINE_S, [q] { return q->start(&ClimaxQa::run); });
+        return;
+    }
+    if (option == OverloadQa::WALK) {
+        auto qa = std::make_unique<OverloadQa>(host_, *driver_);
+        OverloadQa* q = qa.get();
+        walks_.push_back(std::move(qa));
+        driver_->launch_walk(option, OverloadQa::RUN_DEADLINE_S, [q] { return q->start(&OverloadQa::run); });
         return;
     }
     if (option == "--campaign-qa" || option == "--ui-qa") {

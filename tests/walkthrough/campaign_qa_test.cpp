@@ -1,7 +1,7 @@
 // The campaign, interface and story walks on a headless host started the game's way: the
 // screenshot routine without and with a capture folder, the campaign walk's 33 steps through
-// the real shop (the lab's mechanisms solved by a stand-in solver, since the lab's own is
-// built with the lab's walk), a failed check that ends the walk without its closing line, the
+// the real shop (the lab's mechanisms declared solved, so the walk is tested apart from the
+// lab's own solver), a failed solve that ends the walk without its closing line, the
 // story walk's fixture by the model's rules, its window size option and its closing line.
 #include "campaign/puzzle_lab.h"
 #include "engine/app/app.h"
@@ -32,11 +32,18 @@ constexpr double STEP_S = 1.0 / 60.0;
 
 // Solves whatever mechanism the lab shows by declaring it solved, as the lab does once its
 // real controls reach the solution.
+// With `refuse` it fails the lab's check on the first mechanism instead.
 struct DeclaredSolver : Object {
     ~DeclaredSolver() override { end_life(); }
     std::vector<int> solved;
+    bool refuse = false;
     Task solve(PuzzleLab* lab)
     {
+        if (refuse) {
+            lab->qa_check(false, "Pointer ring rotation");
+            co_await next_frame();
+            co_return;
+        }
         solved.push_back(lab->m.stage);
         lab->win("solved");
         co_await next_frame();
@@ -197,19 +204,21 @@ TEST_F(CampaignWalk, AnEarlierWalkthroughSaveIsRestartedThroughTheConfirmation)
     EXPECT_FALSE(driver().failed());
 }
 
-// The lab's own solver is not there yet: the walk stops at the first mechanism under its name
-// and prints no closing line.
+// A solve that fails its lab check ends the walk at the first mechanism: the lab's line is the
+// run's one failure line, and no later step or closing line follows.
 TEST_F(CampaignWalk, AFailedSolveEndsTheWalkWithoutItsClosingLine)
 {
     ::testing::internal::CaptureStdout();
     ::testing::internal::CaptureStderr();
-    open({"--campaign-qa"});
+    open({"--playtest-fix-qa"});
+    solver.refuse = true;
+    launch_campaign();
     bool quit = run_until_quit(120);
     std::string out = ::testing::internal::GetCapturedStdout();
     std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_TRUE(quit);
     EXPECT_EQ(app->exit_code(), 1);
-    EXPECT_EQ(err, "QA FAILED: PuzzleLab.qa_solve_current is not built yet\n");
+    EXPECT_EQ(err, "PUZZLE QA FAILED: Pointer ring rotation\n");
     EXPECT_EQ(out.find("CAMPAIGN_QA_OK"), std::string::npos);
     EXPECT_EQ(out.find("带回店内"), std::string::npos) << "nothing after the failed solve runs";
 }
