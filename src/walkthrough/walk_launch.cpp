@@ -5,9 +5,11 @@
 
 #include "campaign/puzzle_lab.h"
 #include "chapter/rain_chapter.h"
+#include "engine/audio/audio_device.h"
 #include "engine/core/log.h"
 #include "engine/io/user_dir.h"
 #include "host/main.h"
+#include "services/sound_system.h"
 #include "walkthrough/campaign_qa.h"
 #include "walkthrough/climax_qa.h"
 #include "walkthrough/feedback_qa.h"
@@ -195,8 +197,9 @@ bool Walkthrough::prepare_run(const std::vector<std::string>& args, App& app)
     bool checks = std::any_of(walks.begin(), walks.end(), [](const WalkOption* w) { return w->checks; });
     if (unpaced(args)) {
         app.clock().use_fixed_step(FIXED_STEP_S);
-        app.set_vsync(false);
-        app.set_fps_cap(0);
+        // Held, not just set: the player's preferences applied at start-up or by the walk
+        // itself (the touch window, the phone layout) would pace it again.
+        app.hold_unpaced(true);
     }
     // The first walk given names the folder; the hand-played fix run keeps the walkthrough
     // files where they always were.
@@ -238,13 +241,10 @@ Walkthrough::~Walkthrough()
 void Walkthrough::launch(const std::vector<std::string>& args)
 {
     auto walks = walks_in(args);
-    // The player's profile applied its frame cap and vsync at start-up; a walk that checks
-    // runs its frames unpaced whatever the preferences say.
-    App* app = host_.app();
-    if (app && unpaced(args)) {
-        app->set_vsync(false);
-        app->set_fps_cap(0);
-    }
+    // The fixed-step clock runs ahead of real time: a sound card counting real time would
+    // end recordings at another game moment on every run, so the players keep the clock.
+    if (unpaced(args) && host_.audio && host_.audio->device())
+        host_.audio->device()->keep_clock(true);
     for (const WalkOption* walk : walks)
         host_.call_deferred([this, walk] { run(*walk); });
 }

@@ -239,7 +239,18 @@ void App::update_pacing()
             hz = mode.refresh_rate;
     }
     // Headless runs are paced like a display that does not wait.
-    pacer_.configure(options_.vsync, has_display() && swap_waits_, hz, options_.fps_cap);
+    if (unpaced_)
+        pacer_.configure(false, false, hz, 0);
+    else
+        pacer_.configure(options_.vsync, has_display() && swap_waits_, hz, options_.fps_cap);
+}
+
+void App::hold_unpaced(bool on)
+{
+    if (on == unpaced_)
+        return;
+    unpaced_ = on;
+    set_vsync(options_.vsync);
 }
 
 // ---- loop ------------------------------------------------------------------------------------
@@ -684,8 +695,9 @@ void App::set_vsync(bool on)
 {
     options_.vsync = on;
     if (window_) {
-        swap_waits_ = on && SDL_GL_SetSwapInterval(1) == 0;
-        if (!on)
+        bool waits = on && !unpaced_;
+        swap_waits_ = waits && SDL_GL_SetSwapInterval(1) == 0;
+        if (!waits)
             SDL_GL_SetSwapInterval(0);
         const char* driver = SDL_GetCurrentVideoDriver();
         if (driver && std::string(driver) == "offscreen")

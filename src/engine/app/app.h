@@ -108,6 +108,12 @@ public:
     void set_fps_cap(int fps);
     int fps_cap() const { return options_.fps_cap; }
     double frame_period_s() const { return pacer_.period_s(); }
+    // Frames run unpaced (no vsync, no cap) while held, whatever vsync and the cap are set
+    // to meanwhile: runs on the fixed-step clock, whose game time owes nothing to the wall,
+    // hold it so a preference applied on the way does not slow them to the display's rate.
+    // Released, the settings asked for last take effect.
+    void hold_unpaced(bool on);
+    bool unpaced() const { return unpaced_; }
     bool has_focus() const;
     void focus_window();
     // The system pointer over the window: shown or hidden (a drawn pointer may stand in).
@@ -197,6 +203,7 @@ private:
     bool video_ = false;
     bool events_ = false;
     bool swap_waits_ = false;
+    bool unpaced_ = false;
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<Display> display_;
     Canvas canvas_;

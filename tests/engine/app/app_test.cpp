@@ -277,6 +277,25 @@ TEST(App, HeadlessRunsArePacedAndTheCapHolds)
     }
 }
 
+// Held unpaced, vsync and the cap asked for on the way (a preference applied mid-run) do not
+// pace the frames; released, what was asked last paces them.
+TEST(App, HeldUnpacedFramesIgnoreVsyncAndTheCapUntilReleased)
+{
+    App app(headless());
+    app.hold_unpaced(true);
+    EXPECT_TRUE(app.unpaced());
+    EXPECT_EQ(app.frame_period_s(), 0.0);
+    app.set_vsync(true);
+    app.set_fps_cap(30);
+    EXPECT_EQ(app.frame_period_s(), 0.0);
+    EXPECT_TRUE(app.vsync()) << "the setting is kept";
+    EXPECT_EQ(app.fps_cap(), 30);
+    app.hold_unpaced(false);
+    EXPECT_NEAR(app.frame_period_s(), 1.0 / 30, 1e-9);
+    app.set_fps_cap(0);
+    EXPECT_NEAR(app.frame_period_s(), 1.0 / 60, 1e-9);
+}
+
 TEST(App, WithoutSwapControlTheLoopWaitsOutEachRefreshItself)
 {
     App app(headless()); // vsync on, nothing that waits: 60 Hz on our own deadline
