@@ -9,6 +9,7 @@
 #include "engine/io/user_dir.h"
 #include "host/main.h"
 #include "walkthrough/climax_qa.h"
+#include "walkthrough/display_qa.h"
 #include "walkthrough/rain_qa.h"
 #include "walkthrough/walk_driver.h"
 
@@ -267,6 +268,20 @@ void Walkthrough::run(const WalkOption& walk)
         ClimaxQa* q = qa.get();
         walks_.push_back(std::move(qa));
         driver_->launch_walk(option, CLIMAX_DEADLINE_S, [q] { return q->start(&ClimaxQa::run); });
+        return;
+    }
+    if (option == "--display-qa" || option == "--fullscreen-qa" || option == "--sharpness-qa") {
+        auto qa = std::make_unique<DisplayQa>(host_, *driver_);
+        DisplayQa* q = qa.get();
+        walks_.push_back(std::move(qa));
+        if (option == "--display-qa")
+            driver_->launch_walk(option, DisplayQa::RUN_DEADLINE_S, [q] { return q->start(&DisplayQa::run); });
+        else if (option == "--fullscreen-qa")
+            driver_->launch_walk(option, DisplayQa::FULLSCREEN_DEADLINE_S,
+                                 [q] { return q->start(&DisplayQa::run_fullscreen); });
+        else
+            driver_->launch_walk(option, DisplayQa::SHARPNESS_DEADLINE_S,
+                                 [q] { return q->start(&DisplayQa::run_sharpness); });
         return;
     }
     driver_->launch_walk(option, 0, [r, entry] { return r->start(&WalkRunners::stand_in, entry); });
