@@ -174,6 +174,20 @@ bool Walkthrough::prepare_app(const std::vector<std::string>& args, AppOptions& 
     return !walks.empty();
 }
 
+double Walkthrough::fixed_step(const std::vector<const WalkOption*>& walks)
+{
+    bool display_only = false;
+    for (const WalkOption* w : walks) {
+        if (!w->checks)
+            continue;
+        std::string option = w->option;
+        if (option != "--display-qa" && option != "--fullscreen-qa" && option != "--sharpness-qa")
+            return FIXED_STEP_S;
+        display_only = true;
+    }
+    return display_only ? DISPLAY_STEP_S : FIXED_STEP_S;
+}
+
 bool Walkthrough::prepare_run(const std::vector<std::string>& args, App& app)
 {
     auto walks = walks_in(args);
@@ -181,7 +195,7 @@ bool Walkthrough::prepare_run(const std::vector<std::string>& args, App& app)
         return true;
     bool checks = std::any_of(walks.begin(), walks.end(), [](const WalkOption* w) { return w->checks; });
     if (checks) {
-        app.clock().use_fixed_step(FIXED_STEP_S);
+        app.clock().use_fixed_step(fixed_step(walks));
         app.set_vsync(false);
         app.set_fps_cap(0);
     }
