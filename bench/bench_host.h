@@ -6,6 +6,7 @@
 #include "engine/app/app.h"
 #include "engine/core/os.h"
 #include "engine/io/data_root.h"
+#include "engine/scene/input_event.h"
 #include "engine/scene/scene_tree.h"
 #include "host/main.h"
 #include "run/game_run.h"
@@ -15,6 +16,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,14 +33,23 @@ inline double cpu_seconds()
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
+// CPU seconds of the whole process (every thread: llvmpipe's too).
+inline double process_cpu_seconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 // Saves of a bench go to a fresh folder, made before the host starts.
+inline void fresh_data_folder()
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "qm-bench-XXXXXX").string();
+    if (char* made = mkdtemp(pattern.data()))
+        setenv("XDG_DATA_HOME", made, 1);
+}
 struct FreshDataFolder {
-    FreshDataFolder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qm-bench-XXXXXX").string();
-        if (char* made = mkdtemp(pattern.data()))
-            setenv("XDG_DATA_HOME", made, 1);
-    }
+    FreshDataFolder() { fresh_data_folder(); }
 };
 
 // The options of a hidden w × h window (and render buffer) on the offscreen GL driver, or
@@ -117,5 +128,81 @@ struct BenchHost {
             bench_support::pass_opening(*host->rain, [this] { frames(1); });
     }
 };
+
+// A host without an App (a scene tree alone, 1280 × 720) at the title, a fresh chapter
+// started on it and its opening film passed (or, with `pass_film` false, three frames run).
+struct HeadlessChapter {
+    FreshDataFolder data;
+    SceneTree tree;
+    Main* host = nullptr;
+
+    explicit HeadlessChapter(bool pass_film = true)
+    {
+        tree.set_viewport_size({1280, 720});
+        host = tree.root().add<Main>(nullptr);
+        host->start_up();
+        host->show_title();
+        host->rain = std::make_unique<RainChapter>(*host);
+        host->rain->start(true);
+        if (pass_film)
+            pass_opening(*host->rain, [this] { frames(1); });
+        else
+            frames(3);
+    }
+    RainChapter& rain() { return *host->rain; }
+    void frames(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            tree.advance(STEP_S);
+    }
+    // A left-button mouse event at a design point.
+    InputEvent pointer(InputKind kind, Vec2 design, bool down) const
+    {
+        InputEvent e;
+        e.kind = kind;
+        e.button = kind == InputKind::MouseButton ? MouseButton::Left : MouseButton::None;
+        e.position = host->overlay->to_viewport(design);
+        e.pressed = down;
+        e.button_mask = down ? MOUSE_MASK_LEFT : 0;
+        return e;
+    }
+};
+
+// A GL bench's host: false, with the bench marked skipped, when no GL display opened.
+inline bool has_gl(benchmark::State& state, const BenchHost& b)
+{
+    if (b.app->has_display())
+        return true;
+    state.SkipWithError("no GL display");
+    return false;
+}
+
+// Frames of `b`, timed on the calling thread's CPU clock (`before_frame`, when given, runs
+// inside the timing). Headless it reports "cpu_ms" and "draw_calls"; through GL, each frame
+// waited for with glFinish, "main_thread_cpu_ms", "gl_draw_calls" and "batches".
+inline void time_frames(benchmark::State& state, BenchHost& b, const std::function<void()>& before_frame = {})
+{
+    bool gl = b.app->has_display();
+    double cpu = 0;
+    for (auto _ : state) {
+        double t0 = cpu_seconds();
+        if (before_frame)
+            before_frame();
+        b.run.frame(STEP_S);
+        cpu += cpu_seconds() - t0;
+        if (gl)
+            b.app->renderer().finish();
+    }
+    double ms = cpu / static_cast<double>(state.iterations()) * 1e3;
+    const FrameStats& stats = b.app->last_stats();
+    if (gl) {
+        state.counters["main_thread_cpu_ms"] = ms;
+        state.counters["gl_draw_calls"] = stats.gl_draw_calls;
+        state.counters["batches"] = stats.batches;
+    } else {
+        state.counters["cpu_ms"] = ms;
+        state.counters["draw_calls"] = stats.draw_calls;
+    }
+}
 
 } // namespace qm::bench_support

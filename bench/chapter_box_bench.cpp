@@ -25,57 +25,18 @@ using bench_support::STEP_S;
 
 constexpr Vec2 BOX_FACE{450, 392};
 
-double cpu_seconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-void fresh_data_folder()
-{
-    std::string pattern = (std::filesystem::temp_directory_path() / "qm-bench-XXXXXX").string();
-    if (char* made = mkdtemp(pattern.data()))
-        setenv("XDG_DATA_HOME", made, 1);
-}
+using bench_support::cpu_seconds;
 
 // A headless host whose chapter stands at the box, the parcel open and the first record
 // heard, three notes knocked.
-struct Bench {
-    SceneTree tree;
-    Main* host = nullptr;
-
-    Bench()
+struct Bench : bench_support::HeadlessChapter {
+    Bench() : HeadlessChapter()
     {
-        fresh_data_folder();
-        tree.set_viewport_size({1280, 720});
-        host = tree.root().add<Main>(nullptr);
-        host->start_up();
-        host->show_title();
-        host->rain = std::make_unique<RainChapter>(*host);
-        host->rain->start(true);
-        bench_support::pass_opening(*host->rain, [this] { frames(1); });
         for (const char* f : {"lifted", "parcel", "melody"})
             host->rain->model.mark(f);
         host->rain->model.knock = {0, 1, 0};
         host->rain->show("box");
         frames(3);
-    }
-    RainChapter& rain() { return *host->rain; }
-    void frames(int n)
-    {
-        for (int i = 0; i < n; ++i)
-            tree.advance(STEP_S);
-    }
-    InputEvent pointer(InputKind kind, Vec2 design, bool down) const
-    {
-        InputEvent e;
-        e.kind = kind;
-        e.button = kind == InputKind::MouseButton ? MouseButton::Left : MouseButton::None;
-        e.position = host->overlay->to_viewport(design);
-        e.pressed = down;
-        e.button_mask = down ? MOUSE_MASK_LEFT : 0;
-        return e;
     }
 };
 
@@ -238,14 +199,7 @@ struct BoxHost : bench_support::BenchHost {
 void BM_BoxFrameCpu(benchmark::State& state)
 {
     BoxHost b(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), true);
-    double cpu = 0;
-    for (auto _ : state) {
-        double t0 = cpu_seconds();
-        b.run.frame(STEP_S);
-        cpu += cpu_seconds() - t0;
-    }
-    state.counters["cpu_ms"] = cpu / static_cast<double>(state.iterations()) * 1e3;
-    state.counters["draw_calls"] = b.app->last_stats().draw_calls;
+    bench_support::time_frames(state, b);
 }
 BENCHMARK(BM_BoxFrameCpu)->Args({1280, 720})->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
 
@@ -253,20 +207,9 @@ BENCHMARK(BM_BoxFrameCpu)->Args({1280, 720})->Args({1920, 1080})->Unit(benchmark
 void BM_BoxFrameGl(benchmark::State& state)
 {
     BoxHost b(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), false);
-    if (!b.app->has_display()) {
-        state.SkipWithError("no GL display");
+    if (!bench_support::has_gl(state, b))
         return;
-    }
-    double cpu = 0;
-    for (auto _ : state) {
-        double t0 = cpu_seconds();
-        b.run.frame(STEP_S);
-        cpu += cpu_seconds() - t0;
-        b.app->renderer().finish();
-    }
-    state.counters["main_thread_cpu_ms"] = cpu / static_cast<double>(state.iterations()) * 1e3;
-    state.counters["gl_draw_calls"] = b.app->last_stats().gl_draw_calls;
-    state.counters["batches"] = b.app->last_stats().batches;
+    bench_support::time_frames(state, b);
 }
 BENCHMARK(BM_BoxFrameGl)->Args({1280, 720})->Args({1920, 1080})->Unit(benchmark::kMicrosecond)->UseRealTime();
 

@@ -26,19 +26,7 @@ namespace {
 
 using bench_support::STEP_S;
 
-double cpu_seconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-void fresh_data_folder()
-{
-    std::string pattern = (std::filesystem::temp_directory_path() / "qm-bench-XXXXXX").string();
-    if (char* made = mkdtemp(pattern.data()))
-        setenv("XDG_DATA_HOME", made, 1);
-}
+using bench_support::cpu_seconds;
 
 // The climax resolved by its rules, memory 1 kept.
 Climax resolved_climax()
@@ -90,30 +78,16 @@ void bring_to(RainChapter& rain, const Stand& stand)
 }
 
 // A headless host whose chapter stands at one of the views.
-struct Rig {
-    SceneTree tree;
-    Main* host = nullptr;
-
-    explicit Rig(const Stand& stand)
+// The filing's answer is asked of no server.
+struct NoDecisionServer {
+    NoDecisionServer() { unsetenv("QMR_DECISION_URL"); }
+};
+struct Rig : NoDecisionServer, bench_support::HeadlessChapter {
+    explicit Rig(const Stand& stand) : HeadlessChapter(false)
     {
-        unsetenv("QMR_DECISION_URL");
-        fresh_data_folder();
-        tree.set_viewport_size({1280, 720});
-        host = tree.root().add<Main>(nullptr);
-        host->start_up();
-        host->show_title();
-        host->rain = std::make_unique<RainChapter>(*host);
-        host->rain->start(true);
-        frames(3);
         bring_to(rain(), stand);
         rain().show(stand.view);
         frames(3);
-    }
-    RainChapter& rain() { return *host->rain; }
-    void frames(int n)
-    {
-        for (int i = 0; i < n; ++i)
-            tree.advance(STEP_S);
     }
 };
 
@@ -234,15 +208,8 @@ void BM_LateFrameCpu(benchmark::State& state)
 {
     const Stand& stand = STANDS[static_cast<std::size_t>(state.range(2))];
     LateHost b(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), true, stand);
-    double cpu = 0;
-    for (auto _ : state) {
-        double t0 = cpu_seconds();
-        b.run.frame(STEP_S);
-        cpu += cpu_seconds() - t0;
-    }
+    bench_support::time_frames(state, b);
     state.SetLabel(stand.name);
-    state.counters["cpu_ms"] = cpu / static_cast<double>(state.iterations()) * 1e3;
-    state.counters["draw_calls"] = b.app->last_stats().draw_calls;
 }
 // Both window sizes for the walk, the door, the bell with the tag, the filing and the ending.
 void frame_args(benchmark::internal::Benchmark* b)
@@ -259,20 +226,10 @@ void BM_LateFrameGl(benchmark::State& state)
 {
     const Stand& stand = STANDS[static_cast<std::size_t>(state.range(2))];
     LateHost b(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), false, stand);
-    if (!b.app->has_display()) {
-        state.SkipWithError("no GL display");
+    if (!bench_support::has_gl(state, b))
         return;
-    }
-    double cpu = 0;
-    for (auto _ : state) {
-        double t0 = cpu_seconds();
-        b.run.frame(STEP_S);
-        cpu += cpu_seconds() - t0;
-        b.app->renderer().finish();
-    }
+    bench_support::time_frames(state, b);
     state.SetLabel(stand.name);
-    state.counters["main_thread_cpu_ms"] = cpu / static_cast<double>(state.iterations()) * 1e3;
-    state.counters["gl_draw_calls"] = b.app->last_stats().gl_draw_calls;
 }
 BENCHMARK(BM_LateFrameGl)
     ->Args({1280, 720, 0})

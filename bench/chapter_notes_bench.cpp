@@ -24,19 +24,7 @@ namespace {
 
 using bench_support::STEP_S;
 
-double cpu_seconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-void fresh_data_folder()
-{
-    std::string pattern = (std::filesystem::temp_directory_path() / "qm-bench-XXXXXX").string();
-    if (char* made = mkdtemp(pattern.data()))
-        setenv("XDG_DATA_HOME", made, 1);
-}
+using bench_support::cpu_seconds;
 
 // A late chapter: a note of typical length for every id the journal knows, and the log at
 // its largest, a pressed caption and a hint taking turns.
@@ -66,28 +54,11 @@ void late_chapter(RainState& model)
 }
 
 // A headless host whose chapter stands late, in the room.
-struct Desk {
-    SceneTree tree;
-    Main* host = nullptr;
-
-    Desk()
+struct Desk : bench_support::HeadlessChapter {
+    Desk() : HeadlessChapter()
     {
-        fresh_data_folder();
-        tree.set_viewport_size({1280, 720});
-        host = tree.root().add<Main>(nullptr);
-        host->start_up();
-        host->show_title();
-        host->rain = std::make_unique<RainChapter>(*host);
-        host->rain->start(true);
-        bench_support::pass_opening(*host->rain, [this] { frames(1); });
         late_chapter(host->rain->model);
         host->rain->model.save();
-    }
-    RainChapter& rain() { return *host->rain; }
-    void frames(int n)
-    {
-        for (int i = 0; i < n; ++i)
-            tree.advance(STEP_S);
     }
 };
 
@@ -188,15 +159,7 @@ void BM_NotesScrollFrameCpu(benchmark::State& state)
         state.SkipWithError("no journal");
         return;
     }
-    double cpu = 0;
-    for (auto _ : state) {
-        double t0 = cpu_seconds();
-        p.scroll_a_little();
-        p.run.frame(STEP_S);
-        cpu += cpu_seconds() - t0;
-    }
-    state.counters["cpu_ms"] = cpu / static_cast<double>(state.iterations()) * 1e3;
-    state.counters["draw_calls"] = p.app->last_stats().draw_calls;
+    bench_support::time_frames(state, p, [&] { p.scroll_a_little(); });
 }
 BENCHMARK(BM_NotesScrollFrameCpu)->Args({1280, 720})->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
 
@@ -208,17 +171,7 @@ void BM_NotesScrollFrameGl(benchmark::State& state)
         state.SkipWithError("no GL display");
         return;
     }
-    double cpu = 0;
-    for (auto _ : state) {
-        double t0 = cpu_seconds();
-        p.scroll_a_little();
-        p.run.frame(STEP_S);
-        cpu += cpu_seconds() - t0;
-        p.app->renderer().finish();
-    }
-    state.counters["main_thread_cpu_ms"] = cpu / static_cast<double>(state.iterations()) * 1e3;
-    state.counters["gl_draw_calls"] = p.app->last_stats().gl_draw_calls;
-    state.counters["batches"] = p.app->last_stats().batches;
+    bench_support::time_frames(state, p, [&] { p.scroll_a_little(); });
 }
 BENCHMARK(BM_NotesScrollFrameGl)->Args({1280, 720})->Args({1920, 1080})->Unit(benchmark::kMicrosecond)->UseRealTime();
 

@@ -30,12 +30,7 @@ namespace {
 
 using bench_support::STEP_S;
 
-double cpu_seconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
+using bench_support::cpu_seconds;
 
 double resident_mb()
 {
@@ -45,39 +40,15 @@ double resident_mb()
     return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
-void fresh_data_folder()
-{
-    std::string pattern = (std::filesystem::temp_directory_path() / "qm-bench-XXXXXX").string();
-    if (char* made = mkdtemp(pattern.data()))
-        setenv("XDG_DATA_HOME", made, 1);
-}
-
 // A headless host whose chapter stands at the turntable with the second record on, both
 // sides heard.
-struct Deck {
-    SceneTree tree;
-    Main* host = nullptr;
-
-    Deck()
+struct Deck : bench_support::HeadlessChapter {
+    Deck() : HeadlessChapter()
     {
-        fresh_data_folder();
-        tree.set_viewport_size({1280, 720});
-        host = tree.root().add<Main>(nullptr);
-        host->start_up();
-        host->show_title();
-        host->rain = std::make_unique<RainChapter>(*host);
-        host->rain->start(true);
-        bench_support::pass_opening(*host->rain, [this] { frames(1); });
         for (const char* f : {"lifted", "parcel", "repaired", "low", "high"})
             host->rain->model.mark(f);
         host->rain->show("player");
         frames(3);
-    }
-    RainChapter& rain() { return *host->rain; }
-    void frames(int n)
-    {
-        for (int i = 0; i < n; ++i)
-            tree.advance(STEP_S);
     }
     RainSpeed* lever() const
     {
@@ -221,14 +192,7 @@ struct PlayerHost : bench_support::BenchHost {
 void BM_PlayerFrameCpu(benchmark::State& state)
 {
     PlayerHost p(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), true);
-    double cpu = 0;
-    for (auto _ : state) {
-        double t0 = cpu_seconds();
-        p.run.frame(STEP_S);
-        cpu += cpu_seconds() - t0;
-    }
-    state.counters["cpu_ms"] = cpu / static_cast<double>(state.iterations()) * 1e3;
-    state.counters["draw_calls"] = p.app->last_stats().draw_calls;
+    bench_support::time_frames(state, p);
 }
 BENCHMARK(BM_PlayerFrameCpu)->Args({1280, 720})->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
 
@@ -236,20 +200,9 @@ BENCHMARK(BM_PlayerFrameCpu)->Args({1280, 720})->Args({1920, 1080})->Unit(benchm
 void BM_PlayerFrameGl(benchmark::State& state)
 {
     PlayerHost p(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), false);
-    if (!p.app->has_display()) {
-        state.SkipWithError("no GL display");
+    if (!bench_support::has_gl(state, p))
         return;
-    }
-    double cpu = 0;
-    for (auto _ : state) {
-        double t0 = cpu_seconds();
-        p.run.frame(STEP_S);
-        cpu += cpu_seconds() - t0;
-        p.app->renderer().finish();
-    }
-    state.counters["main_thread_cpu_ms"] = cpu / static_cast<double>(state.iterations()) * 1e3;
-    state.counters["gl_draw_calls"] = p.app->last_stats().gl_draw_calls;
-    state.counters["batches"] = p.app->last_stats().batches;
+    bench_support::time_frames(state, p);
 }
 BENCHMARK(BM_PlayerFrameGl)->Args({1280, 720})->Args({1920, 1080})->Unit(benchmark::kMicrosecond)->UseRealTime();
 

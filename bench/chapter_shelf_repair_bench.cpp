@@ -27,19 +27,7 @@ using bench_support::STEP_S;
 const std::vector<const char*> SCORE = {"lifted", "parcel", "melody", "box", "score"};
 const std::vector<const char*> SECOND = {"lifted", "parcel", "melody", "box", "score", "shelf", "second"};
 
-double cpu_seconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-void fresh_data_folder()
-{
-    std::string pattern = (std::filesystem::temp_directory_path() / "qm-bench-XXXXXX").string();
-    if (char* made = mkdtemp(pattern.data()))
-        setenv("XDG_DATA_HOME", made, 1);
-}
+using bench_support::cpu_seconds;
 
 // Mid-puzzle: the shelf with three books joined and one selected; the bench assembling,
 // three pieces set and one in hand.
@@ -60,39 +48,12 @@ void mid_puzzle(RainChapter& rain, const std::string& view)
 }
 
 // A headless host whose chapter stands at `view`.
-struct Bench {
-    SceneTree tree;
-    Main* host = nullptr;
-
-    explicit Bench(const std::string& view)
+struct Bench : bench_support::HeadlessChapter {
+    explicit Bench(const std::string& view) : HeadlessChapter(false)
     {
-        fresh_data_folder();
-        tree.set_viewport_size({1280, 720});
-        host = tree.root().add<Main>(nullptr);
-        host->start_up();
-        host->show_title();
-        host->rain = std::make_unique<RainChapter>(*host);
-        host->rain->start(true);
-        frames(3);
         mid_puzzle(*host->rain, view);
         host->rain->show(view);
         frames(3);
-    }
-    RainChapter& rain() { return *host->rain; }
-    void frames(int n)
-    {
-        for (int i = 0; i < n; ++i)
-            tree.advance(STEP_S);
-    }
-    InputEvent pointer(InputKind kind, Vec2 design, bool down) const
-    {
-        InputEvent e;
-        e.kind = kind;
-        e.button = kind == InputKind::MouseButton ? MouseButton::Left : MouseButton::None;
-        e.position = host->overlay->to_viewport(design);
-        e.pressed = down;
-        e.button_mask = down ? MOUSE_MASK_LEFT : 0;
-        return e;
     }
 };
 
@@ -247,15 +208,8 @@ const char* view_of(const benchmark::State& state) { return state.range(2) == 0 
 void BM_ShelfRepairFrameCpu(benchmark::State& state)
 {
     ViewHost b(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), true, view_of(state));
-    double cpu = 0;
-    for (auto _ : state) {
-        double t0 = cpu_seconds();
-        b.run.frame(STEP_S);
-        cpu += cpu_seconds() - t0;
-    }
+    bench_support::time_frames(state, b);
     state.SetLabel(view_of(state));
-    state.counters["cpu_ms"] = cpu / static_cast<double>(state.iterations()) * 1e3;
-    state.counters["draw_calls"] = b.app->last_stats().draw_calls;
 }
 BENCHMARK(BM_ShelfRepairFrameCpu)
     ->Args({1280, 720, 0})
@@ -268,21 +222,10 @@ BENCHMARK(BM_ShelfRepairFrameCpu)
 void BM_ShelfRepairFrameGl(benchmark::State& state)
 {
     ViewHost b(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), false, view_of(state));
-    if (!b.app->has_display()) {
-        state.SkipWithError("no GL display");
+    if (!bench_support::has_gl(state, b))
         return;
-    }
-    double cpu = 0;
-    for (auto _ : state) {
-        double t0 = cpu_seconds();
-        b.run.frame(STEP_S);
-        cpu += cpu_seconds() - t0;
-        b.app->renderer().finish();
-    }
+    bench_support::time_frames(state, b);
     state.SetLabel(view_of(state));
-    state.counters["main_thread_cpu_ms"] = cpu / static_cast<double>(state.iterations()) * 1e3;
-    state.counters["gl_draw_calls"] = b.app->last_stats().gl_draw_calls;
-    state.counters["batches"] = b.app->last_stats().batches;
 }
 BENCHMARK(BM_ShelfRepairFrameGl)
     ->Args({1280, 720, 0})

@@ -2,6 +2,7 @@
 // work and the frees of the old view included) with the views as they stand, and the
 // chapter save it makes, measured on its own so that it can be taken apart; the counter's
 // room and parcel views, a pull's pointer motion and an unwrapping step.
+#include "bench_host.h"
 #include "chapter/rain_chapter.h"
 
 #include "engine/scene/scene_tree.h"
@@ -22,36 +23,13 @@ namespace {
 
 using namespace qm;
 
-double cpu_seconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-void fresh_data_folder()
-{
-    std::string pattern = (std::filesystem::temp_directory_path() / "qm-bench-XXXXXX").string();
-    if (char* made = mkdtemp(pattern.data()))
-        setenv("XDG_DATA_HOME", made, 1);
-}
+// Every thread's CPU (llvmpipe's too).
+const auto cpu_seconds = bench_support::process_cpu_seconds;
 
 // A headless host with a chapter in its room, far enough on that every view opens.
-struct Rig {
-    SceneTree tree;
-    Main* host = nullptr;
-
-    Rig()
+struct Rig : bench_support::HeadlessChapter {
+    Rig() : HeadlessChapter(false)
     {
-        fresh_data_folder();
-        tree.set_viewport_size({1280, 720});
-        host = tree.root().add<Main>(nullptr);
-        host->start_up();
-        host->show_title();
-        host->rain = std::make_unique<RainChapter>(*host);
-        host->rain->start(true);
-        for (int i = 0; i < 3; ++i)
-            tree.advance(1.0 / 60.0);
         for (const char* f : {"lifted", "parcel", "tag", "filed"})
             host->rain->model.mark(f);
     }
@@ -94,24 +72,11 @@ BENCHMARK(BM_ChapterShowSave)->Unit(benchmark::kMillisecond);
 // ---- the counter's views ---------------------------------------------------------------------
 
 // A headless host with a fresh chapter whose parcel is lifted but still shut.
-struct CounterRig {
-    SceneTree tree;
-    Main* host = nullptr;
-
-    CounterRig()
+struct CounterRig : bench_support::HeadlessChapter {
+    CounterRig() : HeadlessChapter(false)
     {
-        fresh_data_folder();
-        tree.set_viewport_size({1280, 720});
-        host = tree.root().add<Main>(nullptr);
-        host->start_up();
-        host->show_title();
-        host->rain = std::make_unique<RainChapter>(*host);
-        host->rain->start(true);
-        for (int i = 0; i < 3; ++i)
-            tree.advance(1.0 / 60.0);
         host->rain->model.mark("lifted");
     }
-    RainChapter& rain() { return *host->rain; }
 };
 
 // One show of the room (arg 0) or of the parcel with its pull layer (arg 1), its deferred

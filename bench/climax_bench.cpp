@@ -28,12 +28,8 @@ namespace {
 using bench_support::BenchHost;
 using bench_support::STEP_S;
 
-double cpu_seconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
+// Every thread's CPU (llvmpipe's too).
+const auto cpu_seconds = bench_support::process_cpu_seconds;
 
 double resident_mib()
 {
@@ -46,12 +42,7 @@ double resident_mib()
     return static_cast<double>(resident) * 4096.0 / (1024.0 * 1024.0);
 }
 
-void fresh_data_folder()
-{
-    std::string pattern = (std::filesystem::temp_directory_path() / "qm-bench-XXXXXX").string();
-    if (char* made = mkdtemp(pattern.data()))
-        setenv("XDG_DATA_HOME", made, 1);
-}
+using bench_support::fresh_data_folder;
 
 // A host showing the climax at `stage`, resumed from a save as continue does.
 struct ClimaxRig : BenchHost {
@@ -115,10 +106,8 @@ void full_frame(benchmark::State& state, Moment m)
 {
     int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
     ClimaxRig rig(w, h, false, m.stage);
-    if (!rig.app->has_display()) {
-        state.SkipWithError("no GL display");
+    if (!bench_support::has_gl(state, rig))
         return;
-    }
     rig.hold_at(m.at);
     FrameStats stats;
     for (auto _ : state) {

@@ -31,19 +31,9 @@
 namespace qm {
 namespace {
 
-double cpu_seconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
+using bench_support::cpu_seconds;
 
-void fresh_data_folder()
-{
-    std::string pattern = (std::filesystem::temp_directory_path() / "qm-bench-XXXXXX").string();
-    if (char* made = mkdtemp(pattern.data()))
-        setenv("XDG_DATA_HOME", made, 1);
-}
+using bench_support::fresh_data_folder;
 
 PuzzleTutorial* overlay_of(RainChapter& c) { return dynamic_cast<PuzzleTutorial*>(c.tutorial.get()); }
 
@@ -196,10 +186,8 @@ void BM_FullestRoomFrame(benchmark::State& state)
     int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
     fresh_data_folder();
     bench_support::BenchHost bench(w, h, false);
-    if (!bench.app->has_display()) {
-        state.SkipWithError("no GL display");
+    if (!bench_support::has_gl(state, bench))
         return;
-    }
     Main& host = *bench.host;
     host.show_title();
     host.rain = std::make_unique<RainChapter>(host);

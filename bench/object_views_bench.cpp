@@ -95,10 +95,8 @@ void run_cpu(benchmark::State& state, Busiest which)
 void run_full_frame(benchmark::State& state, Busiest which)
 {
     ObjectStage stage(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), false, which);
-    if (!stage.app->has_display()) {
-        state.SkipWithError("no GL display");
+    if (!bench_support::has_gl(state, stage))
         return;
-    }
     // The motion creeps on by a hair each frame, so that every frame is drawn anew (a frame
     // that shows what the window already shows is not drawn at all).
     const double held = stage.host->rain->phase;

@@ -28,19 +28,9 @@ namespace {
 using bench_support::STEP_S;
 using bench_support::thread_allocations;
 
-double cpu_seconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
+using bench_support::cpu_seconds;
 
-void fresh_data_folder()
-{
-    std::string pattern = (std::filesystem::temp_directory_path() / "qm-bench-XXXXXX").string();
-    if (char* made = mkdtemp(pattern.data()))
-        setenv("XDG_DATA_HOME", made, 1);
-}
+using bench_support::fresh_data_folder;
 
 // Points the host at a data folder of its own before it starts: a new player's.
 struct FreshFolder {

@@ -28,32 +28,17 @@ namespace {
 using bench_support::BenchHost;
 using bench_support::STEP_S;
 
-double cpu_seconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
+// Every thread's CPU (llvmpipe's too).
+const auto cpu_seconds = bench_support::process_cpu_seconds;
 
-// This thread's CPU alone: the software rasteriser's threads and waits for the disk are left out.
-double thread_cpu_seconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
+const auto thread_cpu_seconds = bench_support::cpu_seconds;
 
 double wall_seconds()
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-void fresh_data_folder()
-{
-    std::string pattern = (std::filesystem::temp_directory_path() / "qm-bench-XXXXXX").string();
-    if (char* made = mkdtemp(pattern.data()))
-        setenv("XDG_DATA_HOME", made, 1);
-}
+using bench_support::fresh_data_folder;
 
 // A host showing the overload at `stage`, resumed from a save as continue does; without
 // `lessons_done` the stage's lesson card opens by itself.
@@ -111,10 +96,8 @@ void commit_bench(benchmark::State& state, bool grab)
     OverloadRig rig(w, h, false, "threshold");
     // Reduced motion leaves the grab and the transition out.
     rig.host->preferences->reduced_motion = !grab;
-    if (!rig.app->has_display()) {
-        state.SkipWithError("no GL display");
+    if (!bench_support::has_gl(state, rig))
         return;
-    }
     OverloadChapter& screen = rig.screen();
     if (screen.paused)
         screen.toggle_pause();
@@ -170,10 +153,8 @@ void BM_OverloadGrabAfterFrame(benchmark::State& state)
 {
     int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
     OverloadRig rig(w, h, false, "rings");
-    if (!rig.app->has_display()) {
-        state.SkipWithError("no GL display");
+    if (!bench_support::has_gl(state, rig))
         return;
-    }
     double grab = 0, finished = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -308,10 +289,8 @@ void full_frame(benchmark::State& state, Screen s)
 {
     int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
     OverloadRig rig(w, h, false, s.stage, s.progress, s.lessons_done);
-    if (!rig.app->has_display()) {
-        state.SkipWithError("no GL display");
+    if (!bench_support::has_gl(state, rig))
         return;
-    }
     if (s.lessons_done)
         run_unpaused(rig.screen(), s);
     FrameStats stats;

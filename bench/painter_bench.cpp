@@ -88,10 +88,8 @@ void run_cpu(benchmark::State& state, bool filed)
 void run_full_frame(benchmark::State& state, bool filed)
 {
     ChapterStage stage(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), false);
-    if (!stage.app->has_display()) {
-        state.SkipWithError("no GL display");
+    if (!bench_support::has_gl(state, stage))
         return;
-    }
     if (filed)
         stage.show_filed_room();
     else

@@ -7,6 +7,7 @@
 
 #include "../tests/chapter/screens/climax_saves.h"
 #include "../tests/chapter/screens/overload_saves.h"
+#include "bench_host.h"
 #include "chapter/rain_chapter.h"
 #include "chapter/rewind_controls.h"
 #include "engine/draw/canvas.h"
@@ -29,12 +30,8 @@ namespace {
 
 using namespace qm;
 
-double cpu_seconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
+// Every thread's CPU (llvmpipe's too).
+const auto cpu_seconds = bench_support::process_cpu_seconds;
 
 std::size_t heap_in_use() { return mallinfo2().uordblks; }
 

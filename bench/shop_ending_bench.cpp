@@ -82,13 +82,7 @@ void BM_EndingFrameCpu(benchmark::State& state)
     EndingHost p(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), true);
     p.open(static_cast<int>(state.range(2)));
     state.SetLabel(page_name(static_cast<int>(state.range(2))));
-    double cpu = 0;
-    for (auto _ : state) {
-        double t0 = cpu_seconds();
-        p.run.frame(STEP_S);
-        cpu += cpu_seconds() - t0;
-    }
-    state.counters["cpu_ms"] = cpu / static_cast<double>(state.iterations()) * 1e3;
+    bench_support::time_frames(state, p);
     state.counters["canvas_calls"] = p.app->last_stats().draw_calls;
     state.counters["batches"] = p.app->last_stats().batches;
 }
@@ -97,10 +91,8 @@ BENCHMARK(BM_EndingFrameCpu)->Args({1280, 720, 0})->Args({1280, 720, 1})->Unit(b
 void BM_EndingFrameGl(benchmark::State& state)
 {
     EndingHost p(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), false);
-    if (!p.app->has_display()) {
-        state.SkipWithError("no GL display");
+    if (!bench_support::has_gl(state, p))
         return;
-    }
     p.open(static_cast<int>(state.range(2)));
     state.SetLabel(page_name(static_cast<int>(state.range(2))));
     double cpu = 0;

@@ -99,10 +99,8 @@ BENCHMARK(BM_BenchFrameCpu)->Args({1280, 720})->Args({1920, 1080})->Unit(benchma
 void BM_BenchFrameGl(benchmark::State& state)
 {
     PagesHost p(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), false);
-    if (!p.app->has_display()) {
-        state.SkipWithError("no GL display");
+    if (!bench_support::has_gl(state, p))
         return;
-    }
     // The third argument 1 shows the parcel's page instead: a page without the turntable.
     if (state.range(2) == 1) {
         p.host->shop->show_parcel();

@@ -67,13 +67,7 @@ struct RoomHost : FreshDataFolder, bench_support::BenchHost {
 void BM_RoomFrameCpu(benchmark::State& state)
 {
     RoomHost r(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), true);
-    double cpu = 0;
-    for (auto _ : state) {
-        double t0 = cpu_seconds();
-        r.run.frame(STEP_S);
-        cpu += cpu_seconds() - t0;
-    }
-    state.counters["cpu_ms"] = cpu / static_cast<double>(state.iterations()) * 1e3;
+    bench_support::time_frames(state, r);
     state.counters["canvas_calls"] = r.app->last_stats().draw_calls;
     state.counters["batches"] = r.app->last_stats().batches;
 }
@@ -85,10 +79,8 @@ BENCHMARK(BM_RoomFrameCpu)->Args({1280, 720})->Args({1920, 1080})->Unit(benchmar
 void BM_RoomFrameGl(benchmark::State& state)
 {
     RoomHost r(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), false);
-    if (!r.app->has_display()) {
-        state.SkipWithError("no GL display");
+    if (!bench_support::has_gl(state, r))
         return;
-    }
     if (state.range(2) == 1) {
         r.host->hud->hide();
         r.host->spots->hide();

@@ -51,10 +51,8 @@ BENCHMARK(BM_TitleFrameCpu)->Args({1280, 720})->Args({1920, 1080})->Unit(benchma
 void BM_TitleFrameGl(benchmark::State& state)
 {
     TitleHost t(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), false);
-    if (!t.app->has_display()) {
-        state.SkipWithError("no GL display");
+    if (!bench_support::has_gl(state, t))
         return;
-    }
     int n = 0;
     for (auto _ : state) {
         if (++n % 30 == 0)
