@@ -77,10 +77,17 @@ struct Xlib {
     using Translate = Bool (*)(::Display*, Window, Window, int, int, int*, int*, Window*);
     using MoveResize = int (*)(::Display*, Window, int, int, unsigned, unsigned);
     using Sync = int (*)(::Display*, Bool);
+    using InternAtom = Atom (*)(::Display*, const char*, Bool);
+    using GetProperty = int (*)(::Display*, Window, Atom, long, long, Bool, Atom, Atom*, int*, unsigned long*,
+                                unsigned long*, unsigned char**);
+    using Free = int (*)(void*);
     GetAttributes get_attributes = nullptr;
     Translate translate = nullptr;
     MoveResize move_resize = nullptr;
     Sync sync = nullptr;
+    InternAtom intern_atom = nullptr;
+    GetProperty get_property = nullptr;
+    Free free = nullptr;
 
     static const Xlib& get()
     {
@@ -93,6 +100,9 @@ struct Xlib {
             x.translate = reinterpret_cast<Translate>(SDL_LoadFunction(library, "XTranslateCoordinates"));
             x.move_resize = reinterpret_cast<MoveResize>(SDL_LoadFunction(library, "XMoveResizeWindow"));
             x.sync = reinterpret_cast<Sync>(SDL_LoadFunction(library, "XSync"));
+            x.intern_atom = reinterpret_cast<InternAtom>(SDL_LoadFunction(library, "XInternAtom"));
+            x.get_property = reinterpret_cast<GetProperty>(SDL_LoadFunction(library, "XGetWindowProperty"));
+            x.free = reinterpret_cast<Free>(SDL_LoadFunction(library, "XFree"));
             return x;
         }();
         return xlib;
@@ -111,6 +121,27 @@ bool x11_window(SDL_Window* window, ::Display*& display, Window& xwindow)
     display = info.info.x11.display;
     xwindow = info.info.x11.window;
     return true;
+}
+
+// A window manager says it runs by a window named on the root window (the EWMH check); one
+// that does carries out fullscreen requests itself and arranges the windows as it likes.
+bool window_manager_runs(const Xlib& x, ::Display* display, Window root)
+{
+    if (!x.intern_atom || !x.get_property || !x.free)
+        return true; // cannot tell: leave the placing to whoever may be there
+    Atom check = x.intern_atom(display, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check == 0)
+        return false;
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    bool named = x.get_property(display, root, check, 0, 1, False, AnyPropertyType, &type, &format, &items, &after,
+                                &data) == Success &&
+                 items > 0;
+    if (data)
+        x.free(data);
+    return named;
 }
 
 } // namespace
@@ -164,7 +195,11 @@ bool SdlDisplay::place_window(Rect2 desktop)
     ::Display* display = nullptr;
     Window xwindow = 0;
     const Xlib& x = Xlib::get();
-    if (!x11_window(window_, display, xwindow) || !x.move_resize || !x.sync || desktop.w() < 1 || desktop.h() < 1)
+    if (!x11_window(window_, display, xwindow) || !x.move_resize || !x.sync || !x.get_attributes || desktop.w() < 1 ||
+        desktop.h() < 1)
+        return false;
+    XWindowAttributes attributes{};
+    if (!x.get_attributes(display, xwindow, &attributes) || window_manager_runs(x, display, attributes.root))
         return false;
     x.move_resize(display, xwindow, static_cast<int>(desktop.x()), static_cast<int>(desktop.y()),
                   static_cast<unsigned>(desktop.w()), static_cast<unsigned>(desktop.h()));

@@ -21,8 +21,8 @@ public:
     std::optional<Vec2> window_pixels() const override;
     // On X11, where the server has the window's client area; elsewhere none.
     std::optional<Vec2> window_origin() const override;
-    // On X11, moves and sizes the window at the server (honoured at once without a window
-    // manager, which is where a fullscreen request goes undone); elsewhere false.
+    // On X11 without a window manager (where a fullscreen request goes undone), moves and
+    // sizes the window at the server, which honours it at once; elsewhere false.
     bool place_window(Rect2 desktop) override;
 
     // The client size an X11 ConfigureNotify of `window` carries (a system event SDL passes on
