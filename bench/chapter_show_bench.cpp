@@ -73,10 +73,7 @@ BENCHMARK(BM_ChapterShowSave)->Unit(benchmark::kMillisecond);
 
 // A headless host with a fresh chapter whose parcel is lifted but still shut.
 struct CounterRig : bench_support::HeadlessChapter {
-    CounterRig() : HeadlessChapter(false)
-    {
-        host->rain->model.mark("lifted");
-    }
+    CounterRig() : HeadlessChapter(false) { host->rain->model.mark("lifted"); }
 };
 
 // One show of the room (arg 0) or of the parcel with its pull layer (arg 1), its deferred

@@ -66,11 +66,12 @@ public:
     void resume();
 
     // ---- the runs -------------------------------------------------------------------------
-    Task run();
+    // The chapter walk; walks built on this harness replace it with their own.
+    virtual Task run();
     Task run_release();
     Task run_preview();
 
-private:
+protected:
     Task click_task(std::string caption);
     Task point_task(Vec2 p, Vec2 release_at);
     Task shot_task(std::string name);

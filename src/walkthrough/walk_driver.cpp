@@ -30,9 +30,14 @@ void WalkDriver::fail(const std::string& line)
 {
     if (failed_)
         return;
-    failed_ = true;
     std::cout.flush();
     std::cerr << line << std::endl;
+    set_fault();
+}
+
+void WalkDriver::set_fault()
+{
+    failed_ = true;
     if (App* app = host_.app())
         app->quit(1);
     // Each walk stops at its next wait; the running one finishes only the code before it
@@ -218,6 +223,18 @@ void WalkDriver::finish_walk(const std::string& name, const std::string& closing
         host_.audio->shutdown();
     if (App* app = host_.app())
         app->quit(0);
+}
+
+void WalkDriver::finish_walk_failed(const std::string& name, const std::string& closing_line)
+{
+    if (failed_)
+        return;
+    if (Walk* w = walk(name))
+        w->done = true;
+    std::cout << closing_line << std::endl;
+    if (host_.audio)
+        host_.audio->shutdown();
+    set_fault();
 }
 
 } // namespace qm

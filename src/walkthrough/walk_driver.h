@@ -69,6 +69,10 @@ public:
     // A walk's end: after a failure nothing; otherwise its closing line on the standard
     // stream and, when it was the last walk running, the sound shut down and quit 0.
     void finish_walk(const std::string& name, const std::string& closing_line);
+    // The end of a walk that collected its failures and ran on: its closing line on the
+    // standard stream, the sound shut down, and the run's fault (exit code 1, every other
+    // walk stops at its next wait) without a line of the driver's own.
+    void finish_walk_failed(const std::string& name, const std::string& closing_line);
     int walks_running() const;
 
     // Every pointer event the driver fed, in order (tests read them).
@@ -87,6 +91,8 @@ private:
     Task window_size_task(int width, int height);
     Walk* walk(const std::string& name);
     std::string page() const;
+    // The fault: exit code 1 and every walk stopped (the one running at its next wait).
+    void set_fault();
 
     Main& host_;
     bool failed_ = false;

@@ -10,7 +10,9 @@
 #include "host/main.h"
 #include "walkthrough/climax_qa.h"
 #include "walkthrough/display_qa.h"
+#include "walkthrough/opening_qa.h"
 #include "walkthrough/rain_qa.h"
+#include "walkthrough/tutorial_qa.h"
 #include "walkthrough/walk_driver.h"
 
 #include <algorithm>
@@ -156,6 +158,15 @@ std::vector<const WalkOption*> walks_in(const std::vector<std::string>& args)
     return present;
 }
 
+bool Walkthrough::unpaced(const std::vector<std::string>& args)
+{
+    auto walks = walks_in(args);
+    bool checks = std::any_of(walks.begin(), walks.end(), [](const WalkOption* w) { return w->checks; });
+    // The film mode is a recording: it plays on the wall clock at the display's pace.
+    bool recording = std::find(args.begin(), args.end(), OpeningQa::FILM_OPTION) != args.end();
+    return checks && !recording;
+}
+
 std::string Walkthrough::data_subfolder(const WalkOption& walk)
 {
     std::string name = walk.option;
@@ -165,13 +176,11 @@ std::string Walkthrough::data_subfolder(const WalkOption& walk)
 
 bool Walkthrough::prepare_app(const std::vector<std::string>& args, AppOptions& options)
 {
-    auto walks = walks_in(args);
-    bool checks = std::any_of(walks.begin(), walks.end(), [](const WalkOption* w) { return w->checks; });
-    if (checks) {
+    if (unpaced(args)) {
         options.vsync = false;
         options.fps_cap = 0;
     }
-    return !walks.empty();
+    return !walks_in(args).empty();
 }
 
 double Walkthrough::fixed_step(const std::vector<const WalkOption*>& walks)
@@ -194,7 +203,7 @@ bool Walkthrough::prepare_run(const std::vector<std::string>& args, App& app)
     if (walks.empty())
         return true;
     bool checks = std::any_of(walks.begin(), walks.end(), [](const WalkOption* w) { return w->checks; });
-    if (checks) {
+    if (unpaced(args)) {
         app.clock().use_fixed_step(fixed_step(walks));
         app.set_vsync(false);
         app.set_fps_cap(0);
@@ -236,7 +245,7 @@ void Walkthrough::launch(const std::vector<std::string>& args)
     // The player's profile applied its frame cap and vsync at start-up; a walk that checks
     // runs its frames unpaced whatever the preferences say.
     App* app = host_.app();
-    if (app && std::any_of(walks.begin(), walks.end(), [](const WalkOption* w) { return w->checks; })) {
+    if (app && unpaced(args)) {
         app->set_vsync(false);
         app->set_fps_cap(0);
     }
@@ -296,6 +305,23 @@ void Walkthrough::run(const WalkOption& walk)
         else
             driver_->launch_walk(option, DisplayQa::SHARPNESS_DEADLINE_S,
                                  [q] { return q->start(&DisplayQa::run_sharpness); });
+        return;
+    }
+    if (option == "--opening-qa") {
+        auto qa = std::make_unique<OpeningQa>(host_, *driver_);
+        OpeningQa* q = qa.get();
+        walks_.push_back(std::move(qa));
+        if (host_.options.has(OpeningQa::FILM_OPTION))
+            driver_->launch_walk(option, OpeningQa::FILM_DEADLINE_S, [q] { return q->start(&OpeningQa::film); });
+        else
+            driver_->launch_walk(option, OpeningQa::RUN_DEADLINE_S, [q] { return q->start(&OpeningQa::run); });
+        return;
+    }
+    if (option == "--tutorial-qa") {
+        auto qa = std::make_unique<TutorialQa>(host_, *driver_);
+        TutorialQa* q = qa.get();
+        walks_.push_back(std::move(qa));
+        driver_->launch_walk(option, TutorialQa::RUN_DEADLINE_S, [q] { return q->start(&TutorialQa::run); });
         return;
     }
     driver_->launch_walk(option, 0, [r, entry] { return r->start(&WalkRunners::stand_in, entry); });

@@ -49,6 +49,9 @@ public:
     // data folder inside the per-user folder ("walkthrough/<option>/"), emptied for walks that
     // check. False (with a line on the error stream) when the folder cannot be made.
     static bool prepare_run(const std::vector<std::string>& args, App& app);
+    // Whether the run keeps the fixed-step clock and unpaced frames: any walk that checks is
+    // given, and not the opening's film mode (a recording, on the wall clock).
+    static bool unpaced(const std::vector<std::string>& args);
     // The data folder a walk option uses, relative to the per-user folder.
     static std::string data_subfolder(const WalkOption& walk);
 

@@ -452,7 +452,6 @@ TEST_F(WalkRun, WalksOfLaterBuildsFailAtOnceUnderTheirNames)
     } cases[] = {
         {"--climax-qa", "QA FAILED: ClimaxQa.run is not built yet\n"},
         {"--campaign-qa", "QA FAILED: CampaignQa.run_campaign is not built yet\n"},
-        {"--opening-qa", "QA FAILED: OpeningQa.run is not built yet\n"},
         {"--preview-smoke", "RAIN_QA: Export contains independent preview feature\n"},
     };
     for (const Case& c : cases) {
