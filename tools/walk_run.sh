@@ -4,18 +4,19 @@
 # closing line (exactly one, with its prefix) or the one failure line expected, the report
 # when asked, and that the player's files are byte-identical afterwards.
 # Usage: tools/walk_run.sh GAME [--exit N] [--closing PREFIX] [--stderr LINE] [--report FILE]...
-#        [--png NAME]... [--pngs N] [--xvfb WxHxD] [--limit SECONDS] [--wait-for TEXT]
-#        -- walk options...
+#        [--png NAME]... [--pngs N] [--save-has FILE TEXT]... [--xvfb WxHxD] [--limit SECONDS]
+#        [--wait-for TEXT] -- walk options...
 # --report FILE: that report must be in the capture folder, one JSON object. --png NAME: NAME.png
-# must be there; --pngs N: at least N pictures. --xvfb: under an X server of its own with that
-# screen (no window manager).
+# must be there; --pngs N: at least N pictures. --save-has FILE TEXT: FILE, under the game's
+# per-user folder (a walk's own save, such as walkthrough/climax-qa/climax_qa_chapter.json),
+# must hold TEXT. --xvfb: under an X server of its own with that screen (no window manager).
 # With --wait-for the game keeps running: once TEXT shows on its output it gets a close
 # request (SIGTERM) and must end with exit 0.
 set -uo pipefail
 game=$1
 shift
 expect_exit=0 closing="" stderr_line="" limit=300 wait_for="" xvfb="" min_pngs=0
-reports=() pngs=()
+reports=() pngs=() saves=()
 while [ $# -gt 0 ]; do
   case $1 in
     --exit) expect_exit=$2; shift 2 ;;
@@ -24,6 +25,7 @@ while [ $# -gt 0 ]; do
     --report) reports+=("$2"); shift 2 ;;
     --png) pngs+=("$2"); shift 2 ;;
     --pngs) min_pngs=$2; shift 2 ;;
+    --save-has) saves+=("$2" "$3"); shift 3 ;;
     --xvfb) xvfb=$2; shift 2 ;;
     --limit) limit=$2; shift 2 ;;
     --wait-for) wait_for=$2; shift 2 ;;
@@ -106,6 +108,9 @@ for r in "${reports[@]}"; do
 done
 for p in "${pngs[@]}"; do
   [ -s "$work/captures/$p.png" ] || fail "no $p.png"
+done
+for ((i = 0; i < ${#saves[@]}; i += 2)); do
+  grep -qF -- "${saves[i + 1]}" "$player/${saves[i]}" 2>/dev/null || fail "${saves[i]} does not hold ${saves[i + 1]}"
 done
 n=$(find "$work/captures" -name '*.png' | wc -l)
 [ "$n" -ge "$min_pngs" ] || fail "$n pictures, expected at least $min_pngs"

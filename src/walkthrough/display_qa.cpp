@@ -14,6 +14,7 @@
 #include "screens/options/display_settings.h"
 #include "services/preferences.h"
 #include "services/sound_system.h"
+#include "walkthrough/campaign_qa.h"
 #include "walkthrough/walk_driver.h"
 
 #include <algorithm>
@@ -34,11 +35,9 @@ constexpr double PICK_SCROLL_S = 0.2;
 constexpr double WINDOW_SETTLE_S = 0.3;
 constexpr double SHAPE_SETTLE_S = 0.2;
 constexpr double SHAPE_REBUILD_S = 0.15;
-constexpr double SHOT_SETTLE_S = 0.3;
 constexpr double SIZE_SETTLE_S = 0.5;
 constexpr double LAB_CLICK_SETTLE_S = 0.15;
 constexpr double MARGIN_SETTLE_S = 0.2;
-constexpr Vec2 SHOT_POINTER{30, 700};
 
 const DisplayQa::Size FULLSCREEN_SIZES[] = {{3840, 2160}, {2560, 1600}, {2560, 1440}, {2048, 1536}};
 const DisplayQa::Size WINDOW_SHAPES[] = {{960, 540},   {1536, 864},  {1440, 1080}, {1920, 1440}, {2304, 1440},
@@ -134,7 +133,7 @@ bool DisplayQa::fullscreen_obtained(const App& app)
 
 // ---- the harness -----------------------------------------------------------------------------
 
-DisplayQa::DisplayQa(Main& host, WalkDriver& d) : h(host), driver(d) {}
+DisplayQa::DisplayQa(Main& host, WalkDriver& d) : h(host), driver(d), shots_(std::make_unique<CampaignQa>(host, d)) {}
 
 DisplayQa::~DisplayQa() { end_life(); }
 
@@ -176,28 +175,7 @@ TaskHandle DisplayQa::select_resolution(Size size) { return start(&DisplayQa::se
 
 TaskHandle DisplayQa::verify_fullscreen() { return start(&DisplayQa::verify_task); }
 
-TaskHandle DisplayQa::shot(std::string name) { return start(&DisplayQa::shot_task, std::move(name)); }
-
-Task DisplayQa::shot_task(std::string name)
-{
-    if (h.capture_folder.empty())
-        co_return;
-    co_await h.await_idle();
-    std::error_code ec;
-    std::filesystem::create_directories(h.capture_folder, ec);
-    App* app = h.app();
-    Vec2 park = h.root->to_viewport(SHOT_POINTER);
-    if (app && app->has_display())
-        app->warp_pointer(park);
-    driver.feed(pointer_event(InputKind::MouseMotion, park, false, 0));
-    co_await wait(SHOT_SETTLE_S);
-    co_await next_frame();
-    co_await next_frame();
-    if (!app || !app->has_display())
-        co_return;
-    std::string path = (std::filesystem::path(h.capture_folder) / (name + ".png")).string();
-    driver.qa_check(app->save_capture(path), "Screenshot saves: " + path);
-}
+TaskHandle DisplayQa::shot(std::string name) { return shots_->shot_with_host(h, std::move(name)); }
 
 Task DisplayQa::select_task(Size size)
 {

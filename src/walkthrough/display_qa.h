@@ -11,12 +11,14 @@
 #include "engine/geom/rect2.h"
 #include "engine/geom/transform2d.h"
 
+#include <memory>
 #include <string>
 #include <utility>
 
 namespace qm {
 
 class App;
+class CampaignQa;
 class Main;
 class WalkDriver;
 
@@ -69,8 +71,9 @@ public:
     // Fullscreen at 3840×2160, 2560×1600, 2560×1440 and 2048×1536: the mapping, four checks,
     // a click in screen coordinates and the buffer and presented pictures of each.
     TaskHandle verify_fullscreen();
-    // The campaign walks' screenshot: nothing without a capture folder; the pointer parked
-    // at design point (30, 700), 0.3 s and a drawn frame, then the presented frame as name.png.
+    // The campaign walks' screenshot (`shot_with_host` of CampaignQa): nothing without a
+    // capture folder; the pointer parked at design point (30, 700), 0.3 s and a drawn frame,
+    // then the presented frame as name.png.
     TaskHandle shot(std::string name);
 
     // ---- the walks -------------------------------------------------------------------------
@@ -81,7 +84,6 @@ public:
 private:
     Task select_task(Size size);
     Task verify_task();
-    Task shot_task(std::string name);
     // The lab's press of a control by caption or tooltip, as its self-solver presses them.
     Task lab_click(std::string caption);
     Task window_shape(Size size);
@@ -93,6 +95,9 @@ private:
     Size native() const;
     Size window_size() const;
     Size render_size() const;
+
+    // The campaign walks' harness, for its screenshot routine.
+    std::unique_ptr<CampaignQa> shots_;
 };
 
 } // namespace qm

@@ -8,10 +8,12 @@
 #include "engine/core/log.h"
 #include "engine/io/user_dir.h"
 #include "host/main.h"
+#include "walkthrough/campaign_qa.h"
 #include "walkthrough/climax_qa.h"
 #include "walkthrough/display_qa.h"
 #include "walkthrough/opening_qa.h"
 #include "walkthrough/rain_qa.h"
+#include "walkthrough/story_qa.h"
 #include "walkthrough/tutorial_qa.h"
 #include "walkthrough/walk_driver.h"
 
@@ -305,6 +307,24 @@ void Walkthrough::run(const WalkOption& walk)
         else
             driver_->launch_walk(option, DisplayQa::SHARPNESS_DEADLINE_S,
                                  [q] { return q->start(&DisplayQa::run_sharpness); });
+        return;
+    }
+    if (option == "--campaign-qa" || option == "--ui-qa") {
+        auto qa = std::make_unique<CampaignQa>(host_, *driver_);
+        CampaignQa* q = qa.get();
+        walks_.push_back(std::move(qa));
+        if (option == "--campaign-qa")
+            driver_->launch_walk(option, CampaignQa::CAMPAIGN_DEADLINE_S,
+                                 [q] { return q->start(&CampaignQa::run_campaign); });
+        else
+            driver_->launch_walk(option, CampaignQa::UI_DEADLINE_S, [q] { return q->start(&CampaignQa::run_ui); });
+        return;
+    }
+    if (option == "--story-qa") {
+        auto qa = std::make_unique<StoryQa>(host_, *driver_);
+        StoryQa* q = qa.get();
+        walks_.push_back(std::move(qa));
+        driver_->launch_walk(option, StoryQa::DEADLINE_S, [q] { return q->start(&StoryQa::run); });
         return;
     }
     if (option == "--opening-qa") {

@@ -450,8 +450,6 @@ TEST_F(WalkRun, WalksOfLaterBuildsFailAtOnceUnderTheirNames)
         const char* option;
         const char* line;
     } cases[] = {
-        {"--climax-qa", "QA FAILED: ClimaxQa.run is not built yet\n"},
-        {"--campaign-qa", "QA FAILED: CampaignQa.run_campaign is not built yet\n"},
         {"--preview-smoke", "RAIN_QA: Export contains independent preview feature\n"},
     };
     for (const Case& c : cases) {
