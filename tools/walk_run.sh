@@ -98,7 +98,7 @@ fi
 if [ -n "$stderr_line" ]; then
   [ "$(grep -c . "$work/err")" -eq 1 ] && grep -qxF -- "$stderr_line" "$work/err" ||
     fail "stderr is not the one line: $stderr_line"
-elif grep -qE '^(QA FAILED: |RAIN_QA: )' "$work/err"; then
+elif grep -qE '^(QA FAILED: |RAIN_QA: |PUZZLE QA FAILED: )' "$work/err"; then
   fail "a failure line on stderr"
 fi
 for r in "${reports[@]}"; do

@@ -269,13 +269,16 @@ ObjectHit* PuzzleLab::zone(const std::string& value, Rect2 box, Action action)
 {
     std::vector<Vec2> points = zone_outline(value, box, m.stage);
     Rect2 bounds = SceneGeometry::bounds(points);
-    auto* hit = ui->add<ObjectHit>();
+    // Caption and pointer kind before it enters the tree, where it hands them to the drawn
+    // pointer ("cursor_caption", "cursor_kind").
+    auto made = std::make_unique<ObjectHit>();
+    made->caption = value;
+    made->kind = zone_kind(value);
+    ObjectHit* hit = ui->add_child(std::move(made));
     hit->set_rect(bounds);
     for (Vec2 p : points)
         hit->outline.push_back(p - bounds.position);
     hit->visual_contours = {hit->outline};
-    hit->caption = value;
-    hit->kind = zone_kind(value);
     hit->set_text(value);
     hit->set_tooltip_text(value);
     hit->preferences = h->preferences.get();

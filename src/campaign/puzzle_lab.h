@@ -13,6 +13,7 @@
 
 #include "engine/core/handle.h"
 #include "engine/core/signal.h"
+#include "engine/core/task.h"
 #include "engine/geom/color.h"
 #include "engine/geom/rect2.h"
 #include "engine/scene/control.h"
@@ -28,6 +29,7 @@
 namespace qm {
 
 class ActionButton;
+class Button;
 class GameHost;
 class Label;
 class ObjectHit;
@@ -106,8 +108,8 @@ public:
     int hint_level = 0;                                          // 0-3, the step of the hint ladder
     bool sound_assist = false;                                   // the recordings' sound-text aid
     bool confirm_exit = false;                                   // the pause overlay is shown
-    bool qa = false;                                             // the host's test mode: the walkthroughs' trace lines
-    std::string snapshot_dir;                                    // the self-solver's capture folder
+    bool qa = false;                                             // the host's test mode: traces and pointer warps
+    std::string snapshot_dir;                                    // the self-solver's capture folder; empty: no shots
     std::array<SlotTrack*, PuzzleState::SLOT_COUNT> tracks = {}; // mechanism 5's slot players
     std::array<float, TILE_COUNT> route_light = {};              // the floor tiles' lights
     // Listening and grabs, stopped by every pause, reset and exit.
@@ -209,6 +211,36 @@ public:
     // The goal line the current build shows.
     std::string goal_line() const;
 
+    // ---- the self-solver (the walkthroughs' hands on the real controls) ------------------------------
+    // It solves the mechanism on show as a player would: synthetic presses, releases, drags and
+    // clicks through the real input path, waits on game time, a check after each step and shots
+    // into `snapshot_dir`. In the walkthrough profile it traces every click ("PUZZLE CLICK: "),
+    // the pointer in mechanism 0 ("WOOD_POINTER: ") and the slots in mechanism 5
+    // ("SLOT_QA_STATE: "). Every operation but `qa_check` waits and is awaited by its caller; a
+    // lab left or freed meanwhile cancels them.
+    static constexpr const char* QA_FAILED_PREFIX = "PUZZLE QA FAILED: ";
+    static constexpr double QA_CLICK_SETTLE_S = 0.15;   // after the click's own settle
+    static constexpr double QA_CAPTURE_SETTLE_S = 0.45; // before a shot
+    static constexpr double QA_ROUTE_RECORDING_S = 5.1; // the footsteps end at 4.85 s
+    static constexpr double QA_SCENE_RECORDING_S = 3.7; // the scene's recording ends at 3.4 s
+    static constexpr double QA_BELL_HOLD_S = 2.2;       // a capture needs 2.0 s held
+    // False: "PUZZLE QA FAILED: " + description on the error stream and exit code 1, through the
+    // host's walk failure when walks run (so the run's first failure stays final), else by
+    // itself. The solver stops at its first failure.
+    bool qa_check(bool ok, const std::string& description);
+    bool qa_failed() const { return qa_failed_; }
+    // A pointer motion and a left press (or release) at a lab point (design units).
+    TaskHandle qa_mouse(Vec2 point, bool pressed);
+    // Presses the lab control with that caption or tooltip (a missing or disabled one fails).
+    TaskHandle qa_click(std::string caption);
+    // Saves the viewport as `snapshot_dir`/`name`.png (nothing without a folder or a display).
+    TaskHandle qa_capture(std::string name);
+    // Solves the mechanism on show, entered fresh.
+    TaskHandle qa_solve_current();
+    // The first control of the lab, depth first, whose caption, hotspot caption or tooltip is
+    // `caption`; null when there is none.
+    Button* qa_find(const std::string& caption);
+
     // ---- LabPointerSource ---------------------------------------------------------------------
     int stage() const override { return m.stage; }
     bool drag_machine() const override { return drag_machine_; }
@@ -273,6 +305,24 @@ private:
     };
     FocusMark focused_control() const;
     void refocus(const FocusMark& mark);
+
+    // The self-solver's steps: the pointer fed to the tree, the click, the shot and each
+    // mechanism's solution.
+    void qa_feed(Vec2 viewport_point, bool pressed);
+    void qa_motion(Vec2 viewport_point);
+    Task qa_mouse_task(Vec2 point, bool pressed);
+    Task qa_click_task(std::string caption);
+    Task qa_clicks_task(std::vector<std::string> captions);
+    Task qa_capture_task(std::string name);
+    Task qa_drag_task(Vec2 from, Vec2 to);
+    Task qa_solve_task();
+    Task qa_solve_hollow();
+    Task qa_solve_route();
+    Task qa_solve_discs();
+    Task qa_solve_reenact();
+    Task qa_solve_loop();
+    Task qa_solve_slots();
+    bool qa_failed_ = false;
 
     bool drag_machine_ = false;
     bool rebuild_pending_ = false;

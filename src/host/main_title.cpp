@@ -63,6 +63,17 @@ static bool any_save_file(Main& host)
            file_exists(with_backup_suffix(campaign));
 }
 
+// Leaving the first title for a game lifts its curtain at once: it fades the title in, and
+// must not take the new page's first clicks while it would still be fading.
+static void lift_title_curtain(Main& host)
+{
+    if (Control* curtain = host.find_child("TitleCurtain", false)) {
+        curtain->hide();
+        curtain->set_mouse_filter(MouseFilter::Ignore);
+        curtain->queue_free();
+    }
+}
+
 // ---- splash -------------------------------------------------------------------------------
 
 void Main::show_splash()
@@ -173,6 +184,7 @@ void Main::menu_chosen(int index)
 
 void Main::new_game()
 {
+    lift_title_curtain(*this);
     if (!test_mode || options.has("--rain-qa")) {
         rain = std::make_unique<RainChapter>(*this);
         rain->start(true);
@@ -194,6 +206,7 @@ void Main::new_game()
 
 void Main::continue_game()
 {
+    lift_title_curtain(*this);
     auto chapter = std::make_unique<RainChapter>(*this);
     if ((!test_mode || options.has("--rain-qa")) && chapter->model.load_save()) {
         rain = std::move(chapter);

@@ -91,6 +91,12 @@ public:
     bool installing_core = false;
     bool filing_record = false;
 
+    // ---- walkthroughs ---------------------------------------------------------------------
+    // Set by the walkthrough driver while walks run: a room's own check (the lab's self-solver)
+    // hands its failure line here, so the run's first failure stays final and stops every walk.
+    // Empty otherwise: the room then prints the line and quits with exit code 1 itself.
+    std::function<void(const std::string& line)> walk_failure;
+
     // ---- the door ------------------------------------------------------------------------
     // Runs `action` and, when it changed the page or the room, plays the page transition
     // from the frame before it, centred on `origin` (viewport pixels; negative: the last click).

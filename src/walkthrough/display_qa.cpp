@@ -36,7 +36,6 @@ constexpr double WINDOW_SETTLE_S = 0.3;
 constexpr double SHAPE_SETTLE_S = 0.2;
 constexpr double SHAPE_REBUILD_S = 0.15;
 constexpr double SIZE_SETTLE_S = 0.5;
-constexpr double LAB_CLICK_SETTLE_S = 0.15;
 constexpr double MARGIN_SETTLE_S = 0.2;
 
 const DisplayQa::Size FULLSCREEN_SIZES[] = {{3840, 2160}, {2560, 1600}, {2560, 1440}, {2048, 1536}};
@@ -202,20 +201,6 @@ Task DisplayQa::select_task(Size size)
     co_await driver.click_target(target);
 }
 
-Task DisplayQa::lab_click(std::string caption_text)
-{
-    co_await h.await_idle();
-    auto* lab = dynamic_cast<PuzzleLab*>(h.puzzle_lab.get());
-    std::cout << "PUZZLE CLICK: " << caption_text << " / " << (lab ? lab->m.stage : -1) << std::endl;
-    Button* target = lab ? WalkDriver::find_button(lab, caption_text) : nullptr;
-    if (!driver.qa_check(target != nullptr, "Missing " + caption_text))
-        co_return;
-    if (!driver.qa_check(!target->is_disabled(), "Disabled " + caption_text))
-        co_return;
-    co_await driver.click_target(target->handle<Control>());
-    co_await wait(LAB_CLICK_SETTLE_S);
-}
-
 // ---- the fullscreen verification ---------------------------------------------------------------
 
 Task DisplayQa::verify_task()
@@ -337,7 +322,7 @@ Task DisplayQa::window_shape(Size size)
         co_return;
     char tile[16];
     std::snprintf(tile, sizeof tile, "地面%d-%d", ROUTE_TILE.x, ROUTE_TILE.y);
-    co_await start(&DisplayQa::lab_click, std::string(tile));
+    co_await lab->qa_click(tile);
     lab = dynamic_cast<PuzzleLab*>(h.puzzle_lab.get());
     if (!check(lab != nullptr && lab->m.tile == ROUTE_TILE, "Scaled pointer hits the adjacent floor tile"))
         co_return;

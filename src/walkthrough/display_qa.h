@@ -84,8 +84,6 @@ public:
 private:
     Task select_task(Size size);
     Task verify_task();
-    // The lab's press of a control by caption or tooltip, as its self-solver presses them.
-    Task lab_click(std::string caption);
     Task window_shape(Size size);
     Task phone_layout();
     void step(const std::string& name);

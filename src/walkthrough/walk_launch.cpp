@@ -1,6 +1,6 @@
 // Walkthrough: the option table, the run's preparation (clock, frames, data folder) and the
 // runners the host schedules after start-up: the previews, the slots run, the chapter walk and
-// smokes, and a stand-in under its real name for each walk still to be built.
+// smokes, the feedback walk, and a stand-in under its real name for each walk still to be built.
 #include "walkthrough/walk_launch.h"
 
 #include "campaign/puzzle_lab.h"
@@ -11,6 +11,7 @@
 #include "walkthrough/campaign_qa.h"
 #include "walkthrough/climax_qa.h"
 #include "walkthrough/display_qa.h"
+#include "walkthrough/feedback_qa.h"
 #include "walkthrough/opening_qa.h"
 #include "walkthrough/rain_qa.h"
 #include "walkthrough/story_qa.h"
@@ -108,9 +109,10 @@ public:
             co_return;
         lab->snapshot_dir = host_.capture_folder;
         driver_.set_step(name, "self-solver");
-        // The lab's self-solver comes with the feedback walk.
-        driver_.qa_check(false, "PuzzleLab.qa_solve_current is not built yet");
-        co_await next_frame();
+        // The solver fails the run on its own checks; a lab that left meanwhile ends it too.
+        co_await lab->qa_solve_current();
+        if (driver_.failed())
+            co_return;
         if (!driver_.qa_check(host_.state->has("puzzle_5"), "Fullscreen slot mechanism completes"))
             co_return;
         driver_.finish_walk(name, "SLOTS_QA_OK");
@@ -233,10 +235,16 @@ bool Walkthrough::prepare_run(const std::vector<std::string>& args, App& app)
     return true;
 }
 
-Walkthrough::Walkthrough(Main& host) : host_(host), driver_(std::make_unique<WalkDriver>(host)) {}
+Walkthrough::Walkthrough(Main& host) : host_(host), driver_(std::make_unique<WalkDriver>(host))
+{
+    // The rooms' own checks (the lab's self-solver) fail the run through the driver's rule.
+    WalkDriver* driver = driver_.get();
+    host_.walk_failure = [driver](const std::string& line) { driver->fail(line); };
+}
 
 Walkthrough::~Walkthrough()
 {
+    host_.walk_failure = nullptr;
     walks_.clear();
     driver_.reset();
 }
@@ -342,6 +350,13 @@ void Walkthrough::run(const WalkOption& walk)
         TutorialQa* q = qa.get();
         walks_.push_back(std::move(qa));
         driver_->launch_walk(option, TutorialQa::RUN_DEADLINE_S, [q] { return q->start(&TutorialQa::run); });
+        return;
+    }
+    if (option == FeedbackQa::OPTION) {
+        auto qa = std::make_unique<FeedbackQa>(host_, *driver_);
+        FeedbackQa* q = qa.get();
+        walks_.push_back(std::move(qa));
+        driver_->launch_walk(option, FeedbackQa::RUN_DEADLINE_S, [q] { return q->start(&FeedbackQa::run); });
         return;
     }
     driver_->launch_walk(option, 0, [r, entry] { return r->start(&WalkRunners::stand_in, entry); });

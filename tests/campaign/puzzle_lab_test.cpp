@@ -864,6 +864,9 @@ TEST_F(LabTest, ZonesTakeTheirOutlinesPointerKindsAndCaptions)
         EXPECT_EQ(hit->caption, c.caption);
         EXPECT_EQ(hit->text(), c.caption);
         EXPECT_EQ(hit->tooltip_text(), c.caption);
+        // What the drawn pointer reads over it.
+        EXPECT_EQ(hit->meta_as<std::string>("cursor_kind"), std::string(c.kind));
+        EXPECT_EQ(hit->meta_as<std::string>("cursor_caption"), std::string(c.caption));
         press(hit);
         EXPECT_EQ(presses, 1) << "by mouse";
         press(hit, true);

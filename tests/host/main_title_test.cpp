@@ -137,6 +137,31 @@ TEST_F(MainTitleTest, AfterTheSplashTheFirstRunRuleHandsOver)
     }
 }
 
+TEST_F(MainTitleTest, LeavingTheFirstTitleForAGameLiftsItsCurtainAtOnce)
+{
+    for (bool by_continue : {false, true}) {
+        SCOPED_TRACE(by_continue ? "continue" : "new game");
+        std::filesystem::remove_all(*UserDir::path());
+        if (by_continue)
+            write_valid_campaign(WALKTHROUGH.campaign);
+        open_host(true);
+        run_for(4.1);
+        ASSERT_EQ(host->page, "title");
+        Control* curtain = host->find_child("TitleCurtain", false);
+        ASSERT_NE(curtain, nullptr);
+        ASSERT_EQ(tree->control_at(Vec2(640, 360)), curtain) << "it takes the pointer while it fades";
+        if (by_continue)
+            host->continue_game();
+        else
+            host->new_game();
+        EXPECT_EQ(host->page, "room");
+        EXPECT_NE(tree->control_at(Vec2(640, 360)), curtain) << "the room's first click is the room's";
+        step();
+        EXPECT_EQ(host->find_child("TitleCurtain", false), nullptr);
+        TearDown();
+    }
+}
+
 TEST_F(MainTitleTest, TheTitleShowsBothTitlesAndTheMenuWithoutRaisingThePageSerial)
 {
     open_host(false);

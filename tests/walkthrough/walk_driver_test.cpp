@@ -541,3 +541,44 @@ TEST_F(WalkRun, TheHarnessPullsTheParcelsCordThroughTheRealRoom)
 
 } // namespace
 } // namespace qm
+
+namespace qm {
+namespace {
+
+// The slots run: the lab's self-solver on mechanism 5 of a fresh campaign, to "SLOTS_QA_OK";
+// a failure of the solver's own (its shots' folder cannot be made) ends the run with exit
+// code 1 and no closing line.
+TEST_F(WalkRun, TheSlotsRunSolvesMechanismFiveThroughTheLab)
+{
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    open({"--slots-qa"});
+    bool quit = run_until_quit(120);
+    std::string out = ::testing::internal::GetCapturedStdout();
+    std::string err = ::testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(quit);
+    EXPECT_EQ(err, "");
+    EXPECT_EQ(app->exit_code(), 0);
+    EXPECT_NE(out.find("\nSLOTS_QA_OK\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("SLOT_QA_STATE: caption=采样 C selected=1 slots=C,B zone=2"), std::string::npos);
+    EXPECT_TRUE(host->state->has("puzzle_5"));
+}
+
+TEST_F(WalkRun, ASolverFailureInTheSlotsRunIsFinal)
+{
+    const fs::path blocker = data_home / "not-a-folder";
+    std::ofstream(blocker) << "a file";
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    open({"--slots-qa", "--capture=" + (blocker / "shots").string()});
+    bool quit = run_until_quit(120);
+    std::string out = ::testing::internal::GetCapturedStdout();
+    std::string err = ::testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(quit);
+    EXPECT_EQ(app->exit_code(), 1);
+    EXPECT_EQ(err, "PUZZLE QA FAILED: Snapshot folder made: " + (blocker / "shots").string() + "\n");
+    EXPECT_EQ(out.find("SLOTS_QA_OK"), std::string::npos);
+}
+
+} // namespace
+} // namespace qm
