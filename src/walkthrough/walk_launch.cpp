@@ -12,6 +12,7 @@
 #include "services/sound_system.h"
 #include "walkthrough/campaign_qa.h"
 #include "walkthrough/climax_qa.h"
+#include "walkthrough/display_qa.h"
 #include "walkthrough/feedback_qa.h"
 #include "walkthrough/opening_qa.h"
 #include "walkthrough/overload_qa.h"
@@ -189,6 +190,20 @@ bool Walkthrough::prepare_app(const std::vector<std::string>& args, AppOptions& 
     return !walks_in(args).empty();
 }
 
+double Walkthrough::fixed_step(const std::vector<const WalkOption*>& walks)
+{
+    bool display_only = false;
+    for (const WalkOption* w : walks) {
+        if (!w->checks)
+            continue;
+        std::string option = w->option;
+        if (option != "--display-qa" && option != "--fullscreen-qa" && option != "--sharpness-qa")
+            return FIXED_STEP_S;
+        display_only = true;
+    }
+    return display_only ? DISPLAY_STEP_S : FIXED_STEP_S;
+}
+
 bool Walkthrough::prepare_run(const std::vector<std::string>& args, App& app)
 {
     auto walks = walks_in(args);
@@ -196,7 +211,7 @@ bool Walkthrough::prepare_run(const std::vector<std::string>& args, App& app)
         return true;
     bool checks = std::any_of(walks.begin(), walks.end(), [](const WalkOption* w) { return w->checks; });
     if (unpaced(args)) {
-        app.clock().use_fixed_step(FIXED_STEP_S);
+        app.clock().use_fixed_step(fixed_step(walks));
         // Held, not just set: the player's preferences applied at start-up or by the walk
         // itself (the touch window, the phone layout) would pace it again.
         app.hold_unpaced(true);
@@ -294,6 +309,20 @@ void Walkthrough::run(const WalkOption& walk)
         OverloadQa* q = qa.get();
         walks_.push_back(std::move(qa));
         driver_->launch_walk(option, OverloadQa::RUN_DEADLINE_S, [q] { return q->start(&OverloadQa::run); });
+        return;
+    }
+    if (option == "--display-qa" || option == "--fullscreen-qa" || option == "--sharpness-qa") {
+        auto qa = std::make_unique<DisplayQa>(host_, *driver_);
+        DisplayQa* q = qa.get();
+        walks_.push_back(std::move(qa));
+        if (option == "--display-qa")
+            driver_->launch_walk(option, DisplayQa::RUN_DEADLINE_S, [q] { return q->start(&DisplayQa::run); });
+        else if (option == "--fullscreen-qa")
+            driver_->launch_walk(option, DisplayQa::FULLSCREEN_DEADLINE_S,
+                                 [q] { return q->start(&DisplayQa::run_fullscreen); });
+        else
+            driver_->launch_walk(option, DisplayQa::SHARPNESS_DEADLINE_S,
+                                 [q] { return q->start(&DisplayQa::run_sharpness); });
         return;
     }
     if (option == "--campaign-qa" || option == "--ui-qa") {

@@ -516,6 +516,22 @@ TEST_F(WalkRun, WalksThatCheckRunOnTheFixedStepClock)
     UserDir::set_subfolder("");
     open({"--pixel-preview-room"});
     EXPECT_EQ(app->clock().mode(), Clock::Mode::WallClock);
+    run.reset();
+    UserDir::set_subfolder("");
+    // The display walks draw large buffers and time nothing by frames: a coarser step, unless
+    // another walk runs beside them.
+    struct Case {
+        std::vector<std::string> args;
+        double step;
+    } cases[] = {
+        {{"--fullscreen-qa"}, 1.0 / 30.0},
+        {{"--display-qa", "--sharpness-qa"}, 1.0 / 30.0},
+        {{"--display-qa", "--rain-qa"}, 1.0 / 60.0},
+    };
+    for (const Case& c : cases) {
+        std::vector<const WalkOption*> walks = walks_in(c.args);
+        EXPECT_DOUBLE_EQ(Walkthrough::fixed_step(walks), c.step) << c.args.front();
+    }
 }
 
 } // namespace
