@@ -45,9 +45,11 @@ printf '[display]\nfullscreen=false\n' >"$player/preferences.cfg"
 printf '{"flags": {"intro_seen": true}}\n' >"$player/rain_chapter_v1.json"
 (cd "$player" && sha256sum chapter_demo.json preferences.cfg rain_chapter_v1.json) >"$work/player.sum"
 
-# Under --xvfb the game runs on a server of its own.
+# Under --xvfb the game runs on a server of its own, whose display number the server picks
+# itself (runs that start together never share one).
+with_xvfb="$(dirname "$0")/with_xvfb.sh"
 if [ -n "$xvfb" ]; then
-  run_game() { xvfb-run -a -s "-screen 0 $xvfb -nolisten tcp" "$game" "$@"; }
+  run_game() { bash "$with_xvfb" "$xvfb" "$game" "$@"; }
 else
   run_game() { "$game" "$@"; }
 fi
@@ -72,7 +74,7 @@ if [ -n "$wait_for" ]; then
   wait "$pid" || status=$?
 else
   export -f run_game 2>/dev/null
-  export game xvfb
+  export game xvfb with_xvfb
   timeout "$limit" bash -c 'run_game "$@"' walk "$@" "--capture=$work/captures" >"$work/out" 2>"$work/err" || status=$?
 fi
 end=$(date +%s.%N)

@@ -19,6 +19,7 @@
 #include "services/preferences.h"
 #include "services/sound_system.h"
 #include "ui/action_button.h"
+#include "walkthrough/display_qa.h"
 #include "walkthrough/walk_driver.h"
 
 #include <algorithm>
@@ -543,7 +544,7 @@ Task CampaignQa::run_ui()
     Rect2 screen = app ? app->display().screen(app->display().current_screen()).bounds : Rect2();
     co_await driver.await_window_size(static_cast<int>(screen.size.x), static_cast<int>(screen.size.y));
     co_await wait(WINDOW_SETTLE_S);
-    if (!check(app && app->is_fullscreen(), "Fullscreen works"))
+    if (!check(app && DisplayQa::fullscreen_obtained(*app), "Fullscreen works"))
         co_return;
     co_await click("窗口");
     co_await driver.await_window_size(960, 540);

@@ -12,6 +12,7 @@
 #include "models/campaign/state_model.h"
 #include "services/sound_system.h"
 #include "ui/action_button.h"
+#include "walkthrough/campaign_qa.h"
 #include "walkthrough/walk_driver.h"
 
 #include <cmath>
@@ -35,7 +36,11 @@ constexpr float LISTEN_BUTTON_HEIGHT = 80;
 
 } // namespace
 
-FeedbackQa::FeedbackQa(Main& host, WalkDriver& driver) : h(host), driver_(driver) {}
+FeedbackQa::FeedbackQa(Main& host, WalkDriver& driver)
+    : h(host), driver_(driver), camera_(std::make_unique<CampaignQa>(host, driver))
+{
+    camera_->walk_name = OPTION;
+}
 
 FeedbackQa::~FeedbackQa() { end_life(); }
 
@@ -49,38 +54,7 @@ void FeedbackQa::step(const std::string& name) { driver_.set_step(OPTION, name);
 
 PuzzleLab* FeedbackQa::lab() const { return dynamic_cast<PuzzleLab*>(h.puzzle_lab.get()); }
 
-TaskHandle FeedbackQa::shot(std::string name) { return start(&FeedbackQa::shot_task, std::move(name)); }
-
-Task FeedbackQa::shot_task(std::string name)
-{
-    if (h.capture_folder.empty())
-        co_return;
-    co_await h.await_idle();
-    std::error_code ec;
-    std::filesystem::create_directories(h.capture_folder, ec);
-    if (!driver_.qa_check(!ec && std::filesystem::is_directory(h.capture_folder),
-                          "Capture folder made: " + h.capture_folder))
-        co_return;
-    // The pointer out of the way, bottom left: the real one when there is a display, a
-    // synthetic motion always.
-    Vec2 parked = h.root->to_viewport(Vec2(SHOT_POINTER_X, SHOT_POINTER_Y));
-    App* app = h.app();
-    if (app && app->has_display()) {
-        app->focus_window();
-        app->warp_pointer(parked);
-    }
-    InputEvent motion;
-    motion.kind = InputKind::MouseMotion;
-    motion.position = parked;
-    driver_.feed(motion);
-    co_await wait(SHOT_SETTLE_S);
-    co_await next_frame();
-    co_await next_frame();
-    if (!app || !app->has_display())
-        co_return;
-    std::string path = (std::filesystem::path(h.capture_folder) / (name + ".png")).string();
-    driver_.qa_check(app->save_capture(path), "Shot saved: " + path);
-}
+TaskHandle FeedbackQa::shot(std::string name) { return camera_->shot_with_host(h, std::move(name)); }
 
 // ---- the walk ------------------------------------------------------------------------------
 

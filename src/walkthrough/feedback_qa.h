@@ -9,10 +9,12 @@
 #include "engine/core/object.h"
 #include "engine/core/task.h"
 
+#include <memory>
 #include <string>
 
 namespace qm {
 
+class CampaignQa;
 class Main;
 class PuzzleLab;
 class WalkDriver;
@@ -24,9 +26,6 @@ public:
     static constexpr double RUN_DEADLINE_S = 120.0;
     static constexpr double SPLASH_WAIT_S = 4.5;
     static constexpr int ALL_CHECKS = 19;
-    // Where a shot parks the pointer (design units), and how long it lets the frame settle.
-    static constexpr float SHOT_POINTER_X = 30, SHOT_POINTER_Y = 700;
-    static constexpr double SHOT_SETTLE_S = 0.3;
 
     FeedbackQa(Main& host, WalkDriver& driver);
     ~FeedbackQa() override;
@@ -38,19 +37,17 @@ public:
     Task run();
     // Counts the check, then the driver's check ("QA FAILED: " + caption, exit code 1).
     bool check(bool ok, const std::string& caption);
-    // The campaign walks' screenshot: nothing without a capture folder; otherwise the pointer
-    // parked at the bottom left, 0.3 s and a drawn frame, and the presented frame saved as
-    // `name`.png in the folder (only a display has one to save).
+    // The campaign walks' screenshot (`CampaignQa::shot_with_host`).
     TaskHandle shot(std::string name);
 
 private:
-    Task shot_task(std::string name);
     Task route_steps();
     Task bench_steps();
     void step(const std::string& name);
     PuzzleLab* lab() const;
 
     WalkDriver& driver_;
+    std::unique_ptr<CampaignQa> camera_;
 };
 
 } // namespace qm

@@ -11,11 +11,14 @@
 #include "engine/geom/vec2.h"
 #include "engine/scene/input_event.h"
 
+#include <memory>
 #include <string>
 
 namespace qm {
 
+class ClimaxQa;
 class Main;
+class OpeningSequence;
 class RainChapter;
 class WalkDriver;
 
@@ -77,8 +80,31 @@ protected:
     Task shot_task(std::string name);
     Task listening_task(double recording_s);
     void step(const std::string& name);
+    // The chapter walk's stretches, in the order the chapter meets them.
+    Task opening_film();
+    Task player_settings();
+    Task parcel();
+    Task photo();
+    Task melody_box();
+    Task shelf();
+    Task repair_bench();
+    Task turntable();
+    Task remembered_route();
+    Task bell_and_climax();
+    Task filing_and_tag();
+    Task closing_checks();
+    // The export smokes' common part: past the film into the parcel, the cord pulled by
+    // the step button.
+    Task skip_film_to_cord();
+    // The film now on the chapter's intro view (null when none shows).
+    OpeningSequence* film() const;
+    // Plays the recording on the record player to its end (`finish_listening` with its length).
+    TaskHandle listen_through();
     std::string view() const;
     bool write_report();
+
+    // The climax's steps the chapter walk borrows, played on this harness.
+    std::unique_ptr<ClimaxQa> climax_;
 };
 
 } // namespace qm

@@ -5,13 +5,17 @@
 
 #include "campaign/puzzle_lab.h"
 #include "chapter/rain_chapter.h"
+#include "engine/audio/audio_device.h"
 #include "engine/core/log.h"
 #include "engine/io/user_dir.h"
 #include "host/main.h"
+#include "services/sound_system.h"
 #include "walkthrough/campaign_qa.h"
 #include "walkthrough/climax_qa.h"
+#include "walkthrough/display_qa.h"
 #include "walkthrough/feedback_qa.h"
 #include "walkthrough/opening_qa.h"
+#include "walkthrough/overload_qa.h"
 #include "walkthrough/rain_qa.h"
 #include "walkthrough/story_qa.h"
 #include "walkthrough/tutorial_qa.h"
@@ -186,6 +190,20 @@ bool Walkthrough::prepare_app(const std::vector<std::string>& args, AppOptions& 
     return !walks_in(args).empty();
 }
 
+double Walkthrough::fixed_step(const std::vector<const WalkOption*>& walks)
+{
+    bool display_only = false;
+    for (const WalkOption* w : walks) {
+        if (!w->checks)
+            continue;
+        std::string option = w->option;
+        if (option != "--display-qa" && option != "--fullscreen-qa" && option != "--sharpness-qa")
+            return FIXED_STEP_S;
+        display_only = true;
+    }
+    return display_only ? DISPLAY_STEP_S : FIXED_STEP_S;
+}
+
 bool Walkthrough::prepare_run(const std::vector<std::string>& args, App& app)
 {
     auto walks = walks_in(args);
@@ -193,9 +211,10 @@ bool Walkthrough::prepare_run(const std::vector<std::string>& args, App& app)
         return true;
     bool checks = std::any_of(walks.begin(), walks.end(), [](const WalkOption* w) { return w->checks; });
     if (unpaced(args)) {
-        app.clock().use_fixed_step(FIXED_STEP_S);
-        app.set_vsync(false);
-        app.set_fps_cap(0);
+        app.clock().use_fixed_step(fixed_step(walks));
+        // Held, not just set: the player's preferences applied at start-up or by the walk
+        // itself (the touch window, the phone layout) would pace it again.
+        app.hold_unpaced(true);
     }
     // The first walk given names the folder; the hand-played fix run keeps the walkthrough
     // files where they always were.
@@ -237,13 +256,10 @@ Walkthrough::~Walkthrough()
 void Walkthrough::launch(const std::vector<std::string>& args)
 {
     auto walks = walks_in(args);
-    // The player's profile applied its frame cap and vsync at start-up; a walk that checks
-    // runs its frames unpaced whatever the preferences say.
-    App* app = host_.app();
-    if (app && unpaced(args)) {
-        app->set_vsync(false);
-        app->set_fps_cap(0);
-    }
+    // The fixed-step clock runs ahead of real time: a sound card counting real time would
+    // end recordings at another game moment on every run, so the players keep the clock.
+    if (unpaced(args) && host_.audio && host_.audio->device())
+        host_.audio->device()->keep_clock(true);
     for (const WalkOption* walk : walks)
         host_.call_deferred([this, walk] { run(*walk); });
 }
@@ -286,6 +302,27 @@ void Walkthrough::run(const WalkOption& walk)
         ClimaxQa* q = qa.get();
         walks_.push_back(std::move(qa));
         driver_->launch_walk(option, CLIMAX_DEADLINE_S, [q] { return q->start(&ClimaxQa::run); });
+        return;
+    }
+    if (option == OverloadQa::WALK) {
+        auto qa = std::make_unique<OverloadQa>(host_, *driver_);
+        OverloadQa* q = qa.get();
+        walks_.push_back(std::move(qa));
+        driver_->launch_walk(option, OverloadQa::RUN_DEADLINE_S, [q] { return q->start(&OverloadQa::run); });
+        return;
+    }
+    if (option == "--display-qa" || option == "--fullscreen-qa" || option == "--sharpness-qa") {
+        auto qa = std::make_unique<DisplayQa>(host_, *driver_);
+        DisplayQa* q = qa.get();
+        walks_.push_back(std::move(qa));
+        if (option == "--display-qa")
+            driver_->launch_walk(option, DisplayQa::RUN_DEADLINE_S, [q] { return q->start(&DisplayQa::run); });
+        else if (option == "--fullscreen-qa")
+            driver_->launch_walk(option, DisplayQa::FULLSCREEN_DEADLINE_S,
+                                 [q] { return q->start(&DisplayQa::run_fullscreen); });
+        else
+            driver_->launch_walk(option, DisplayQa::SHARPNESS_DEADLINE_S,
+                                 [q] { return q->start(&DisplayQa::run_sharpness); });
         return;
     }
     if (option == "--campaign-qa" || option == "--ui-qa") {

@@ -36,6 +36,11 @@ std::vector<const WalkOption*> walks_in(const std::vector<std::string>& args);
 class Walkthrough {
 public:
     static constexpr double FIXED_STEP_S = 1.0 / 60.0;
+    // The display walks draw render buffers up to 3840×2160 in software on the test machines
+    // and time nothing by frames: they step 1/30 s.
+    static constexpr double DISPLAY_STEP_S = 1.0 / 30.0;
+    // The step of a run: DISPLAY_STEP_S when every walk that checks is a display walk.
+    static double fixed_step(const std::vector<const WalkOption*>& walks);
 
     // What the walks given in `args` decide before the App opens: unpaced frames for walks that
     // check. Returns true when any walk option is present.

@@ -240,7 +240,9 @@ TEST_F(OpeningWalk, OnlyTheFilmModeLeavesTheFixedStepClock)
     EXPECT_FALSE(Walkthrough::unpaced({"--pixel-preview-room"}));
     open({"--opening-qa"});
     EXPECT_EQ(app->clock().mode(), Clock::Mode::FixedStep);
-    EXPECT_FALSE(app->vsync());
+    // Held unpaced: the player's vsync, applied at start-up, does not pace the walk.
+    EXPECT_TRUE(app->unpaced());
+    EXPECT_EQ(app->frame_period_s(), 0.0);
 }
 
 } // namespace

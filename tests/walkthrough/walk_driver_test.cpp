@@ -3,12 +3,14 @@
 // run only with the last walk, drag in twelve motions and tap hotspots by touch; each walk
 // option keeps its files in a data folder of its own.
 #include "engine/app/app.h"
+#include "engine/audio/audio_device.h"
 #include "engine/core/os.h"
 #include "engine/io/user_dir.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/widgets/button.h"
 #include "host/main.h"
 #include "run/game_run.h"
+#include "services/sound_system.h"
 #include "support/opening_pass.h"
 #include "support/lesson_progress.h"
 #include "chapter/rain_chapter.h"
@@ -469,16 +471,67 @@ TEST_F(WalkRun, WalksOfLaterBuildsFailAtOnceUnderTheirNames)
     }
 }
 
+// A walk that checks keeps every sound player on the game clock (a recording ends at the same
+// game moment on every run, sound card or not); a preview played by hand does not.
+TEST_F(WalkRun, WalksThatCheckKeepTheSoundOnTheGameClock)
+{
+    open({"--rain-qa"});
+    ASSERT_NE(host->audio->device(), nullptr);
+    EXPECT_TRUE(host->audio->device()->keeps_clock());
+    EXPECT_TRUE(host->audio->record_player().follows_clock());
+    run.reset();
+    UserDir::set_subfolder("");
+    open({"--climax-preview"});
+    EXPECT_FALSE(host->audio->device()->keeps_clock());
+}
+
+// A capture folder the chapter walk cannot make ends the run with its path, before any step,
+// and is not one of the walk's counted checks.
+TEST_F(WalkRun, AChapterWalkWhoseCaptureFolderCannotBeMadeFailsWithItsPath)
+{
+    fs::path blocker = data_home / "not-a-folder";
+    std::ofstream(blocker) << "a file where the folder would go";
+    std::string folder = (blocker / "shots").string();
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    open({"--rain-qa", "--capture=" + folder});
+    bool quit = run_until_quit(5);
+    std::string out = ::testing::internal::GetCapturedStdout();
+    std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(quit);
+    EXPECT_EQ(app->exit_code(), 1);
+    EXPECT_EQ(err, "RAIN_QA: Capture folder not made: " + folder + "\n");
+    EXPECT_EQ(out.find("RAIN_CHAPTER_QA_OK"), std::string::npos);
+    EXPECT_FALSE(host->rain_active) << "no step ran";
+}
+
 TEST_F(WalkRun, WalksThatCheckRunOnTheFixedStepClock)
 {
     open({"--rain-qa"});
     EXPECT_EQ(app->clock().mode(), Clock::Mode::FixedStep);
     EXPECT_DOUBLE_EQ(app->clock().fixed_step(), 1.0 / 60.0);
-    EXPECT_FALSE(app->vsync());
+    EXPECT_TRUE(app->unpaced());
+    EXPECT_EQ(app->frame_period_s(), 0.0) << "frames unpaced whatever the preferences applied";
     run.reset();
     UserDir::set_subfolder("");
     open({"--pixel-preview-room"});
     EXPECT_EQ(app->clock().mode(), Clock::Mode::WallClock);
+    run.reset();
+    UserDir::set_subfolder("");
+    // The display walks draw large buffers and time nothing by frames: a coarser step, unless
+    // another walk runs beside them.
+    struct Case {
+        std::vector<std::string> args;
+        double step;
+    } cases[] = {
+        {{"--fullscreen-qa"}, 1.0 / 30.0},
+        {{"--display-qa", "--sharpness-qa"}, 1.0 / 30.0},
+        {{"--display-qa", "--rain-qa"}, 1.0 / 60.0},
+    };
+    for (const Case& c : cases) {
+        std::vector<const WalkOption*> walks = walks_in(c.args);
+        EXPECT_DOUBLE_EQ(Walkthrough::fixed_step(walks), c.step) << c.args.front();
+    }
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <epoxy/gl.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <unordered_map>
@@ -239,7 +240,18 @@ void App::update_pacing()
             hz = mode.refresh_rate;
     }
     // Headless runs are paced like a display that does not wait.
-    pacer_.configure(options_.vsync, has_display() && swap_waits_, hz, options_.fps_cap);
+    if (unpaced_)
+        pacer_.configure(false, false, hz, 0);
+    else
+        pacer_.configure(options_.vsync, has_display() && swap_waits_, hz, options_.fps_cap);
+}
+
+void App::hold_unpaced(bool on)
+{
+    if (on == unpaced_)
+        return;
+    unpaced_ = on;
+    set_vsync(options_.vsync);
 }
 
 // ---- loop ------------------------------------------------------------------------------------
@@ -567,6 +579,12 @@ void App::push_window_input(InputEvent event)
     push_input(event);
 }
 
+void App::push_screen_input(InputEvent event)
+{
+    event.position = event.position - window_rect().position;
+    push_window_input(event);
+}
+
 void App::push_system(SystemEvent event)
 {
     Queued q;
@@ -601,6 +619,11 @@ std::string App::title() const
 
 void App::set_fullscreen(bool fullscreen)
 {
+    // The windowed place is remembered once, when fullscreen begins.
+    if (fullscreen && !options_.fullscreen) {
+        windowed_rect_ = window_rect();
+        placed_over_screen_ = false;
+    }
     options_.fullscreen = fullscreen;
     if (window_) {
         SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
@@ -613,6 +636,25 @@ void App::set_fullscreen(bool fullscreen)
             renderer_->set_window_size(options_.window_width, options_.window_height);
     }
     sync_window_size();
+    if (fullscreen) {
+        cover_screen();
+        return;
+    }
+    if (placed_over_screen_ && windowed_rect_ && display_->place_window(*windowed_rect_))
+        sync_window_size();
+    placed_over_screen_ = false;
+}
+
+void App::cover_screen()
+{
+    Rect2 screen = display_->screen(display_->current_screen()).bounds;
+    if (screen.w() <= 0 || screen.h() <= 0 || is_fullscreen())
+        return;
+    if (display_->place_window(screen)) {
+        placed_over_screen_ = true;
+        sync_window_size();
+        present_due_ = true;
+    }
 }
 
 bool App::is_fullscreen() const
@@ -624,7 +666,9 @@ bool App::is_fullscreen() const
     Rect2 screen = display_->screen(display_->current_screen()).bounds;
     if (screen.w() <= 0 || screen.h() <= 0)
         return true;
-    return static_cast<float>(window_width()) >= screen.w() && static_cast<float>(window_height()) >= screen.h();
+    Rect2 window = window_rect();
+    return std::abs(window.x() - screen.x()) < 0.5f && std::abs(window.y() - screen.y()) < 0.5f &&
+           window.w() >= screen.w() && window.h() >= screen.h();
 }
 
 void App::set_window_size(int width, int height)
@@ -662,20 +706,51 @@ void App::set_window_position(int x, int y)
         SDL_SetWindowPosition(window_, x, y);
 }
 
-int App::window_x() const
+Rect2 App::window_rect() const
 {
-    int x = options_.window_x.value_or(0), y = 0;
-    if (window_)
+    Vec2 size(static_cast<float>(renderer_->window_width()), static_cast<float>(renderer_->window_height()));
+    if (std::optional<Vec2> origin = display_ ? display_->window_origin() : std::nullopt)
+        return Rect2(*origin, size);
+    int x = options_.window_x.value_or(0), y = options_.window_y.value_or(0);
+    if (window_) {
         SDL_GetWindowPosition(window_, &x, &y);
-    return x;
+    } else if (options_.fullscreen) {
+        // Without a window a fullscreen window sits where its screen begins.
+        Rect2 screen = display_ ? display_->screen(display_->current_screen()).bounds : Rect2();
+        x = static_cast<int>(screen.x());
+        y = static_cast<int>(screen.y());
+    }
+    return Rect2(Vec2(static_cast<float>(x), static_cast<float>(y)), size);
 }
 
-int App::window_y() const
+int App::window_x() const { return static_cast<int>(window_rect().x()); }
+
+int App::window_y() const { return static_cast<int>(window_rect().y()); }
+
+Vec2 App::toolkit_window_size() const
 {
-    int x = 0, y = options_.window_y.value_or(0);
-    if (window_)
-        SDL_GetWindowPosition(window_, &x, &y);
-    return y;
+    if (!window_)
+        return Vec2(static_cast<float>(renderer_->window_width()), static_cast<float>(renderer_->window_height()));
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    return Vec2(static_cast<float>(w), static_cast<float>(h));
+}
+
+Vec2 App::drawable_size() const
+{
+    if (!window_)
+        return Vec2(static_cast<float>(renderer_->window_width()), static_cast<float>(renderer_->window_height()));
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    return Vec2(static_cast<float>(w), static_cast<float>(h));
+}
+
+int App::multisample_buffers() const
+{
+    int buffers = 0;
+    if (gl_context_ && SDL_GL_GetAttribute(SDL_GL_MULTISAMPLEBUFFERS, &buffers) != 0)
+        buffers = 0;
+    return buffers;
 }
 
 void App::set_render_size(int width, int height) { renderer_->set_render_size(width, height); }
@@ -684,8 +759,9 @@ void App::set_vsync(bool on)
 {
     options_.vsync = on;
     if (window_) {
-        swap_waits_ = on && SDL_GL_SetSwapInterval(1) == 0;
-        if (!on)
+        bool waits = on && !unpaced_;
+        swap_waits_ = waits && SDL_GL_SetSwapInterval(1) == 0;
+        if (!waits)
             SDL_GL_SetSwapInterval(0);
         const char* driver = SDL_GetCurrentVideoDriver();
         if (driver && std::string(driver) == "offscreen")

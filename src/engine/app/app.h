@@ -86,9 +86,12 @@ public:
     void set_title(const std::string& utf8);
     std::string title() const;
     // Asks for fullscreen or windowed; the window then takes the size the system gives it
-    // (read back, not assumed).
+    // (read back, not assumed). A fullscreen request that leaves the window short of its
+    // screen (an X server without a window manager does nothing with it) is carried out by
+    // placing the window over the screen at the window system itself; leaving fullscreen
+    // gives the window back the place and size it had before.
     void set_fullscreen(bool fullscreen);
-    // Fullscreen as the window has it: asked for and covering its screen.
+    // Fullscreen as the window has it: asked for and covering its screen from its origin.
     bool is_fullscreen() const;
     void set_window_size(int width, int height);
     // The window's client size in pixels (the drawable size the system reports).
@@ -97,6 +100,15 @@ public:
     void set_window_position(int x, int y);
     int window_x() const;
     int window_y() const;
+    // The window's client area on the desktop, as the window system has it where it can be
+    // asked (else as the toolkit has it): its position and its size in pixels.
+    Rect2 window_rect() const;
+    // The toolkit's own word on the window's size (SDL's, which may be a request taken as
+    // granted), and the GL drawable's size in pixels.
+    Vec2 toolkit_window_size() const;
+    Vec2 drawable_size() const;
+    // Multisample buffers of the window's GL surface (0: its drawing is not multisampled).
+    int multisample_buffers() const;
     // The render buffer (viewport) size: the whole frame is drawn at it and stretched.
     void set_render_size(int width, int height);
     int render_width() const { return renderer_->render_width(); }
@@ -108,6 +120,12 @@ public:
     void set_fps_cap(int fps);
     int fps_cap() const { return options_.fps_cap; }
     double frame_period_s() const { return pacer_.period_s(); }
+    // Frames run unpaced (no vsync, no cap) while held, whatever vsync and the cap are set
+    // to meanwhile: runs on the fixed-step clock, whose game time owes nothing to the wall,
+    // hold it so a preference applied on the way does not slow them to the display's rate.
+    // Released, the settings asked for last take effect.
+    void hold_unpaced(bool on);
+    bool unpaced() const { return unpaced_; }
     bool has_focus() const;
     void focus_window();
     // The system pointer over the window: shown or hidden (a drawn pointer may stand in).
@@ -130,6 +148,9 @@ public:
     void push_input(const InputEvent& event);
     // Queues an event given in window pixels, mapped through the stretch like real events.
     void push_window_input(InputEvent event);
+    // Queues an event given in desktop pixels: taken into the window through the window's
+    // real position (window_rect), then through the stretch.
+    void push_screen_input(InputEvent event);
     // Moves the real pointer (viewport coordinates) when there is a window.
     void warp_pointer(Vec2 viewport_position);
     void push_system(SystemEvent event);
@@ -179,6 +200,9 @@ private:
     void window_resized(Transform2D& to_viewport, Transform2D& touch_to_viewport);
     // The renderer's window size from the display's answer, else the toolkit's.
     void sync_window_size();
+    // After a fullscreen request: the window is placed over its screen when it does not
+    // cover it already.
+    void cover_screen();
     void translate_mouse_motion(const SDL_Event& ev, const Transform2D& to_viewport);
     void translate_mouse_button(const SDL_Event& ev, const Transform2D& to_viewport);
     void translate_wheel(const SDL_Event& ev, const Transform2D& to_viewport);
@@ -197,6 +221,7 @@ private:
     bool video_ = false;
     bool events_ = false;
     bool swap_waits_ = false;
+    bool unpaced_ = false;
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<Display> display_;
     Canvas canvas_;
@@ -226,6 +251,10 @@ private:
     bool has_focus_ = true;
     bool system_pointer_visible_ = true;
     bool pointer_in_window_ = true;
+    // The windowed place and size to give back on leaving fullscreen, and whether the window
+    // was placed over the screen by cover_screen.
+    std::optional<Rect2> windowed_rect_;
+    bool placed_over_screen_ = false;
 };
 
 } // namespace qm

@@ -30,6 +30,17 @@ public:
     // without a window manager leaves the window as it was); none means the system cannot
     // be asked and the toolkit's own size stands.
     virtual std::optional<Vec2> window_pixels() const { return std::nullopt; }
+    // The top-left corner of the window's client area on the desktop, as the window system
+    // has it now; none when the system cannot be asked (the toolkit's position stands).
+    virtual std::optional<Vec2> window_origin() const { return std::nullopt; }
+    // Asks the window system itself to put the window's client area at `desktop` (for a
+    // fullscreen request nobody carried out). False when the system cannot be asked; the
+    // window is then as it was. Whether it took effect is read back afterwards.
+    virtual bool place_window(Rect2 desktop)
+    {
+        (void)desktop;
+        return false;
+    }
 };
 
 } // namespace qm

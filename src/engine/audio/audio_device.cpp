@@ -353,6 +353,15 @@ AudioDevice::~AudioDevice()
 
 bool AudioDevice::is_audible() const { return kind_ == Kind::Output && !null_driver_; }
 
+void AudioDevice::keep_clock(bool on)
+{
+    clock_kept_ = on;
+    if (!on)
+        return;
+    for (AudioPlayer* player : players_)
+        player->set_follow_clock(true);
+}
+
 void AudioDevice::make_current() const
 {
     if (context_ && current_context != context_) {

@@ -61,7 +61,13 @@ public:
     bool is_audible() const;
     // Whether new players follow the game clock (positions advance by pitch × dt): true
     // unless the device is audible, so waiting for a sound's end is deterministic.
-    bool follows_clock() const { return !is_audible(); }
+    bool follows_clock() const { return clock_kept_ || !is_audible(); }
+    // Runs that step the game clock faster or slower than real time (the unattended walks)
+    // keep every player of the device on the game clock, audible or not: the players it
+    // has now switch over where they stand, and new ones start on it. Off again, players
+    // made later follow the device as before (the ones it switched stay on the clock).
+    void keep_clock(bool on);
+    bool keeps_clock() const { return clock_kept_; }
     int sample_rate() const { return sample_rate_; }
     // Output channels: 2 (mono files play at full level on both), 0 without OpenAL.
     int channels() const { return channels_; }
@@ -138,6 +144,7 @@ private:
     void* defer_updates_ = nullptr;   // alDeferUpdatesSOFT, when the context offers it
     void* process_updates_ = nullptr; // alProcessUpdatesSOFT
     bool null_driver_ = false;
+    bool clock_kept_ = false;
     std::size_t distinct_streams_ = 0;
     double pending_frames_ = 0.0;
     std::vector<float> scratch_;

@@ -22,6 +22,9 @@
 namespace qm {
 
 namespace {
+// Glyphs are rendered from their outlines into 8-bit grayscale coverage.
+constexpr FT_Render_Mode RENDER_MODE = FT_RENDER_MODE_NORMAL;
+
 FT_Library ft_library()
 {
     static FT_Library lib = [] {
@@ -292,7 +295,7 @@ struct Font::Impl {
                            FT_STROKER_LINEJOIN_ROUND, 0);
             FT_Glyph_Stroke(&g, stroker, 1);
         }
-        if (FT_Glyph_To_Bitmap(&g, FT_RENDER_MODE_NORMAL, nullptr, 1) != 0) {
+        if (FT_Glyph_To_Bitmap(&g, RENDER_MODE, nullptr, 1) != 0) {
             FT_Done_Glyph(g);
             return out;
         }
@@ -336,6 +339,15 @@ std::shared_ptr<Font> Font::load(const std::string& path, int face_index)
 
 bool Font::is_valid() const { return impl_->valid; }
 const std::string& Font::path() const { return impl_->path; }
+
+Font::Raster Font::raster() const
+{
+    Raster r;
+    r.outlines = impl_->valid && FT_IS_SCALABLE(impl_->ft_face);
+    r.distance_field = RENDER_MODE == FT_RENDER_MODE_SDF;
+    r.grayscale = RENDER_MODE == FT_RENDER_MODE_NORMAL || RENDER_MODE == FT_RENDER_MODE_LIGHT;
+    return r;
+}
 
 std::string Font::family_name() const
 {

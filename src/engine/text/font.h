@@ -36,6 +36,14 @@ public:
     bool is_valid() const;
     const std::string& path() const;
     std::string family_name() const;
+    // How glyphs become pixels: from the face's scalable outlines or as a signed distance
+    // field, and with grayscale coverage (not one-bit or subpixel colour).
+    struct Raster {
+        bool outlines = false;
+        bool distance_field = false;
+        bool grayscale = false;
+    };
+    Raster raster() const;
 
     // Pixels per design unit that glyphs are rasterised at (the root's scale, rounded up).
     void set_oversampling(float factor);

@@ -277,6 +277,25 @@ TEST(App, HeadlessRunsArePacedAndTheCapHolds)
     }
 }
 
+// Held unpaced, vsync and the cap asked for on the way (a preference applied mid-run) do not
+// pace the frames; released, what was asked last paces them.
+TEST(App, HeldUnpacedFramesIgnoreVsyncAndTheCapUntilReleased)
+{
+    App app(headless());
+    app.hold_unpaced(true);
+    EXPECT_TRUE(app.unpaced());
+    EXPECT_EQ(app.frame_period_s(), 0.0);
+    app.set_vsync(true);
+    app.set_fps_cap(30);
+    EXPECT_EQ(app.frame_period_s(), 0.0);
+    EXPECT_TRUE(app.vsync()) << "the setting is kept";
+    EXPECT_EQ(app.fps_cap(), 30);
+    app.hold_unpaced(false);
+    EXPECT_NEAR(app.frame_period_s(), 1.0 / 30, 1e-9);
+    app.set_fps_cap(0);
+    EXPECT_NEAR(app.frame_period_s(), 1.0 / 60, 1e-9);
+}
+
 TEST(App, WithoutSwapControlTheLoopWaitsOutEachRefreshItself)
 {
     App app(headless()); // vsync on, nothing that waits: 60 Hz on our own deadline
@@ -361,6 +380,121 @@ TEST(App, TheWindowTakesTheSizeTheSystemReallyGives)
     system->kept = Vec2(1600, 900);
     app.set_window_size(3840, 2160);
     EXPECT_EQ(app.window_width(), 1600);
+}
+
+// A 3840×2160 screen whose window system does nothing with a fullscreen request (as an X
+// server without a window manager) but places a window where it is told to, when
+// `honours_placing` is set.
+class PlacingDisplay : public Display {
+public:
+    Rect2 frame{1280, 720, 1280, 720}; // the client area as the system has it
+    bool honours_placing = true;
+    std::vector<Rect2> placed;
+    int screen_count() const override { return 1; }
+    ScreenInfo screen(int i) const override
+    {
+        ScreenInfo s;
+        if (i == 0)
+            s.bounds = s.usable = Rect2(0, 0, 3840, 2160);
+        return s;
+    }
+    int current_screen() const override { return 0; }
+    Rect2 safe_area() const override { return Rect2(Vec2(), frame.size); }
+    std::optional<Vec2> window_pixels() const override { return frame.size; }
+    std::optional<Vec2> window_origin() const override { return frame.position; }
+    bool place_window(Rect2 desktop) override
+    {
+        placed.push_back(desktop);
+        if (honours_placing)
+            frame = desktop;
+        return honours_placing;
+    }
+};
+
+TEST(App, AFullscreenRequestLeftUndoneIsCarriedOutByPlacingTheWindow)
+{
+    App app(headless());
+    auto display = std::make_unique<PlacingDisplay>();
+    PlacingDisplay* system = display.get();
+    app.set_display(std::move(display));
+    app.set_render_size(2048, 1536);
+
+    app.set_fullscreen(true);
+    ASSERT_EQ(system->placed.size(), 1u);
+    EXPECT_EQ(system->placed[0], Rect2(0, 0, 3840, 2160));
+    EXPECT_EQ(app.window_rect(), Rect2(0, 0, 3840, 2160));
+    EXPECT_TRUE(app.is_fullscreen());
+    // The render buffer stays the chosen size, stretched over the whole screen.
+    EXPECT_EQ(app.render_width(), 2048);
+    Vec2 corner = app.stretch_transform().apply(Vec2(2048, 1536));
+    EXPECT_FLOAT_EQ(corner.x, 3840);
+    EXPECT_FLOAT_EQ(corner.y, 2160);
+
+    // Asked again (a new render size while fullscreen): nothing to place.
+    app.set_fullscreen(true);
+    EXPECT_EQ(system->placed.size(), 1u);
+
+    // Leaving gives the window back its own place and size.
+    app.set_fullscreen(false);
+    ASSERT_EQ(system->placed.size(), 2u);
+    EXPECT_EQ(app.window_rect(), Rect2(1280, 720, 1280, 720));
+    EXPECT_FALSE(app.is_fullscreen());
+}
+
+TEST(App, AWindowThatRefusesToBePlacedStaysWhereItIsAndIsNotFullscreen)
+{
+    App app(headless());
+    auto display = std::make_unique<PlacingDisplay>();
+    PlacingDisplay* system = display.get();
+    system->honours_placing = false;
+    app.set_display(std::move(display));
+    app.set_fullscreen(true);
+    EXPECT_EQ(system->placed.size(), 1u);
+    EXPECT_EQ(app.window_rect(), Rect2(1280, 720, 1280, 720));
+    EXPECT_FALSE(app.is_fullscreen());
+    // A window of the screen's size away from its origin does not count either.
+    system->frame = Rect2(10, 0, 3840, 2160);
+    app.set_window_size(3840, 2160);
+    EXPECT_EQ(app.window_width(), 3840);
+    EXPECT_FALSE(app.is_fullscreen());
+    app.set_fullscreen(false);
+    EXPECT_EQ(system->placed.size(), 1u) << "nothing was placed, so nothing is given back";
+}
+
+// A pointer event in desktop coordinates enters the window through where the window
+// really is, then through the stretch of the render buffer.
+TEST(App, ScreenCoordinatesMapThroughTheWindowsRealPlace)
+{
+    struct Case {
+        Rect2 frame;
+        Vec2 render;
+        Vec2 on_screen;
+        Vec2 viewport;
+    } cases[] = {
+        {{300, 200, 1280, 720}, {1280, 720}, {940, 560}, {640, 360}},
+        {{300, 200, 1280, 720}, {1920, 1080}, {940, 560}, {960, 540}},
+        {{0, 0, 3840, 2160}, {2048, 1536}, {1920, 1080}, {1024, 768}},
+        {{0, 0, 3840, 2160}, {2048, 1536}, {3840, 0}, {2048, 0}},
+    };
+    for (const Case& c : cases) {
+        App app(headless());
+        auto display = std::make_unique<PlacingDisplay>();
+        display->frame = c.frame;
+        app.set_display(std::move(display));
+        app.set_render_size(static_cast<int>(c.render.x), static_cast<int>(c.render.y));
+        Recorder r;
+        r.app = &app;
+        InputEvent press;
+        press.kind = InputKind::MouseButton;
+        press.button = MouseButton::Left;
+        press.pressed = true;
+        press.position = c.on_screen;
+        app.push_screen_input(press);
+        app.frame(r, 0);
+        ASSERT_EQ(r.inputs.size(), 1u);
+        EXPECT_NEAR(r.inputs[0].position.x, c.viewport.x, 1e-3f) << c.on_screen.x << "," << c.on_screen.y;
+        EXPECT_NEAR(r.inputs[0].position.y, c.viewport.y, 1e-3f) << c.on_screen.x << "," << c.on_screen.y;
+    }
 }
 
 // The real executable: --headless starts without a window and a termination signal

@@ -1,5 +1,6 @@
 // The window path on a real display server: under Xvfb this opens an X11 window.
 #include "engine/app/app.h"
+#include "engine/app/display.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
@@ -121,6 +122,38 @@ TEST(X11Window, AnUncoveredWindowIsShownAgain)
     auto picture = app.capture_window();
     ASSERT_TRUE(picture.has_value());
     EXPECT_EQ(picture->pixel(160, 90) >> 8, 0x00994du);
+}
+
+// An X server without a window manager does nothing with a fullscreen request; the window is
+// placed over the screen at the server itself, and leaving fullscreen gives its place back.
+TEST(X11Window, FullscreenCoversTheScreenWhereNoWindowManagerDoesIt)
+{
+    const char* wanted = std::getenv("SDL_VIDEODRIVER");
+    if (!wanted || std::string(wanted) != "x11")
+        GTEST_SKIP() << "needs a real X11 server";
+    AppOptions o;
+    o.window_width = 640;
+    o.window_height = 360;
+    o.render_width = 1280;
+    o.render_height = 720;
+    o.vsync = false;
+    o.data_dir = QM_TEST_DATA_DIR;
+    App app(o);
+    ASSERT_TRUE(app.has_display());
+    Rect2 screen = app.display().screen(app.display().current_screen()).bounds;
+    Rect2 windowed = app.window_rect();
+    ASSERT_LT(windowed.w(), screen.w());
+
+    app.set_fullscreen(true);
+    EXPECT_TRUE(app.is_fullscreen());
+    EXPECT_EQ(app.window_rect(), screen);
+    EXPECT_EQ(app.drawable_size(), screen.size);
+    EXPECT_EQ(app.toolkit_window_size(), screen.size);
+    EXPECT_EQ(app.render_width(), 1280) << "the render buffer keeps its size, stretched";
+
+    app.set_fullscreen(false);
+    EXPECT_FALSE(app.is_fullscreen());
+    EXPECT_EQ(app.window_rect(), windowed);
 }
 
 } // namespace

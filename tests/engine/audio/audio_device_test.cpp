@@ -332,3 +332,42 @@ TEST(AudioDeviceBatch, ChangesWaitForTheEndOfTheOutermostBatch)
 
 } // namespace
 } // namespace qm
+
+namespace qm {
+namespace {
+
+// A run that keeps the game clock: a player the mixer counted switches over where it stands
+// and from then on moves with the game clock alone; players made later start on it.
+TEST(AudioDeviceClock, KeptClockPutsEveryPlayerOnTheGameClock)
+{
+    auto device = AudioDevice::open_loopback(8000);
+    ASSERT_EQ(device->kind(), AudioDevice::Kind::Loopback);
+    const AudioStream ramp = device->stream(test::write_ramp("kept_clock.wav", 8000));
+    AudioPlayer counted(device.get());
+    counted.set_follow_clock(false);
+    counted.set_stream(ramp);
+    counted.play(0.0);
+    ASSERT_FALSE(counted.follows_clock());
+    std::vector<float> out(2 * 800);
+    device->render(out.data(), 800);
+    const double mixed = counted.position();
+    EXPECT_NEAR(mixed, 0.1, 0.02) << "the mixer counted a tenth of a second";
+
+    device->keep_clock(true);
+    EXPECT_TRUE(device->keeps_clock());
+    EXPECT_TRUE(device->follows_clock());
+    EXPECT_TRUE(counted.follows_clock());
+    EXPECT_NEAR(counted.position(), mixed, 1e-3) << "it goes on from where the mixer had it";
+    device->render(out.data(), 800);
+    EXPECT_NEAR(counted.position(), mixed, 1e-3) << "mixing no longer moves it";
+    counted.advance(0.25);
+    EXPECT_NEAR(counted.position(), mixed + 0.25, 1e-3) << "the game clock does";
+
+    AudioPlayer later(device.get());
+    later.set_stream(ramp);
+    later.play(0.0);
+    EXPECT_TRUE(later.follows_clock());
+}
+
+} // namespace
+} // namespace qm
