@@ -181,7 +181,8 @@ void PuzzleLab::advance_listening()
 
 void PuzzleLab::build_discs()
 {
-    text("边缘少了一小块\n把它转到同色箭头那里", 778, 208, 460, 24);
+    // Just below the goal pane (its lower edge is at 238), above the reading line.
+    text("边缘少了一小块\n把它转到同色箭头那里", 778, 240, 460, 24);
     if (m.discs_aligned()) {
         text("连续亮线：从左到右", 780, 311, 460, 23, GOLD);
         text("在下方复现读到的顺序", 780, 421, 460, 20, CYAN);

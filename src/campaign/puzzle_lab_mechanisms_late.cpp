@@ -70,7 +70,8 @@ void PuzzleLab::build_loop()
     });
 
     text("接收器", 322, 286, 500, 22, CYAN);
-    text("铃声响着，右边的门才会开", 687, 185, 500, 21, CYAN);
+    // Just below the goal pane, clear of its status line, left of the door.
+    text("铃声响着，右边的门才会开", 687, 240, 500, 21, CYAN);
     text("按住摇铃", 148, 456, 500, 21);
 }
 

@@ -349,6 +349,60 @@ TEST_F(LabTest, GoalsAndHintsWrapInsideTheGoalPane)
     }
 }
 
+// The laid-out box of each text on the lab's layer: the status line keeps its whole box, the
+// others take the size of their set lines.
+std::vector<std::pair<std::string, Rect2>> text_boxes(PuzzleLab& lab)
+{
+    std::vector<std::pair<std::string, Rect2>> out;
+    for (Label* l : all_of<Label>(lab.ui)) {
+        if (l == lab.status.get())
+            out.emplace_back("(status)", l->rect());
+        else if (!l->text().empty())
+            out.emplace_back(l->text(), Rect2(l->position(), Vec2(l->text_width(), l->text_height())));
+    }
+    return out;
+}
+
+bool overlap(const Rect2& a, const Rect2& b)
+{
+    return a.position.x < b.position.x + b.size.x && b.position.x < a.position.x + a.size.x &&
+           a.position.y < b.position.y + b.size.y && b.position.y < a.position.y + a.size.y;
+}
+
+bool inside(const Rect2& inner, const Rect2& outer)
+{
+    return inner.position.x >= outer.position.x && inner.position.y >= outer.position.y &&
+           inner.position.x + inner.size.x <= outer.position.x + outer.size.x &&
+           inner.position.y + inner.size.y <= outer.position.y + outer.size.y;
+}
+
+TEST_F(LabTest, NoTextOverlapsAnotherOrCrossesTheGoalPanesEdge)
+{
+    open_lab(0);
+    auto check = [&](const std::string& what) {
+        SCOPED_TRACE(what);
+        auto panes = all_of<FrostPane>(lab()->ui);
+        ASSERT_EQ(panes.size(), 1u);
+        Rect2 pane = panes[0]->rect();
+        auto boxes = text_boxes(*lab());
+        for (std::size_t i = 0; i < boxes.size(); ++i) {
+            const auto& [text, box] = boxes[i];
+            EXPECT_TRUE(inside(box, pane) || !overlap(box, pane)) << text << " crosses the goal pane's edge";
+            for (std::size_t j = i + 1; j < boxes.size(); ++j)
+                EXPECT_FALSE(overlap(box, boxes[j].second)) << text << " overlaps " << boxes[j].first;
+        }
+    };
+    for (int index = 0; index < 5; ++index) {
+        lab()->enter(index);
+        check("mechanism " + std::to_string(index));
+    }
+    lab()->enter(2);
+    lab()->m.rotations = PuzzleState::DISC_TARGET;
+    lab()->build();
+    ASSERT_TRUE(lab()->m.discs_aligned());
+    check("the discs aligned");
+}
+
 TEST_F(LabTest, ACampaignSavedMutedOpensTheLabMuted)
 {
     open_lab(2, true);
