@@ -10,6 +10,7 @@
 #include "host/main.h"
 #include "models/campaign/state_model.h"
 #include "run/game_run.h"
+#include "support/walk_data_home.h"
 #include "walkthrough/campaign_qa.h"
 #include "walkthrough/story_qa.h"
 #include "walkthrough/walk_driver.h"
@@ -53,28 +54,13 @@ struct DeclaredSolver : Object {
 
 class CampaignWalk : public ::testing::Test {
 public:
-    void SetUp() override
-    {
-        data_home = fs::temp_directory_path() / ("qm-campaign-walk-" + std::to_string(::getpid()) + "-" +
-                                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(data_home);
-        fs::create_directories(data_home);
-        if (const char* old = std::getenv("XDG_DATA_HOME"))
-            saved_xdg = old;
-        setenv("XDG_DATA_HOME", data_home.c_str(), 1);
-    }
+    void SetUp() override { data_home = data.open("qm-campaign-walk-"); }
     void TearDown() override
     {
         qa.reset();
         story.reset();
         run.reset();
-        UserDir::set_subfolder("");
-        Os::set_command_line(std::vector<std::string>{});
-        if (saved_xdg.empty())
-            unsetenv("XDG_DATA_HOME");
-        else
-            setenv("XDG_DATA_HOME", saved_xdg.c_str(), 1);
-        fs::remove_all(data_home);
+        data.close();
     }
 
     // The game's start-up with `args`, headless. "--playtest-fix-qa" gives the walkthrough
@@ -108,7 +94,7 @@ public:
     }
 
     fs::path data_home;
-    std::string saved_xdg;
+    WalkDataHome data;
     std::unique_ptr<GameRun> run;
     Main* host = nullptr;
     App* app = nullptr;

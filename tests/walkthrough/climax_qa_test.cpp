@@ -12,6 +12,7 @@
 #include "models/chapter/rain_state.h"
 #include "models/late/climax.h"
 #include "run/game_run.h"
+#include "support/walk_data_home.h"
 #include "services/preferences.h"
 #include "walkthrough/walk_driver.h"
 #include "walkthrough/walk_launch.h"
@@ -36,26 +37,11 @@ constexpr double STEP_S = 1.0 / 60.0;
 
 class ClimaxWalk : public ::testing::Test {
 public:
-    void SetUp() override
-    {
-        data_home = fs::temp_directory_path() / ("qm-climax-walk-" + std::to_string(::getpid()) + "-" +
-                                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(data_home);
-        fs::create_directories(data_home);
-        if (const char* old = std::getenv("XDG_DATA_HOME"))
-            saved_xdg = old;
-        setenv("XDG_DATA_HOME", data_home.c_str(), 1);
-    }
+    void SetUp() override { data_home = data.open("qm-climax-walk-"); }
     void TearDown() override
     {
         run.reset();
-        UserDir::set_subfolder("");
-        Os::set_command_line(std::vector<std::string>{});
-        if (saved_xdg.empty())
-            unsetenv("XDG_DATA_HOME");
-        else
-            setenv("XDG_DATA_HOME", saved_xdg.c_str(), 1);
-        fs::remove_all(data_home);
+        data.close();
     }
 
     void open(std::vector<std::string> args)
@@ -104,7 +90,7 @@ public:
     }
 
     fs::path data_home;
-    std::string saved_xdg;
+    WalkDataHome data;
     std::unique_ptr<GameRun> run;
     Main* host = nullptr;
     App* app = nullptr;

@@ -10,6 +10,7 @@
 #include "engine/io/user_dir.h"
 #include "host/main.h"
 #include "run/game_run.h"
+#include "support/walk_data_home.h"
 #include "walkthrough/opening_qa.h"
 #include "walkthrough/walk_driver.h"
 #include "walkthrough/walk_launch.h"
@@ -52,25 +53,13 @@ class OpeningWalk : public ::testing::Test {
 public:
     void SetUp() override
     {
-        data_home = fs::temp_directory_path() / ("qm-opening-" + std::to_string(::getpid()) + "-" +
-                                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(data_home);
-        fs::create_directories(data_home);
+        data_home = data.open("qm-opening-");
         captures = data_home / "captures";
-        if (const char* old = std::getenv("XDG_DATA_HOME"))
-            saved_xdg = old;
-        setenv("XDG_DATA_HOME", data_home.c_str(), 1);
     }
     void TearDown() override
     {
         run.reset();
-        UserDir::set_subfolder("");
-        Os::set_command_line(std::vector<std::string>{});
-        if (saved_xdg.empty())
-            unsetenv("XDG_DATA_HOME");
-        else
-            setenv("XDG_DATA_HOME", saved_xdg.c_str(), 1);
-        fs::remove_all(data_home);
+        data.close();
     }
 
     void open(std::vector<std::string> args)
@@ -107,7 +96,7 @@ public:
 
     fs::path data_home;
     fs::path captures;
-    std::string saved_xdg;
+    WalkDataHome data;
     std::unique_ptr<GameRun> run;
     Main* host = nullptr;
     App* app = nullptr;

@@ -10,6 +10,7 @@
 #include "engine/widgets/button.h"
 #include "host/main.h"
 #include "run/game_run.h"
+#include "support/walk_data_home.h"
 #include "services/sound_system.h"
 #include "support/opening_pass.h"
 #include "support/lesson_progress.h"
@@ -58,27 +59,12 @@ struct ScriptWalk : Object {
 
 class WalkRun : public ::testing::Test {
 public:
-    void SetUp() override
-    {
-        data_home = fs::temp_directory_path() / ("qm-walk-" + std::to_string(::getpid()) + "-" +
-                                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(data_home);
-        fs::create_directories(data_home);
-        if (const char* old = std::getenv("XDG_DATA_HOME"))
-            saved_xdg = old;
-        setenv("XDG_DATA_HOME", data_home.c_str(), 1);
-    }
+    void SetUp() override { data_home = data.open("qm-walk-"); }
     void TearDown() override
     {
         walks.clear();
         run.reset();
-        UserDir::set_subfolder("");
-        Os::set_command_line(std::vector<std::string>{});
-        if (saved_xdg.empty())
-            unsetenv("XDG_DATA_HOME");
-        else
-            setenv("XDG_DATA_HOME", saved_xdg.c_str(), 1);
-        fs::remove_all(data_home);
+        data.close();
     }
 
     // The game's start-up with walks, headless.
@@ -129,7 +115,7 @@ public:
     }
 
     fs::path data_home;
-    std::string saved_xdg;
+    WalkDataHome data;
     std::unique_ptr<GameRun> run;
     Main* host = nullptr;
     App* app = nullptr;
