@@ -48,30 +48,6 @@ struct Aspect {
 constexpr Aspect ASPECTS[] = {{1440, 1080}, {2340, 1080}, {1920, 1080}};
 constexpr Aspect HOME_SIZE{1280, 720};
 
-// The folder the platform gives the game, computed here as the shipped build would.
-std::string platform_data_folder()
-{
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    std::string base;
-    if (xdg && xdg[0] == '/')
-        base = xdg;
-    else if (const char* home = std::getenv("HOME"); home && home[0] == '/')
-        base = std::string(home) + "/.local/share";
-    else
-        return {};
-    return base + "/" + UserDir::GAME_FOLDER;
-}
-
-std::string slashes(std::string path)
-{
-    for (char& c : path)
-        if (c == '\\')
-            c = '/';
-    while (path.size() > 1 && path.back() == '/')
-        path.pop_back();
-    return path;
-}
-
 std::string numbered(const char* pattern, int value)
 {
     char text[64];
@@ -264,10 +240,7 @@ Task OpeningQa::run()
     co_await wait(SPLASH_WAIT_S);
 
     step("first launch");
-    auto shipped = UserDir::shipped_path();
-    std::string computed = platform_data_folder();
-    check(shipped && !computed.empty() && slashes(shipped->string()) == slashes(computed) &&
-              slashes(computed).ends_with(UserDir::GAME_FOLDER),
+    check(WalkDriver::shipped_folder_is_platform_default(),
           "Official profile retains the shipped Windows save directory");
     if (!check(host.page == "rain_intro", "First launch goes from logos directly to the narrative"))
         host.new_game();

@@ -81,30 +81,6 @@ std::string read_file(const std::filesystem::path& path)
     return text.str();
 }
 
-// The folder the platform gives the game, computed here as the shipped build would.
-std::string platform_data_folder()
-{
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    std::string base;
-    if (xdg && xdg[0] == '/')
-        base = xdg;
-    else if (const char* home = std::getenv("HOME"); home && home[0] == '/')
-        base = std::string(home) + "/.local/share";
-    else
-        return {};
-    return base + "/" + UserDir::GAME_FOLDER;
-}
-
-std::string slashes(std::string path)
-{
-    for (char& c : path)
-        if (c == '\\')
-            c = '/';
-    while (path.size() > 1 && path.back() == '/')
-        path.pop_back();
-    return path;
-}
-
 } // namespace
 
 RainQa::RainQa(Main& h, WalkDriver& d) : host(h), driver(d) {}
@@ -641,11 +617,7 @@ Task RainQa::run_release()
         co_return;
     if (!check(std::string(Main::VERSION) == "0.7.2", "Exported game identifies the current release"))
         co_return;
-    auto shipped = UserDir::shipped_path();
-    std::string computed = platform_data_folder();
-    if (!check(shipped && !computed.empty() && slashes(shipped->string()) == slashes(computed) &&
-                   computed.ends_with(UserDir::GAME_FOLDER),
-               "Official export retains shipped save directory"))
+    if (!check(WalkDriver::shipped_folder_is_platform_default(), "Official export retains shipped save directory"))
         co_return;
     co_await wait(SPLASH_WAIT_S);
     App* app = host.app();

@@ -3,6 +3,7 @@
 
 #include "engine/app/app.h"
 #include "engine/core/scheduler.h"
+#include "engine/io/user_dir.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/widgets/button.h"
 #include "host/main.h"
@@ -11,9 +12,45 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 
 namespace qm {
+namespace {
+
+// The folder the platform gives the game, computed here as the shipped build would.
+std::string platform_data_folder()
+{
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    std::string base;
+    if (xdg && xdg[0] == '/')
+        base = xdg;
+    else if (const char* home = std::getenv("HOME"); home && home[0] == '/')
+        base = std::string(home) + "/.local/share";
+    else
+        return {};
+    return base + "/" + UserDir::GAME_FOLDER;
+}
+
+std::string slashes(std::string path)
+{
+    for (char& c : path)
+        if (c == '\\')
+            c = '/';
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    return path;
+}
+
+} // namespace
+
+bool WalkDriver::shipped_folder_is_platform_default()
+{
+    auto shipped = UserDir::shipped_path();
+    std::string computed = platform_data_folder();
+    return shipped && !computed.empty() && slashes(shipped->string()) == slashes(computed) &&
+           slashes(computed).ends_with(UserDir::GAME_FOLDER);
+}
 
 WalkDriver::WalkDriver(Main& host) : host_(host) {}
 

@@ -59,6 +59,10 @@ public:
     // Hands a pointer event to the viewport in its own coordinates (handled at once).
     void feed(const InputEvent& event);
 
+    // The shipped build's data folder is the one the platform gives it (computed here from
+    // XDG_DATA_HOME or HOME as the shipped build would), ending in the game's folder name.
+    static bool shipped_folder_is_platform_default();
+
     // ---- walks --------------------------------------------------------------------------------
     // Registers a walk and starts its root task (`start_walk`): it counts towards the run's
     // end, is cancelled on the first failure, and fails the run once `deadline_s` of game time
