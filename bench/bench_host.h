@@ -9,6 +9,7 @@
 #include "engine/scene/input_event.h"
 #include "engine/scene/scene_tree.h"
 #include "host/main.h"
+#include "models/campaign/state_model.h"
 #include "run/game_run.h"
 
 #include <benchmark/benchmark.h>
@@ -121,6 +122,20 @@ struct BenchHost {
         for (int i = 0; i < n; ++i)
             run.frame(STEP_S);
     }
+    // A new shop game from the title whose campaign is `campaign` (the save path the game
+    // gave it kept), standing in `location` with no page open, `settle` frames on.
+    void enter_campaign(StateModel campaign, const std::string& location, int settle)
+    {
+        host->show_title();
+        frames(2);
+        host->new_game();
+        std::string path = host->state->save_path;
+        *host->state = std::move(campaign);
+        host->state->save_path = path;
+        host->location = location;
+        host->close_page();
+        frames(settle);
+    }
     // A fresh chapter's opening film passed (see bench_support::pass_opening).
     void pass_opening()
     {
@@ -128,6 +143,52 @@ struct BenchHost {
             bench_support::pass_opening(*host->rain, [this] { frames(1); });
     }
 };
+
+// ---- the shop campaign through its own rules, at the stands the benches measure ------------
+
+// The second day with both records' findings: every page and all three bench modes open.
+inline StateModel second_day_campaign()
+{
+    StateModel s;
+    s.mark("parcel");
+    for (int i = 0; i < 3; ++i)
+        s.complete_puzzle(i);
+    s.mark("needle_box");
+    s.mark("sleeve");
+    s.rpm = 33;
+    s.needle = 1;
+    s.save_fragment("a", 6.0);
+    s.match_musicbox(1);
+    s.close_day();
+    s.environment = true;
+    s.save_fragment("b", 6.0);
+    s.offset = 1;
+    return s;
+}
+
+// On to the back room: the comparison kept, the photo linked, mechanisms 3 and 4 solved (the
+// lift of mechanism 5 next).
+inline StateModel back_room_campaign()
+{
+    StateModel s = second_day_campaign();
+    s.save_fragment("compare", 6.0);
+    s.complete_puzzle(3);
+    s.link_evidence("photo", "musicbox");
+    s.complete_puzzle(4);
+    return s;
+}
+
+// On to the memory: the old movement back in the music box, and fifteen observations in the
+// notebook.
+inline StateModel memory_campaign()
+{
+    StateModel s = back_room_campaign();
+    s.complete_puzzle(5);
+    s.install_core();
+    for (int i = 0; s.observations.size() < 15; ++i)
+        s.observe("extra_" + std::to_string(i), "一段旧录音", "两行说明，\n第二行。", i % 2 ? "a_clean" : "");
+    return s;
+}
 
 // A host without an App (a scene tree alone, 1280 × 720) at the title, a fresh chapter
 // started on it and its opening film passed (or, with `pass_film` false, three frames run).

@@ -26,30 +26,6 @@ using bench_support::cpu_seconds;
 using bench_support::FreshDataFolder;
 using bench_support::STEP_S;
 
-// The campaign through its own rules up to the lift of the back room (mechanism 5).
-StateModel lift_campaign()
-{
-    StateModel s;
-    s.mark("parcel");
-    for (int i = 0; i < 3; ++i)
-        s.complete_puzzle(i);
-    s.mark("needle_box");
-    s.mark("sleeve");
-    s.rpm = 33;
-    s.needle = 1;
-    s.save_fragment("a", 6.0);
-    s.match_musicbox(1);
-    s.close_day();
-    s.environment = true;
-    s.save_fragment("b", 6.0);
-    s.offset = 1;
-    s.save_fragment("compare", 6.0);
-    s.complete_puzzle(3);
-    s.link_evidence("photo", "musicbox");
-    s.complete_puzzle(4);
-    return s;
-}
-
 // The lab open on the sampler slots with both tracks playing and the last hint showing; or,
 // entered afresh by its reset, the floor two steps in (its tiles easing) or the discs with two
 // rings set (the rings easing).
@@ -58,15 +34,7 @@ struct LabHost : FreshDataFolder, bench_support::BenchHost {
 
     LabHost(int w, int h, bool headless, int mechanism = 5) : BenchHost(w, h, headless)
     {
-        host->show_title();
-        frames(2);
-        host->new_game();
-        std::string path = host->state->save_path;
-        *host->state = lift_campaign();
-        host->state->save_path = path;
-        host->location = "archive";
-        host->close_page();
-        frames(2);
+        enter_campaign(bench_support::back_room_campaign(), "archive", 2);
         host->open_puzzle(5);
         lab = dynamic_cast<PuzzleLab*>(host->puzzle_lab.get());
         if (lab) {

@@ -24,46 +24,10 @@ using bench_support::cpu_seconds;
 using bench_support::FreshDataFolder;
 using bench_support::STEP_S;
 
-// The old movement back in the music box, and fifteen observations in the notebook.
-StateModel memory_campaign()
-{
-    StateModel s;
-    s.mark("parcel");
-    for (int i = 0; i < 3; ++i)
-        s.complete_puzzle(i);
-    s.mark("needle_box");
-    s.mark("sleeve");
-    s.rpm = 33;
-    s.needle = 1;
-    s.save_fragment("a", 6.0);
-    s.match_musicbox(1);
-    s.close_day();
-    s.environment = true;
-    s.save_fragment("b", 6.0);
-    s.offset = 1;
-    s.save_fragment("compare", 6.0);
-    s.complete_puzzle(3);
-    s.link_evidence("photo", "musicbox");
-    s.complete_puzzle(4);
-    s.complete_puzzle(5);
-    s.install_core();
-    for (int i = 0; s.observations.size() < 15; ++i)
-        s.observe("extra_" + std::to_string(i), "一段旧录音", "两行说明，\n第二行。", i % 2 ? "a_clean" : "");
-    return s;
-}
-
 struct EndingHost : FreshDataFolder, bench_support::BenchHost {
     EndingHost(int w, int h, bool headless) : BenchHost(w, h, headless)
     {
-        host->show_title();
-        frames(2);
-        host->new_game();
-        std::string path = host->state->save_path;
-        *host->state = memory_campaign();
-        host->state->save_path = path;
-        host->location = "archive";
-        host->close_page();
-        frames(10);
+        enter_campaign(bench_support::memory_campaign(), "archive", 10);
     }
     void open(int page)
     {

@@ -27,38 +27,10 @@ using bench_support::cpu_seconds;
 using bench_support::FreshDataFolder;
 using bench_support::STEP_S;
 
-// The second day with both records' findings: every page and all three bench modes open.
-StateModel second_day_campaign()
-{
-    StateModel s;
-    s.mark("parcel");
-    for (int i = 0; i < 3; ++i)
-        s.complete_puzzle(i);
-    s.mark("needle_box");
-    s.mark("sleeve");
-    s.rpm = 33;
-    s.needle = 1;
-    s.save_fragment("a", 6.0);
-    s.match_musicbox(1);
-    s.close_day();
-    s.environment = true;
-    s.save_fragment("b", 6.0);
-    s.offset = 1;
-    return s;
-}
-
 struct PagesHost : FreshDataFolder, bench_support::BenchHost {
     PagesHost(int w, int h, bool headless) : BenchHost(w, h, headless)
     {
-        host->show_title();
-        frames(2);
-        host->new_game();
-        std::string path = host->state->save_path;
-        *host->state = second_day_campaign();
-        host->state->save_path = path;
-        host->location = "workbench";
-        host->close_page();
-        frames(10);
+        enter_campaign(bench_support::second_day_campaign(), "workbench", 10);
     }
     // The comparison playing, the turntable spinning: the bench's busiest frame.
     void bench_playing()

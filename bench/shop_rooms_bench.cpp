@@ -23,44 +23,13 @@ using bench_support::cpu_seconds;
 using bench_support::FreshDataFolder;
 using bench_support::STEP_S;
 
-// The campaign through its own rules up to the back-room door's mechanism.
-StateModel back_door_campaign()
-{
-    StateModel s;
-    s.mark("parcel");
-    for (int i = 0; i < 3; ++i)
-        s.complete_puzzle(i);
-    s.mark("needle_box");
-    s.mark("sleeve");
-    s.rpm = 33;
-    s.needle = 1;
-    s.save_fragment("a", 6.0);
-    s.match_musicbox(1);
-    s.close_day();
-    s.environment = true;
-    s.save_fragment("b", 6.0);
-    s.offset = 1;
-    s.save_fragment("compare", 6.0);
-    s.complete_puzzle(3);
-    s.link_evidence("photo", "musicbox");
-    s.complete_puzzle(4);
-    return s;
-}
-
 // A campaign on its second day with the back room open, standing in the archive (its
 // busiest room: seven hotspots, the lift and the photo drawn).
 struct RoomHost : FreshDataFolder, bench_support::BenchHost {
     RoomHost(int w, int h, bool headless) : BenchHost(w, h, headless)
     {
-        host->show_title();
-        frames(2);
-        host->new_game();
-        std::string path = host->state->save_path;
-        *host->state = back_door_campaign();
-        host->state->save_path = path;
-        host->location = "archive";
-        host->close_page();
-        frames(30); // first uploads and the layout pass behind us
+        enter_campaign(bench_support::back_room_campaign(), "archive",
+                       30); // first uploads and the layout pass behind us
     }
 };
 
