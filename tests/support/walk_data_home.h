@@ -1,16 +1,23 @@
-// A fresh per-user data folder for one walk test: XDG_DATA_HOME points at it from `open`
-// until `close`, which clears the walk's subfolder and command line the game set, gives the
-// old XDG_DATA_HOME back and removes the folder.
+// What the walk tests share. `WalkDataHome`: a fresh per-user data folder for one test,
+// XDG_DATA_HOME pointing at it from `open` until `close`, which clears the walk's subfolder
+// and command line the game set, gives the old XDG_DATA_HOME back and removes the folder.
+// `HeadlessWalkGame`: the game started headless the way the binary starts it, with walk
+// options, stepped on the fixed clock.
 #pragma once
 
+#include "engine/app/app.h"
 #include "engine/core/os.h"
 #include "engine/io/user_dir.h"
+#include "run/game_run.h"
+#include "walkthrough/walk_driver.h"
+#include "walkthrough/walk_launch.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -47,6 +54,39 @@ public:
 private:
     std::filesystem::path path_;
     std::string saved_;
+};
+
+struct HeadlessWalkGame {
+    static constexpr double STEP = 1.0 / 60.0;
+
+    // The game's start-up with `args`, headless.
+    void open(std::vector<std::string> args)
+    {
+        AppOptions options;
+        options.headless = true;
+        options.data_dir = QM_TEST_DATA_DIR;
+        run = std::make_unique<GameRun>(options, std::move(args), true);
+        host = &run->start_host();
+        app = &run->app();
+    }
+    // Frames until the run quits or `seconds` of game time pass; true when it quit.
+    bool run_until_quit(double seconds)
+    {
+        for (int i = 0; i < static_cast<int>(seconds / STEP); ++i)
+            if (!run->frame(STEP))
+                return true;
+        return false;
+    }
+    void frames(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            run->frame(STEP);
+    }
+    WalkDriver& driver() { return run->walkthrough()->driver(); }
+
+    std::unique_ptr<GameRun> run;
+    Main* host = nullptr;
+    App* app = nullptr;
 };
 
 } // namespace qm

@@ -52,7 +52,7 @@ struct DeclaredSolver : Object {
     }
 };
 
-class CampaignWalk : public ::testing::Test {
+class CampaignWalk : public ::testing::Test, public HeadlessWalkGame {
 public:
     void SetUp() override { data_home = data.open("qm-campaign-walk-"); }
     void TearDown() override
@@ -62,26 +62,6 @@ public:
         run.reset();
         data.close();
     }
-
-    // The game's start-up with `args`, headless. "--playtest-fix-qa" gives the walkthrough
-    // profile with no walk of its own, so a test launches the walk it drives.
-    void open(std::vector<std::string> args)
-    {
-        AppOptions options;
-        options.headless = true;
-        options.data_dir = QM_TEST_DATA_DIR;
-        run = std::make_unique<GameRun>(options, std::move(args), true);
-        host = &run->start_host();
-        app = &run->app();
-    }
-    bool run_until_quit(double seconds)
-    {
-        for (int i = 0; i < static_cast<int>(seconds / STEP_S); ++i)
-            if (!run->frame(STEP_S))
-                return true;
-        return false;
-    }
-    WalkDriver& driver() { return run->walkthrough()->driver(); }
 
     // A campaign walk whose mechanisms the declared solver solves.
     void launch_campaign()
@@ -95,9 +75,6 @@ public:
 
     fs::path data_home;
     WalkDataHome data;
-    std::unique_ptr<GameRun> run;
-    Main* host = nullptr;
-    App* app = nullptr;
     DeclaredSolver solver;
     std::unique_ptr<CampaignQa> qa;
     std::unique_ptr<StoryQa> story;

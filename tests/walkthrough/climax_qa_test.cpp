@@ -35,7 +35,7 @@ namespace {
 namespace fs = std::filesystem;
 constexpr double STEP_S = 1.0 / 60.0;
 
-class ClimaxWalk : public ::testing::Test {
+class ClimaxWalk : public ::testing::Test, public HeadlessWalkGame {
 public:
     void SetUp() override { data_home = data.open("qm-climax-walk-"); }
     void TearDown() override
@@ -44,23 +44,6 @@ public:
         data.close();
     }
 
-    void open(std::vector<std::string> args)
-    {
-        AppOptions options;
-        options.headless = true;
-        options.data_dir = QM_TEST_DATA_DIR;
-        run = std::make_unique<GameRun>(options, std::move(args), true);
-        host = &run->start_host();
-        app = &run->app();
-    }
-    // Frames until the run quits or `seconds` of game time pass; true when it quit.
-    bool run_until_quit(double seconds)
-    {
-        for (int i = 0; i < static_cast<int>(seconds / STEP_S); ++i)
-            if (!run->frame(STEP_S))
-                return true;
-        return false;
-    }
     // Frames until the walk has installed its chapter (at most `seconds`); true when it has.
     bool run_until_fixture(double seconds)
     {
@@ -91,9 +74,6 @@ public:
 
     fs::path data_home;
     WalkDataHome data;
-    std::unique_ptr<GameRun> run;
-    Main* host = nullptr;
-    App* app = nullptr;
 };
 
 TEST_F(ClimaxWalk, FixtureSaveHoldsAValidClimaxAndExactlyTheWalksFlags)

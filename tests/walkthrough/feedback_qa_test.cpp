@@ -28,7 +28,7 @@ namespace fs = std::filesystem;
 constexpr double STEP_S = 1.0 / 60.0;
 constexpr const char* CLOSING = "FEEDBACK_QA_OK: 19 checks, spotlight, selected controls, pause/resume and eligibility";
 
-class FeedbackWalk : public ::testing::Test {
+class FeedbackWalk : public ::testing::Test, public HeadlessWalkGame {
 public:
     void SetUp() override { data_home = data.open("qm-feedback-"); }
     void TearDown() override
@@ -37,15 +37,6 @@ public:
         data.close();
     }
 
-    void open(std::vector<std::string> args)
-    {
-        AppOptions options;
-        options.headless = true;
-        options.data_dir = QM_TEST_DATA_DIR;
-        run = std::make_unique<GameRun>(options, std::move(args), true);
-        host = &run->start_host();
-        app = &run->app();
-    }
     // Frames until the run quits or `seconds` of game time pass; true when it quit. `each`
     // runs after every frame.
     bool run_until_quit(double seconds, const std::function<void()>& each = {})
@@ -61,9 +52,6 @@ public:
 
     fs::path data_home;
     WalkDataHome data;
-    std::unique_ptr<GameRun> run;
-    Main* host = nullptr;
-    App* app = nullptr;
 };
 
 TEST_F(FeedbackWalk, RunsItsNineteenChecksToItsClosingLine)

@@ -49,7 +49,7 @@ int count(const std::string& text, const std::string& part)
     return n;
 }
 
-class OpeningWalk : public ::testing::Test {
+class OpeningWalk : public ::testing::Test, public HeadlessWalkGame {
 public:
     void SetUp() override
     {
@@ -62,15 +62,6 @@ public:
         data.close();
     }
 
-    void open(std::vector<std::string> args)
-    {
-        AppOptions options;
-        options.headless = true;
-        options.data_dir = QM_TEST_DATA_DIR;
-        run = std::make_unique<GameRun>(options, std::move(args), true);
-        host = &run->start_host();
-        app = &run->app();
-    }
     // Frames until the run quits or `seconds` of game time pass; `each` runs before every
     // frame. True when it quit.
     bool run_until_quit(double seconds, const std::function<void()>& each = {})
@@ -97,9 +88,6 @@ public:
     fs::path data_home;
     fs::path captures;
     WalkDataHome data;
-    std::unique_ptr<GameRun> run;
-    Main* host = nullptr;
-    App* app = nullptr;
 };
 
 TEST_F(OpeningWalk, EveryRunIsAFirstLaunchThatPassesItsFortyOneChecks)

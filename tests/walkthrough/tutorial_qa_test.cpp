@@ -39,7 +39,7 @@ std::string read_file(const fs::path& path)
     return text.str();
 }
 
-class TutorialWalk : public ::testing::Test {
+class TutorialWalk : public ::testing::Test, public HeadlessWalkGame {
 public:
     void SetUp() override { data_home = data.open("qm-tutorial-"); }
     void TearDown() override
@@ -49,35 +49,9 @@ public:
         data.close();
     }
 
-    void open(std::vector<std::string> args)
-    {
-        AppOptions options;
-        options.headless = true;
-        options.data_dir = QM_TEST_DATA_DIR;
-        run = std::make_unique<GameRun>(options, std::move(args), true);
-        host = &run->start_host();
-        app = &run->app();
-    }
-    bool run_until_quit(double seconds)
-    {
-        for (int i = 0; i < static_cast<int>(seconds / STEP_S); ++i)
-            if (!run->frame(STEP_S))
-                return true;
-        return false;
-    }
-    void frames(int n)
-    {
-        for (int i = 0; i < n; ++i)
-            run->frame(STEP_S);
-    }
-    WalkDriver& driver() { return run->walkthrough()->driver(); }
-
     fs::path data_home;
     WalkDataHome data;
-    std::unique_ptr<GameRun> run;
     std::unique_ptr<TutorialQa> qa;
-    Main* host = nullptr;
-    App* app = nullptr;
 };
 
 // Every scenario's fixture, built on a host that runs no walk: its own controller on the

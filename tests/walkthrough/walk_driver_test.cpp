@@ -57,7 +57,7 @@ struct ScriptWalk : Object {
     }
 };
 
-class WalkRun : public ::testing::Test {
+class WalkRun : public ::testing::Test, public HeadlessWalkGame {
 public:
     void SetUp() override { data_home = data.open("qm-walk-"); }
     void TearDown() override
@@ -66,31 +66,6 @@ public:
         run.reset();
         data.close();
     }
-
-    // The game's start-up with walks, headless.
-    void open(std::vector<std::string> args)
-    {
-        AppOptions options;
-        options.headless = true;
-        options.data_dir = QM_TEST_DATA_DIR;
-        run = std::make_unique<GameRun>(options, std::move(args), true);
-        host = &run->start_host();
-        app = &run->app();
-    }
-    // Frames until the run quits or `seconds` of game time pass; true when it quit.
-    bool run_until_quit(double seconds)
-    {
-        for (int i = 0; i < static_cast<int>(seconds / STEP_S); ++i)
-            if (!run->frame(STEP_S))
-                return true;
-        return false;
-    }
-    void frames(int n)
-    {
-        for (int i = 0; i < n; ++i)
-            run->frame(STEP_S);
-    }
-    WalkDriver& driver() { return run->walkthrough()->driver(); }
 
     ScriptWalk& script(const std::string& name, std::vector<ScriptWalk::Step> steps, std::string closing = "")
     {
@@ -116,9 +91,6 @@ public:
 
     fs::path data_home;
     WalkDataHome data;
-    std::unique_ptr<GameRun> run;
-    Main* host = nullptr;
-    App* app = nullptr;
     std::vector<std::unique_ptr<ScriptWalk>> walks;
     std::vector<Button*> presses;
 };
