@@ -5,8 +5,10 @@
 // 1920×1080, in three modes (below). Each figure comes from a process of its own that runs
 // the real frame loop on the wall clock in a visible window; game and floor alternate
 // (game, floor, game, floor, …) so a change in the machine's load falls on both.
-// Transitions run only with motion on. Run it under an X server (tools/with_xvfb.sh
-// 1920x1080x24 …): SDL's offscreen driver costs nothing to present and is no floor.
+// Transitions run only with motion on, a fifth of a second apart; for them the gaps between
+// presented frames are counted from the frame that turns the page to the transition's end,
+// and any gap over one and a half frames of 60 Hz is a frame the player saw twice. Run it under an X server
+// (tools/with_xvfb.sh 1920x1080x24 …): SDL's offscreen driver costs nothing to present and is no floor.
 //
 //   idle_cost [--pages title,room,options,carry] [--sizes 1280x720,1920x1080] [--seconds S]
 //             [--runs N] [--modes off,on,drawn] [--before OTHER_IDLE_COST]
@@ -88,23 +90,77 @@ private:
     qm::App& app_;
 };
 
-// Turns the page back and forth through the door whenever no transition runs, so nearly
-// every measured frame is a transition frame.
+// Turns the page back and forth through the door, a fifth of a second after each
+// transition ends (as a player would press: never in the frame a transition ends).
 class PageFlipper : public qm::Control {
 public:
+    static constexpr double REST_S = 0.2;
+
     explicit PageFlipper(qm::Main& host) : host_(host) { set_mouse_filter(qm::MouseFilter::Ignore); }
-    void process(double) override
+    void process(double dt) override
     {
-        if (host_.carry && host_.carry->busy)
+        if (host_.carry && host_.carry->busy) {
+            rest_ = 0;
             return;
+        }
+        rest_ += dt;
+        if (rest_ < REST_S)
+            return;
+        ++turns;
         if (host_.page == "settings")
             host_.dispatch([this] { host_.close_page(); }, qm::Vec2(640, 360));
         else
             host_.dispatch([this] { host_.show_settings(); }, qm::Vec2(900, 400));
     }
 
+    int turns = 0;
+
 private:
     qm::Main& host_;
+    double rest_ = 0;
+};
+
+// Watches the gaps between presented frames while the figure is taken (with a transition
+// run, only the gaps from the frame that starts it to its end): a gap over one and a half
+// frames of 60 Hz is a frame the player saw twice.
+class FrameGaps : public qm::Control {
+public:
+    FrameGaps(qm::App& app, qm::Main& host, bool transitions_only)
+        : app_(app), host_(host), transitions_only_(transitions_only)
+    {
+        set_mouse_filter(qm::MouseFilter::Ignore);
+    }
+    void process(double) override
+    {
+        if (!measuring)
+            return;
+        std::uint64_t n = app_.presented_frames();
+        if (n == seen_)
+            return;
+        double now = wall_seconds();
+        bool counting = !transitions_only_ || (host_.carry && host_.carry->busy);
+        if (seen_ != 0 && counting_) {
+            double gap = now - at_;
+            ++gaps;
+            longest_ms = std::max(longest_ms, gap * 1000);
+            if (gap > 1.5 * STEP_S)
+                ++late;
+        }
+        counting_ = counting;
+        seen_ = n;
+        at_ = now;
+    }
+    bool measuring = false;
+    int gaps = 0, late = 0;
+    double longest_ms = 0;
+
+private:
+    qm::App& app_;
+    qm::Main& host_;
+    bool transitions_only_ = false;
+    bool counting_ = false;
+    std::uint64_t seen_ = 0;
+    double at_ = 0;
 };
 
 void fixed_frames(qm::GameRun& run, double seconds)
@@ -156,10 +212,10 @@ int child(const std::string& page, int w, int h, double seconds, const std::stri
         std::fprintf(stderr, "idle_cost: could not reach %s (at %s)\n", page.c_str(), host.page.c_str());
         return 1;
     }
-    if (page == "carry")
-        host.add<PageFlipper>(host);
+    PageFlipper* flipper = page == "carry" ? host.add<PageFlipper>(host) : nullptr;
     if (mode == "drawn")
         host.add<EveryFrame>(app);
+    FrameGaps& gaps = *host.add<FrameGaps>(app, host, flipper != nullptr);
     // The real loop on the wall clock from here on.
     app.clock().use_wall_clock();
     double cpu0 = 0, main0 = 0, wall0 = 0, rss = 0;
@@ -170,13 +226,18 @@ int child(const std::string& page, int w, int h, double seconds, const std::stri
         wall0 = wall_seconds();
         frames0 = app.presented_frames();
         rss = resident_mib();
+        gaps.measuring = true;
+        if (flipper)
+            flipper->turns = 0;
     });
     host.create_timer(WARMUP_S + seconds).timeout.connect(host, [&] {
         double wall = wall_seconds() - wall0;
         double frames = static_cast<double>(app.presented_frames() - frames0);
-        std::printf("IDLE_COST cpu_per_s=%.4f fps=%.2f rss_mib=%.1f main_ms_per_frame=%.2f\n",
+        std::printf("IDLE_COST cpu_per_s=%.4f fps=%.2f rss_mib=%.1f main_ms_per_frame=%.2f gaps=%d late=%d "
+                    "longest_ms=%.1f turns=%d\n",
                     (cpu_seconds() - cpu0) / wall, frames / wall, rss,
-                    frames > 0 ? (main_thread_seconds() - main0) * 1000 / frames : 0.0);
+                    frames > 0 ? (main_thread_seconds() - main0) * 1000 / frames : 0.0, gaps.gaps, gaps.late,
+                    gaps.longest_ms, flipper ? flipper->turns : 0);
         std::fflush(stdout);
         app.quit(0);
     });
@@ -184,7 +245,8 @@ int child(const std::string& page, int w, int h, double seconds, const std::stri
 }
 
 struct Figure {
-    double cpu = 0, fps = 0, rss = 0, main_ms = 0;
+    double cpu = 0, fps = 0, rss = 0, main_ms = 0, longest_ms = 0;
+    int gaps = 0, late = 0, turns = 0;
     bool ok = false;
 };
 
@@ -221,9 +283,12 @@ Figure measure(const std::vector<std::string>& argv)
     waitpid(pid, &status, 0);
     Figure f;
     std::size_t at = out.find("IDLE_COST ");
+    // The bare window's line has no main-thread or gap figures.
     if (at != std::string::npos)
-        f.ok = std::sscanf(out.c_str() + at, "IDLE_COST cpu_per_s=%lf fps=%lf rss_mib=%lf", &f.cpu, &f.fps, &f.rss) ==
-               3;
+        f.ok = std::sscanf(out.c_str() + at,
+                           "IDLE_COST cpu_per_s=%lf fps=%lf rss_mib=%lf main_ms_per_frame=%lf gaps=%d late=%d "
+                           "longest_ms=%lf turns=%d",
+                           &f.cpu, &f.fps, &f.rss, &f.main_ms, &f.gaps, &f.late, &f.longest_ms, &f.turns) >= 3;
     return f;
 }
 
@@ -303,6 +368,7 @@ int main(int argc, char** argv)
                     continue; // under reduced motion a page change runs no transition
                 std::vector<double> gc, gf, gm, oc, of, om, bc, bf, bm, sc, sf, sm, ratio, before_ratio;
                 std::vector<double> g_frame, g_main, o_frame, o_main; // CPU ms per presented frame
+                std::vector<double> g_gaps, g_late, g_longest, g_turns, o_gaps, o_late, o_longest;
                 double load = load_average();
                 for (int r = 0; r < runs; ++r) {
                     std::vector<std::string> game = {self, "--child", page, std::to_string(w), std::to_string(h),
@@ -322,6 +388,8 @@ int main(int argc, char** argv)
                     gc.push_back(g.cpu), gf.push_back(g.fps), gm.push_back(g.rss);
                     if (g.fps > 0)
                         g_frame.push_back(g.cpu / g.fps * 1000), g_main.push_back(g.main_ms);
+                    g_gaps.push_back(g.gaps), g_late.push_back(g.late), g_longest.push_back(g.longest_ms);
+                    g_turns.push_back(g.turns);
                     bc.push_back(b.cpu), bf.push_back(b.fps), bm.push_back(b.rss);
                     sc.push_back(s.cpu), sf.push_back(s.fps), sm.push_back(s.rss);
                     ratio.push_back(b.cpu > 0 ? g.cpu / b.cpu : 0);
@@ -329,6 +397,7 @@ int main(int argc, char** argv)
                         oc.push_back(o.cpu), of.push_back(o.fps), om.push_back(o.rss);
                         if (o.fps > 0)
                             o_frame.push_back(o.cpu / o.fps * 1000), o_main.push_back(o.main_ms);
+                        o_gaps.push_back(o.gaps), o_late.push_back(o.late), o_longest.push_back(o.longest_ms);
                         before_ratio.push_back(b.cpu > 0 ? o.cpu / b.cpu : 0);
                     }
                 }
@@ -342,6 +411,17 @@ int main(int argc, char** argv)
                     std::printf("%-26s | CPU ms per presented frame, all threads / main thread: now %.1f / %.2f, "
                                 "before %.1f / %.2f\n",
                                 "", median(g_frame), median(g_main), median(o_frame), median(o_main));
+                if (!g_gaps.empty() && median(g_gaps) > 0) {
+                    std::printf("%-26s | frame gaps%s: now %.0f, %.0f over 1.5/60 s, longest %.1f ms", "",
+                                page == "carry" ? " inside transitions" : "", median(g_gaps), median(g_late),
+                                median(g_longest));
+                    if (!o_gaps.empty())
+                        std::printf("; before %.0f, %.0f over, longest %.1f ms", median(o_gaps), median(o_late),
+                                    median(o_longest));
+                    if (page == "carry")
+                        std::printf(" (%.0f transitions)", median(g_turns));
+                    std::printf("\n");
+                }
                 std::fflush(stdout);
             }
         }

@@ -300,7 +300,7 @@ void GlRenderer::set_render_size(int width, int height)
     free_target(main_);
     has_frame_ = false;
     main_current_ = false;
-    backdrop_valid_ = false;
+    backdrop_valid_ = backdrop_held_ = false;
     ++state_serial_;
 }
 
@@ -603,13 +603,14 @@ std::size_t GlRenderer::draw_backdrop(Frame& frame)
     const DrawList& list = frame.list;
     if (!list.backdrop || !backdrop_stands_alone(list)) {
         backdrop_memo_.forget();
-        backdrop_valid_ = false;
+        backdrop_valid_ = backdrop_held_ = false;
         return 0;
     }
     const DrawMark& mark = *list.backdrop;
     bool same = backdrop_memo_.same_as_last(list, state_serial_, mark);
     const Bound bottom = frame.stack.front();
     if (same && backdrop_valid_) {
+        backdrop_held_ = true;
         show_backdrop(bottom, frame.stats);
         if (count_fills_)
             frame.shaded_pixels += static_cast<double>(bottom.width) * bottom.height;
@@ -619,9 +620,13 @@ std::size_t GlRenderer::draw_backdrop(Frame& frame)
     }
     for (std::size_t i = 0; i < mark.commands; ++i)
         run_command(frame, list.commands[i]);
-    // A backdrop that held still for two frames is kept; one that moves is not copied.
+    // A backdrop that held still for two frames is kept; one that moves is not copied. A new
+    // backdrop after a still one (a page opened over a page at rest) is kept at once, so the
+    // page's second frame is cheap too; if it moves on, that is one copy wasted.
     backdrop_valid_ = false;
-    if (same) {
+    bool keep = same || backdrop_held_;
+    backdrop_held_ = false;
+    if (keep) {
         keep_backdrop(bottom);
         if (count_fills_)
             frame.shaded_pixels += static_cast<double>(bottom.width) * bottom.height;
@@ -899,10 +904,15 @@ std::shared_ptr<Texture> GlRenderer::grab_frame()
     // The grab texture belongs to the renderer; the Texture only carries its name.
     grab_->set_gpu_name(grab_target_.texture, 0);
     grab_->touch();
-    if (frame_in_render_buffer()) {
+    if (main_current_ && main_.fbo) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, main_.fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, grab_target_.fbo);
         glBlitFramebuffer(0, 0, render_w_, render_h_, 0, 0, render_w_, render_h_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    } else if (has_frame_ && batch_program_) {
+        // The last frame went straight into the window: drawn again into the grab itself.
+        FrameStats ignored;
+        draw_frame(last_, ignored, Bound{grab_target_.fbo, render_w_, render_h_, false});
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
     return grab_;

@@ -166,6 +166,7 @@ private:
     Target backdrop_;
     bool backdrop_valid_ = false;
     bool backdrop_from_window_ = false;
+    bool backdrop_held_ = false; // the last frame showed a still backdrop
     FrameMemo backdrop_memo_;
     // Pools keyed by (width, height); per frame, the n-th use of a size takes the n-th entry.
     std::map<std::pair<int, int>, std::vector<Target>> target_pool_;

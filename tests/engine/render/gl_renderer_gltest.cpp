@@ -582,6 +582,54 @@ TEST_F(GlRendererTest, AStillBackdropIsShownFromItsCopyWithTheSamePixels)
     }
 }
 
+TEST_F(GlRendererTest, APageOpenedOverAStillPageIsKeptFromItsFirstFrame)
+{
+    auto font = Font::load(std::string(QM_TEST_DATA_DIR) + "/assets/fonts/NotoSansCJKsc-Bold.otf");
+    auto picture = gradient_picture();
+    auto& gl = static_cast<GlRenderer&>(app->renderer());
+    float shift = 0; // moves the backdrop itself
+    auto paint = [&](Canvas& c) {
+        rich_paint(c, *font, picture, shift);
+        c.mark_backdrop();
+        c.draw_text(*font, 14, {200, 170}, "雨停以前", colors::WHITE);
+    };
+    auto whole = [&] {
+        Canvas& c = app->canvas();
+        c.begin_frame(320, 180);
+        paint(c);
+        c.draw_list().backdrop.reset();
+        gl.render(c.draw_list(), stats);
+        return *gl.read_render_buffer();
+    };
+    auto drawn = [&](int& reused) {
+        Canvas& c = app->canvas();
+        c.begin_frame(320, 180);
+        paint(c);
+        FrameStats s = c.stats();
+        gl.render(c.draw_list(), s);
+        reused = s.backdrops_reused;
+        return *gl.read_render_buffer();
+    };
+    gl.set_direct_allowed(false);
+    // Shifts of the backdrop, frame by frame, and whether each frame shows the kept copy: a
+    // still page (0, 0, 0), a new page over it (5, 5: kept at once, shown on its second
+    // frame), then a page that keeps moving (copied once at most, never shown stale), and
+    // at rest again.
+    const std::vector<float> shifts = {0, 0, 0, 5, 5, 9, 13, 17, 17, 17};
+    const std::vector<int> expected = {0, 0, 1, 0, 1, 0, 0, 0, 0, 1};
+    std::vector<Image> reference;
+    for (float s : shifts) {
+        shift = s;
+        reference.push_back(whole());
+    }
+    std::vector<int> reused(shifts.size());
+    for (std::size_t i = 0; i < shifts.size(); ++i) {
+        shift = shifts[i];
+        EXPECT_EQ(differing_pixels(reference[i], drawn(reused[i])), 0) << "frame " << i;
+    }
+    EXPECT_EQ(reused, expected);
+}
+
 TEST_F(GlRendererTest, WhatFollowsTheBackdropMaySampleOnlyWhatItDrawsItself)
 {
     auto& gl = static_cast<GlRenderer&>(app->renderer());
