@@ -14,6 +14,7 @@
 #include "screens/world/scene_geometry.h"
 #include "screens/world/world_view.h"
 #include "ui/action_button.h"
+#include "ui/frost_pane.h"
 #include "ui/game_host.h"
 #include "ui/object_hit.h"
 
@@ -45,6 +46,19 @@ void show_world_scene(GameHost& host, const char* scene)
         w->scene_id = scene;
         w->show();
     }
+}
+
+// The photograph's dark mat is opaque and drawn over the page's frosted glass: the glass
+// need not be shaded under it. The hole stays well inside the mat, so nothing that smooths
+// or blurs near the mat's edge ever reads an unshaded pixel.
+constexpr float MAT_HOLE_INSET = 16;
+
+void leave_glass_under_mat(Control* page)
+{
+    Rect2 hole = MemoryFragments::FRAME.grown(MemoryFragments::MAT - MAT_HOLE_INSET);
+    for (const auto& owned : page->children())
+        if (auto* glass = dynamic_cast<FrostPane*>(owned.get()))
+            glass->covered = hole;
 }
 
 void disable_buttons(Control* node)
@@ -92,6 +106,7 @@ void ShopCampaign::start_memory()
     auto* photo = page->add<MemoryFragments>();
     photo->reduced_motion = host.preferences->reduced_motion;
     memory_art = photo->handle<Control>();
+    leave_glass_under_mat(page);
     for (std::string_view id : DETAIL_ORDER)
         add_memory_detail(page, std::string(id));
 

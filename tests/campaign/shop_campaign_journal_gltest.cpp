@@ -12,6 +12,7 @@
 #include "models/campaign/state_model.h"
 #include "support/host_fixture.h"
 #include "ui/action_button.h"
+#include "ui/frost_pane.h"
 
 #include <functional>
 #include <string>
@@ -187,6 +188,40 @@ TEST_F(EndingFrames, TheMemoryPhotographDrawsItsDetails)
     Rgb leg = at(seen, photo, Vec2(663, 555));
     Rgb gap = at(seen, photo, Vec2(663, 590));
     EXPECT_FALSE(near(leg, gap, 12)) << "a leg hangs above the floor";
+}
+
+// The page's frosted glass is not shaded under the photograph's opaque mat: the frame is the
+// same, pixel for pixel, as the frame with the glass shaded whole, at each window shape (the
+// clips around the hole round to pixels at 1.5× and beside the letterbox), fresh and with
+// every detail seen.
+TEST_F(EndingFrames, TheMemoryGlassLeftUnshadedUnderTheMatChangesNoPixel)
+{
+    for (auto [w, h] : {std::pair{1280, 720}, std::pair{1920, 1080}, std::pair{2560, 1080}}) {
+        enter(w, h);
+        for (Stage stage : {Stage::CoreInstalled, Stage::MemoryComplete}) {
+            SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) +
+                         (stage == Stage::CoreInstalled ? " fresh" : " all seen"));
+            show({"memory", stage, [](ShopCampaign& s, StateModel&) { s.start_memory(); }});
+            FrostPane* glass = nullptr;
+            for (const auto& owned : host->overlay->children())
+                if (auto* pane = dynamic_cast<FrostPane*>(owned.get()))
+                    glass = pane;
+            ASSERT_NE(glass, nullptr);
+            ASSERT_TRUE(glass->covered.has_area()) << "the memory page leaves the glass under the mat unshaded";
+            Image holed = capture("memory-glass-holed");
+            glass->covered = Rect2();
+            step(2);
+            Image whole = capture("memory-glass-whole");
+            ASSERT_EQ(holed.width(), whole.width());
+            ASSERT_EQ(holed.height(), whole.height());
+            int differing = 0;
+            for (int y = 0; y < whole.height(); ++y)
+                for (int x = 0; x < whole.width(); ++x)
+                    differing += holed.pixel(x, y) != whole.pixel(x, y);
+            EXPECT_EQ(differing, 0);
+        }
+        TearDown();
+    }
 }
 
 // The found object drawn to each of its sizes: the card's paper and the photograph inside
