@@ -12,7 +12,9 @@
 #include "engine/widgets/label.h"
 #include "ui/action_button.h"
 #include "ui/frost_pane.h"
+#include "screens/world/frosted_streaks.h"
 #include "screens/world/page_art.h"
+#include "screens/world/world_view.h"
 #include "pixel/scene_antialias.h"
 
 #include <algorithm>
@@ -35,7 +37,11 @@ Control* Main::begin_page(const std::string& id, const std::string& title, const
 
     auto* shade = block(overlay, Rect2(0, 0, 1280, 720), Color(0.025f, 0.04f, 0.045f, 0.3f));
     shade->set_mouse_filter(MouseFilter::Stop);
-    frost(overlay, Rect2(0, 0, 1280, 720), 0.9f);
+    Control* pane = frost(overlay, Rect2(0, 0, 1280, 720), 0.9f);
+    // The rain on the room's window keeps falling behind the pane while the rest of it, and
+    // the pane's blur, stand still.
+    if (auto* glass = dynamic_cast<FrostPane*>(pane); glass && dynamic_cast<WorldView*>(world))
+        overlay->add<FrostedStreaks>(*static_cast<WorldView*>(world), shade, glass->strength)->set_rect(pane->rect());
     auto* art = overlay->add<PageArt>();
     art->kind = id;
     art->reduced_motion = preferences->reduced_motion;

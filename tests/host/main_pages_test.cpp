@@ -66,26 +66,29 @@ TEST_F(PagesTest, BeginPageBuildsTheFrameInOrder)
     EXPECT_EQ(host->page, "notebook");
     EXPECT_EQ(host->page_serial, serial + 1);
     EXPECT_FALSE(host->hud->is_visible());
-    ASSERT_EQ(host->overlay->child_count(), 7u);
+    ASSERT_EQ(host->overlay->child_count(), 8u);
     auto* shade = dynamic_cast<ColorRect*>(host->overlay->child(0));
     ASSERT_TRUE(shade);
     EXPECT_EQ(shade->mouse_filter(), MouseFilter::Stop);
-    EXPECT_EQ(host->overlay->child(2)->name(), "PageArt");
+    // Right after the frosted pane: the rain on the room's window, frosted again over the kept backdrop.
+    EXPECT_EQ(host->overlay->child(2)->name(), "FrostedStreaks");
+    EXPECT_EQ(host->overlay->child(2)->rect(), host->overlay->child(1)->rect());
+    EXPECT_EQ(host->overlay->child(3)->name(), "PageArt");
     EXPECT_TRUE(host->page_art);
-    auto* title = dynamic_cast<Label*>(host->overlay->child(4));
+    auto* title = dynamic_cast<Label*>(host->overlay->child(5));
     ASSERT_TRUE(title);
     EXPECT_EQ(title->text(), "笔记本");
     Control* guide = host->overlay->find_child("PageGuide");
     ASSERT_TRUE(guide) << "made even with an empty subtitle";
     EXPECT_TRUE(guide->has_meta("guide_anchor"));
-    auto* back = dynamic_cast<ActionButton*>(host->overlay->child(6));
+    auto* back = dynamic_cast<ActionButton*>(host->overlay->child(7));
     ASSERT_TRUE(back);
     EXPECT_EQ(back->text(), "返回");
     EXPECT_EQ(back->treatment, "text");
 
     host->begin_page("repair", "修复台", "不会出现");
     EXPECT_EQ(host->overlay->find_child("PageGuide"), nullptr);
-    EXPECT_EQ(host->overlay->child_count(), 6u);
+    EXPECT_EQ(host->overlay->child_count(), 7u);
 }
 
 TEST_F(PagesTest, CloseStartedCampaignPageReturnsToTheRoomAndSaves)
@@ -148,9 +151,9 @@ TEST_F(PagesTest, DeferredLayoutIsDroppedWhenAnotherPageFollows)
 {
     host->content_bounds = Rect2(-100, 0, 1480, 720);
     host->begin_page("ledger", "账本");
-    Control* back = host->overlay->child(6);
+    Control* back = host->overlay->child(7);
     host->begin_page("journal", "调查记录");
-    Control* second_back = host->overlay->child(6);
+    Control* second_back = host->overlay->child(7);
     step();
     EXPECT_NE(back, second_back);
     // The journal's own pass ran: the back button is pinned to the right edge.

@@ -76,6 +76,9 @@ void OverloadChapter::draw_network(Canvas& canvas)
         arrowhead(canvas, b + Vec2(2, 3), d, 14, 7, black(0.45f));
         arrowhead(canvas, b, d, 14, 7, colour);
     }
+    // The bench, the record and the edges stand still while the probe's dots run: they are
+    // kept as one picture, and only the dots and what lies over them are drawn each frame.
+    canvas.mark_backdrop();
 
     // The probe's dots along the paths, each starting over at the end of its path.
     if (probe) {

@@ -470,13 +470,20 @@ void Canvas::stroke_pixels(const std::vector<Vec2>& in, Color color, float width
     edge_color = antialiased ? 0u : c;
 
     // Each point gives two vertices across the stroke (four when antialiased: a fringe that
-    // fades to nothing on either side of the solid core); each segment joins its two points'.
+    // fades to nothing on either side of the solid core; three when the core has no width,
+    // a one-pixel line or a hairline, whose two core vertices would lie on one spot and
+    // only add triangles without area); each segment joins its two points'.
     use_texture(white_ref(), true);
     Vec2 w(Atlas::shared().white_u(), Atlas::shared().white_v());
     std::uint32_t base = static_cast<std::uint32_t>(list_.vertices.size());
+    bool no_core = antialiased && core == 0.0f;
     for (std::size_t i = 0; i < n; ++i) {
         Vec2 o = join_offset(p, i, closed);
-        if (antialiased) {
+        if (no_core) {
+            add_pixel_vertex(p[i] + o * fringe, w, edge_color);
+            add_pixel_vertex(p[i], w, c);
+            add_pixel_vertex(p[i] - o * fringe, w, edge_color);
+        } else if (antialiased) {
             add_pixel_vertex(p[i] + o * fringe, w, edge_color);
             add_pixel_vertex(p[i] + o * core, w, c);
             add_pixel_vertex(p[i] - o * core, w, c);
@@ -486,7 +493,7 @@ void Canvas::stroke_pixels(const std::vector<Vec2>& in, Color color, float width
             add_pixel_vertex(p[i] - o * half, w, c);
         }
     }
-    std::uint32_t per = antialiased ? 4 : 2;
+    std::uint32_t per = no_core ? 3 : antialiased ? 4 : 2;
     for (std::size_t s = 0; s < segments; ++s) {
         std::uint32_t a = base + static_cast<std::uint32_t>(s) * per;
         std::uint32_t b = base + static_cast<std::uint32_t>((s + 1) % n) * per;

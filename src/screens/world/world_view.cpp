@@ -244,8 +244,28 @@ std::vector<std::string_view> WorldView::pieces() const
 
 void WorldView::draw(Canvas& canvas)
 {
+    omit_streaks_ = streaks_apart;
     for (std::string_view piece : pieces())
         paint_piece(canvas, piece);
+    omit_streaks_ = false;
+}
+
+Rect2 WorldView::streak_glass() const
+{
+    if (reduced_motion || rain_streak_count(effects_density) == 0)
+        return Rect2();
+    for (std::string_view piece : pieces())
+        if (piece == "window")
+            return window_rect(scene_id);
+    return Rect2();
+}
+
+void WorldView::paint_clipped(Canvas& canvas, Rect2 clip)
+{
+    canvas.push_clip(clip);
+    for (std::string_view piece : pieces())
+        paint_piece(canvas, piece);
+    canvas.pop_clip();
 }
 
 void WorldView::paint_window(Canvas& canvas, Rect2 glass)
@@ -261,7 +281,7 @@ void WorldView::paint_window(Canvas& canvas, Rect2 glass)
         canvas.draw_circle(Vec2(x, y), r, Color(0.75f, 0.85f, 0.9f, 0.14f));
     }
     // Streaks falling.
-    int streaks = rain_streak_count(effects_density);
+    int streaks = omit_streaks_ ? 0 : rain_streak_count(effects_density);
     for (int i = 0; i < streaks; ++i) {
         float fi = static_cast<float>(i);
         float x = glass.left() + std::fmod(57.2f * fi, glass.w());

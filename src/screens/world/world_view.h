@@ -55,10 +55,21 @@ public:
     // The rectangle a picture of `picture` pixels covers when it fills `visible`, cropped.
     static Rect2 cover_rect(Vec2 picture, Rect2 visible);
 
+    // While a frosted page lies over the room, the streaks falling on the window are left
+    // out of the room's own draw, so the room and its frost stay one still picture; the page
+    // paints the window's part of the room again, streaks included (`paint_clipped`).
+    bool streaks_apart = false;
+    // The glass the streaks fall on (this view's units), empty when none fall or they stand still.
+    Rect2 streak_glass() const;
+    // The room as `draw` paints it with its streaks, clipped to `clip` (this view's units).
+    void paint_clipped(Canvas& canvas, Rect2 clip);
+
     void process(double dt) override;
     void draw(Canvas& canvas) override;
 
 private:
+    bool omit_streaks_ = false; // set while `draw` paints the room without its streaks
+
     // One of pieces(): each has its painter below; any other name is a room object's caption.
     void paint_piece(Canvas& canvas, std::string_view piece);
     void paint_beams(Canvas& canvas);

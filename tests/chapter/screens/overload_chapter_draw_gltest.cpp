@@ -129,6 +129,49 @@ TEST_F(OverloadFrames, TheRoutingWithItsProbeAndALoopingSourceInspected)
     }
 }
 
+// The routing's bench, record and edges stand still under the probe's running dots: the
+// frame shown over their kept picture equals the same moment drawn whole, and a junction
+// turned draws the edges anew.
+TEST_F(OverloadFrames, TheProbesDotsOverTheKeptNetworkLookTheSameAsAFreshDraw)
+{
+    show("routing");
+    // The moment `before` frames ahead of the one measured; `turned` turns junction 04.
+    auto hold = [this](int before, bool turned) {
+        model().routes = {0, 1, 1, 1, 1, 1};
+        if (turned)
+            model().routes[3] = 2;
+        screen()->probe = true;
+        screen()->inspected = -1;
+        screen()->seam_clock = 1.35 - 0.1 * before;
+    };
+    // The dots move from frame to frame over the still network...
+    for (int before = 4; before >= 0; --before) {
+        hold(before, false);
+        step();
+    }
+    EXPECT_EQ(app->last_stats().backdrops_reused, 1) << "the network is shown from its copy";
+    Image kept = capture("overload-draw-kept-routing-probe");
+    // ...a turned junction is drawn, not shown from the copy...
+    hold(1, true);
+    step();
+    EXPECT_EQ(app->last_stats().backdrops_reused, 0);
+    Image turned = capture("overload-draw-turned-routing-probe");
+    // ...and the first moment again, drawn whole after the change, is the kept frame.
+    hold(0, false);
+    step();
+    EXPECT_EQ(app->last_stats().backdrops_reused, 0) << "drawn whole after the change";
+    Image fresh = capture("overload-draw-fresh-routing-probe");
+    EXPECT_TRUE(kept.pixels() == fresh.pixels());
+    EXPECT_FALSE(turned.pixels() == fresh.pixels()) << "the turned junction shows";
+    // Junction 04's edge to its first target is gone once it turns: its midpoint is lit only
+    // before.
+    Vec2 from = OverloadChapter::NODES[3], to = OverloadChapter::NODES[Overload::NEXT[3][1]];
+    Vec2 d = (to - from) * (1.0f / (to - from).length());
+    Vec2 mid = (from + d * 34.0f + to - d * 42.0f) * 0.5f;
+    EXPECT_LT(distance(pixel(fresh, mid), ChapterDesign::PAPER), 90);
+    EXPECT_GT(distance(pixel(turned, mid), ChapterDesign::PAPER), 90);
+}
+
 TEST_F(OverloadFrames, TheEngravingMidHoldShowsTheAccentArc)
 {
     show("etch", 1);

@@ -280,6 +280,45 @@ TEST(Canvas, AntialiasedLinesFadeToTransparentAtTheirEdge)
     EXPECT_EQ(solid, 4);
 }
 
+// A one-pixel line and a hairline have no solid core: the stroke is a tent from a clear edge
+// to the colour along the path and back, in two strips without a zero-area strip between.
+TEST(Canvas, AntialiasedStrokesWithoutACoreAreTwoStripsOfRealTriangles)
+{
+    struct Case {
+        float width;
+        std::size_t vertices_per_point;
+        float footprint; // across the stroke, fringe included
+    };
+    const Case cases[] = {{0.5f, 3, 2.0f}, {1.0f, 3, 2.0f}, {1.5f, 4, 2.5f}, {3.0f, 4, 4.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        Canvas canvas;
+        canvas.draw_line({0, 10}, {100, 10}, colors::WHITE, c.width, true);
+        const DrawList& list = canvas.draw_list();
+        ASSERT_EQ(list.vertices.size(), 2 * c.vertices_per_point);
+        EXPECT_EQ(list.indices.size(), 6 * (c.vertices_per_point - 1));
+        for (std::size_t i = 0; i + 2 < list.indices.size(); i += 3) {
+            const Vertex &a = list.vertices[list.indices[i]], &b = list.vertices[list.indices[i + 1]],
+                         &d = list.vertices[list.indices[i + 2]];
+            EXPECT_GT(std::fabs((b.x - a.x) * (d.y - a.y) - (d.x - a.x) * (b.y - a.y)), 1.0f) << "triangle " << i / 3;
+        }
+        // The strips cover the footprint once, without gaps or overlap.
+        EXPECT_NEAR(triangle_area(list), 100.0f * c.footprint, 0.01f);
+        EXPECT_NEAR(vertex_bounds(list).h(), c.footprint, 1e-4);
+        // Only the outermost vertices are clear; the ones on or inside the core carry colour.
+        for (const Vertex& v : list.vertices)
+            EXPECT_EQ(v.color == 0, std::fabs(v.y - 10.0f) > c.footprint * 0.5f - 1e-4f) << v.y;
+    }
+    // A closed outline without a core joins its last point to its first in both strips.
+    Canvas ring;
+    ring.draw_circle_outline({50, 50}, 20, colors::WHITE, 1.0f, true);
+    const DrawList& list = ring.draw_list();
+    std::size_t points = list.vertices.size() / 3;
+    EXPECT_EQ(list.vertices.size(), points * 3);
+    EXPECT_EQ(list.indices.size(), points * 12);
+    EXPECT_NEAR(triangle_area(list), 2.0f * PI * 20.0f * 2.0f, 2.0f);
+}
+
 TEST(Canvas, StrokedAreaMatchesLengthTimesWidth)
 {
     Canvas canvas;

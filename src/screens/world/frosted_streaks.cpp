@@ -1,0 +1,86 @@
+// FrostedStreaks: the window's part of the room painted again with its streaks, and frosted.
+#include "screens/world/frosted_streaks.h"
+
+#include "engine/draw/canvas.h"
+
+namespace qm {
+
+namespace {
+
+// The texture filter the tree draws `control` with: its own mode, else its nearest ancestor's.
+TextureFilter filter_of(const Control& control)
+{
+    for (const Control* c = &control; c; c = c->parent())
+        if (c->filter_mode() != FilterMode::Inherit)
+            return c->filter_mode() == FilterMode::Nearest ? TextureFilter::Nearest : TextureFilter::Linear;
+    return TextureFilter::Linear;
+}
+
+} // namespace
+
+FrostedStreaks::FrostedStreaks(WorldView& world, ColorRect* shade, float s)
+    : strength(s), world_(world.handle<WorldView>()), shade_(shade ? shade->handle<ColorRect>() : Handle<ColorRect>())
+{
+    set_name("FrostedStreaks");
+    set_mouse_filter(MouseFilter::Ignore);
+}
+
+Rect2 FrostedStreaks::frosted_pixels(const Transform2D& to_pixels) const
+{
+    WorldView* world = world_.get();
+    if (!world || !world->is_visible_in_tree())
+        return Rect2();
+    Rect2 glass = world->streak_glass();
+    if (!glass.has_area())
+        return Rect2();
+    return (to_pixels * world->global_transform()).apply(glass).grown(REACH_PX);
+}
+
+void FrostedStreaks::process(double)
+{
+    // The room leaves its streaks to this control for the next draw.
+    if (WorldView* world = world_.get())
+        world->streaks_apart = is_visible_in_tree() && world->is_visible_in_tree() && world->streak_glass().has_area();
+}
+
+void FrostedStreaks::notification(Notification what)
+{
+    if (what == Notification::ExitTree)
+        if (WorldView* world = world_.get())
+            world->streaks_apart = false;
+}
+
+void FrostedStreaks::draw(Canvas& canvas)
+{
+    WorldView* world = world_.get();
+    // This control's units to render-buffer pixels, and the same for any other control.
+    const Transform2D to_pixels = canvas.transform() * global_transform().inverse();
+    const Rect2 frosted = frosted_pixels(to_pixels);
+    if (!world || !frosted.has_area())
+        return;
+    // What the shader reads lies within its reach of what it frosts.
+    const Rect2 source = frosted.grown(REACH_PX);
+    const DrawList& list = canvas.draw_list();
+    TextureRef beneath = canvas.begin_target(list.width, list.height);
+    const Transform2D world_pixels = to_pixels * world->global_transform();
+    canvas.push_filter(filter_of(*world));
+    canvas.push_transform(world_pixels);
+    world->paint_clipped(canvas, world_pixels.inverse().apply(source));
+    canvas.pop_transform();
+    canvas.pop_filter();
+    if (ColorRect* shade = shade_.get(); shade && shade->is_visible_in_tree()) {
+        canvas.push_clip(source);
+        canvas.push_transform(to_pixels * shade->global_transform());
+        shade->draw(canvas);
+        canvas.pop_transform();
+        canvas.pop_clip();
+    }
+    canvas.end_target();
+
+    const ShaderUniform uniforms[] = {ShaderUniform::f("strength", strength)};
+    canvas.push_clip(to_pixels.inverse().apply(frosted));
+    canvas.draw_shader_rect("frosted", Rect2(Vec2(), size()), uniforms, {}, beneath);
+    canvas.pop_clip();
+}
+
+} // namespace qm
