@@ -22,7 +22,7 @@ namespace qm {
 namespace {
 
 // The goal pane and the pause overlay, design units.
-constexpr Rect2 GOAL_PANE(751, 81, 477, 157);
+constexpr Rect2 GOAL_PANE = PuzzleLab::GOAL_PANE;
 constexpr float GOAL_PANE_STRENGTH = 0.35f;
 constexpr Rect2 STATUS_BOX(772, 171, 432, 64);
 constexpr float SHIELD_ALPHA = 0.9f;
@@ -44,7 +44,18 @@ PuzzleLab::PuzzleLab()
     set_mouse_filter(MouseFilter::Stop);
 }
 
-PuzzleLab::~PuzzleLab() { end_life(); }
+PuzzleLab::~PuzzleLab()
+{
+    uncover_scene();
+    end_life();
+}
+
+void PuzzleLab::uncover_scene()
+{
+    if (Control* scene = covered_scene_.get())
+        scene->show();
+    covered_scene_.reset();
+}
 
 // ---- opening -----------------------------------------------------------------------------------
 
@@ -56,6 +67,10 @@ void PuzzleLab::setup_story(GameHost& host, int index)
     m.enter(index);
     m.muted = host.state->muted;
     route_light.fill(0.0f);
+    if (host.scene_layer && host.scene_layer->is_visible() && !covered_scene_.get()) {
+        host.scene_layer->hide();
+        covered_scene_ = host.scene_layer->handle<Control>();
+    }
 
     add<SceneAntialias>(host);
     ui = add<Control>();
@@ -116,6 +131,8 @@ void PuzzleLab::build_header()
     text(std::string(TITLES[static_cast<std::size_t>(m.stage)]), 36, 81, 680, 34);
     Control* pane = h->frost(ui, GOAL_PANE, GOAL_PANE_STRENGTH);
     pane->set_meta("guide_anchor", true);
+    // The whole canvas, so the host's pinning leaves it where the lab's own art stands.
+    ui->add<ArtLayer>(*this)->set_rect(Rect2(0, 0, 1280, 720));
     text("眼下", 772, 88, 500, 15, CYAN);
     text(goal_line(), 772, 112, 432, 19, GOLD);
     Label* line = text(message, STATUS_BOX.x(), STATUS_BOX.y(), STATUS_BOX.w(), 18, INK);

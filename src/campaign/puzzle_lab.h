@@ -93,6 +93,7 @@ public:
     static constexpr Vec2 MACHINE_BOX{148, 82};                        // the recorder's grab box
     static constexpr Rect2 MACHINE_AREA{75, 228, 836, 252};            // where its centre may go
     static constexpr double EASE_RATE = 12.0;                          // 1 − exp(−12·dt) per frame
+    static constexpr Rect2 GOAL_PANE{751, 81, 477, 157};               // the frosted pane under the goal
 
     PuzzleLab();
     ~PuzzleLab() override;
@@ -168,6 +169,11 @@ public:
     void stop_transient();
     // Whether the lab has asked to leave (it then builds and plays nothing more).
     bool is_leaving() const { return leaving_; }
+    // The lab's stage fill covers the whole visible area, so the host's scene layer (the room
+    // the lab was opened from, its rain and lamps) is hidden while the lab is open: drawn under
+    // it, it would cost its pixels and keep the frame from ever standing still. It shows again
+    // when the lab lets go (before the room's page is built) and when the lab is freed.
+    void uncover_scene();
 
     // ---- the mechanisms ------------------------------------------------------------------------
     // A floor tile is lit and can be pressed: next to the player (or under), or everywhere once
@@ -247,6 +253,30 @@ public:
     Vec2 machine_pos() const override { return m.machine_pos; }
     bool ringing() const override { return m.ringing; }
 
+    // The mechanism on show, drawn from the model and the eased display values. It is a layer
+    // of `ui` just above the goal pane: the backdrop, the headings and the frosted pane beneath
+    // it keep still while a ring turns or a tile lights, so the renderer shows them from its
+    // kept picture. What of it lies under the headings or near the pane is drawn with the
+    // backdrop instead (see `ART_SPLIT_Y`), so the frame looks as if drawn in one go.
+    class ArtLayer : public Control {
+    public:
+        explicit ArtLayer(const PuzzleLab& lab);
+        void draw(Canvas& canvas) override;
+
+    private:
+        const PuzzleLab& lab_;
+    };
+    void draw_mechanism(Canvas& canvas) const;
+    // Where the art beneath the goal pane ends and the art layer's begins: ten units below the
+    // pane, clear of its blur on every window size.
+    static constexpr float ART_SPLIT_Y = 248.0f;
+    // Whether the mechanism's art comes within `PANE_CLEARANCE` of the goal pane, or above
+    // `ART_CLEAR_TOP` (under the headings), in some state: the desk (3) and the gate and the
+    // recorder (4). The others' art stays clear of both and is drawn by the art layer whole.
+    bool art_reaches_pane() const;
+    static constexpr float PANE_CLEARANCE = 4.0f; // the pane's blur reaches this far
+    static constexpr float ART_CLEAR_TOP = 140.0f;
+
     void process(double dt) override;
     void draw(Canvas& canvas) override;
     bool gui_input(const InputEvent& event, Vec2 local) override;
@@ -324,6 +354,7 @@ private:
     Task qa_solve_slots();
     bool qa_failed_ = false;
 
+    Handle<Control> covered_scene_; // the scene layer this lab hid; empty once shown again
     bool drag_machine_ = false;
     bool rebuild_pending_ = false;
     bool leaving_ = false;

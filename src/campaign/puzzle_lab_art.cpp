@@ -93,6 +93,40 @@ void PuzzleLab::draw(Canvas& canvas)
 {
     Rect2 visible = h ? h->content_bounds : Rect2(Vec2(), size());
     Backdrop::paint(canvas, visible, m.stage, visual_time);
+    // What of the mechanism lies under or near the goal pane (the desk's top, the gate's frame
+    // and glow, a recorder carried up) is drawn here, beneath the pane's blur; the rest by the
+    // art layer.
+    // The two clips part the visible area on one line, so every pixel sees the same strokes in
+    // the same order as if the art were drawn in one go.
+    if (!art_reaches_pane())
+        return;
+    canvas.push_clip(Rect2(visible.left(), visible.top(), visible.w(), ART_SPLIT_Y - visible.top()));
+    draw_mechanism(canvas);
+    canvas.pop_clip();
+}
+
+bool PuzzleLab::art_reaches_pane() const { return m.stage == 3 || m.stage == 4; }
+
+PuzzleLab::ArtLayer::ArtLayer(const PuzzleLab& lab) : lab_(lab)
+{
+    set_name("mechanism_art");
+    set_mouse_filter(MouseFilter::Ignore);
+}
+
+void PuzzleLab::ArtLayer::draw(Canvas& canvas)
+{
+    if (!lab_.art_reaches_pane()) {
+        lab_.draw_mechanism(canvas);
+        return;
+    }
+    Rect2 visible = lab_.h ? lab_.h->content_bounds : Rect2(Vec2(), lab_.size());
+    canvas.push_clip(Rect2(visible.left(), ART_SPLIT_Y, visible.w(), visible.bottom() - ART_SPLIT_Y));
+    lab_.draw_mechanism(canvas);
+    canvas.pop_clip();
+}
+
+void PuzzleLab::draw_mechanism(Canvas& canvas) const
+{
     switch (m.stage) {
     case 0: draw_boards(canvas); break;
     case 1: draw_floor(canvas); break;

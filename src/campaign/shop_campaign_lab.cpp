@@ -71,6 +71,7 @@ void ShopCampaign::lab_exit_requested(const Handle<PuzzleLab>& lab)
     if (!open || !host.puzzle_lab.refers_to(static_cast<Control*>(open)))
         return;
     host.puzzle_lab.reset();
+    open->uncover_scene();
     open->hide();
     open->queue_free();
     host.close_page();

@@ -12,6 +12,7 @@
 #include "engine/audio/audio_device.h"
 #include "engine/audio/audio_player.h"
 #include "engine/audio/bus.h"
+#include "engine/draw/canvas.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/widgets/color_rect.h"
 #include "engine/widgets/label.h"
@@ -26,6 +27,7 @@
 #include "ui/frost_pane.h"
 #include "ui/object_hit.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -296,14 +298,94 @@ TEST_F(LabTest, EachMechanismOpensFromItsHotspotAndLeavesToItsRoom)
         EXPECT_NE(label(std::string(PuzzleLab::TITLES[i])), nullptr);
         EXPECT_NE(label(std::string(PuzzleLab::GOALS[i])), nullptr);
         EXPECT_EQ(backdrop->tint(), Backdrop::STAGE_COLORS[i]);
+        // The room beneath is hidden while the lab covers it, and back in the leaving frame.
+        EXPECT_FALSE(host->scene_layer->is_visible());
         press_key(Key::Escape);
         EXPECT_TRUE(lab()->confirm_exit);
         press(button("返回店内继续调查"));
+        EXPECT_TRUE(host->scene_layer->is_visible());
         step(30);
         EXPECT_EQ(host->page, "room");
         EXPECT_EQ(host->location, c.room);
         EXPECT_EQ(lab(), nullptr);
         EXPECT_FALSE(host->state->has("puzzle_" + std::to_string(index))) << "nothing was solved";
+    }
+}
+
+TEST_F(LabTest, ALabFreedWithoutLeavingShowsTheRoomBeneathAgain)
+{
+    open_lab(2);
+    ASSERT_FALSE(host->scene_layer->is_visible());
+    lab()->queue_free();
+    step();
+    EXPECT_EQ(lab(), nullptr);
+    EXPECT_TRUE(host->scene_layer->is_visible());
+}
+
+// The art of the mechanisms drawn whole above the goal pane (not split around it) never comes
+// near the pane's blur or under the headings, in any state a table of cases reaches; were it
+// to, the frame would differ from one drawn straight over the backdrop.
+TEST_F(LabTest, ArtDrawnAboveTheGoalPaneStaysClearOfItAndOfTheHeadings)
+{
+    struct Case {
+        int index;
+        const char* state;
+        std::function<void(PuzzleLab&)> set;
+    };
+    const Case cases[] = {
+        {0, "entry", [](PuzzleLab&) {}},
+        {0, "opened and echoing",
+         [](PuzzleLab& l) {
+             l.m.recorder = l.m.hollow_heard = true;
+             l.echo_panel = 2;
+             l.echo_at = l.clock;
+         }},
+        {1, "entry", [](PuzzleLab&) {}},
+        {1, "far corner",
+         [](PuzzleLab& l) {
+             l.m.tile = {4, 0};
+             l.complete_here = true;
+         }},
+        {2, "entry", [](PuzzleLab&) {}},
+        {2, "rings turned",
+         [](PuzzleLab& l) {
+             l.m.rotations = {3, 6, 1};
+         }},
+        {5, "entry", [](PuzzleLab&) {}},
+        {5, "upstairs with the core",
+         [](PuzzleLab& l) {
+             l.m.zone = PuzzleState::UPSTAIRS;
+             l.m.slots = {"C", "B"};
+             l.m.latched = l.m.core = true;
+             l.complete_here = true;
+         }},
+    };
+    const Rect2 near_pane = PuzzleLab::GOAL_PANE.grown(PuzzleLab::PANE_CLEARANCE);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.index) + " " + c.state);
+        open_lab(c.index);
+        PuzzleLab& l = *lab();
+        ASSERT_FALSE(l.art_reaches_pane());
+        c.set(l);
+        for (int i = 0; i < 120; ++i)
+            l.ease(0.05);
+        Canvas canvas;
+        l.draw_mechanism(canvas);
+        const DrawList& list = canvas.draw_list();
+        ASSERT_FALSE(list.indices.empty());
+        for (std::size_t i = 0; i + 2 < list.indices.size(); i += 3) {
+            float left = 1e9f, top = 1e9f, right = -1e9f, bottom = -1e9f;
+            for (std::size_t k = 0; k < 3; ++k) {
+                const Vertex& v = list.vertices[list.indices[i + k]];
+                left = std::min(left, v.x), right = std::max(right, v.x);
+                top = std::min(top, v.y), bottom = std::max(bottom, v.y);
+            }
+            bool touches_pane = right > near_pane.left() && left < near_pane.right() && bottom > near_pane.top() &&
+                                top < near_pane.bottom();
+            ASSERT_FALSE(touches_pane) << "triangle " << i / 3 << " at " << left << "," << top << " " << right << ","
+                                       << bottom;
+            ASSERT_GE(top, PuzzleLab::ART_CLEAR_TOP) << "triangle " << i / 3 << " at " << left << "," << top;
+        }
     }
 }
 
