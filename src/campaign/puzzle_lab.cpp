@@ -22,7 +22,6 @@ namespace qm {
 namespace {
 
 // The goal pane and the pause overlay, design units.
-constexpr Rect2 GOAL_PANE = PuzzleLab::GOAL_PANE;
 constexpr float GOAL_PANE_STRENGTH = 0.35f;
 constexpr Rect2 STATUS_BOX(772, 171, 432, 64);
 constexpr float SHIELD_ALPHA = 0.9f;

@@ -267,6 +267,8 @@ public:
         const PuzzleLab& lab_;
     };
     void draw_mechanism(Canvas& canvas) const;
+    // What of the lab the window shows (the host's content bounds), this control's units.
+    Rect2 visible_area() const;
     // Where the art beneath the goal pane ends and the art layer's begins: ten units below the
     // pane, clear of its blur on every window size.
     static constexpr float ART_SPLIT_Y = 248.0f;

@@ -91,7 +91,7 @@ void PuzzleLab::ease(double dt)
 
 void PuzzleLab::draw(Canvas& canvas)
 {
-    Rect2 visible = h ? h->content_bounds : Rect2(Vec2(), size());
+    Rect2 visible = visible_area();
     Backdrop::paint(canvas, visible, m.stage, visual_time);
     // What of the mechanism lies under or near the goal pane (the desk's top, the gate's frame
     // and glow, a recorder carried up) is drawn here, beneath the pane's blur; the rest by the
@@ -104,6 +104,8 @@ void PuzzleLab::draw(Canvas& canvas)
     draw_mechanism(canvas);
     canvas.pop_clip();
 }
+
+Rect2 PuzzleLab::visible_area() const { return h ? h->content_bounds : Rect2(Vec2(), size()); }
 
 bool PuzzleLab::art_reaches_pane() const { return m.stage == 3 || m.stage == 4; }
 
@@ -119,7 +121,7 @@ void PuzzleLab::ArtLayer::draw(Canvas& canvas)
         lab_.draw_mechanism(canvas);
         return;
     }
-    Rect2 visible = lab_.h ? lab_.h->content_bounds : Rect2(Vec2(), lab_.size());
+    Rect2 visible = lab_.visible_area();
     canvas.push_clip(Rect2(visible.left(), ART_SPLIT_Y, visible.w(), visible.bottom() - ART_SPLIT_Y));
     lab_.draw_mechanism(canvas);
     canvas.pop_clip();

@@ -40,8 +40,9 @@ Control* Main::begin_page(const std::string& id, const std::string& title, const
     Control* pane = frost(overlay, Rect2(0, 0, 1280, 720), 0.9f);
     // The rain on the room's window keeps falling behind the pane while the rest of it, and
     // the pane's blur, stand still.
-    if (auto* glass = dynamic_cast<FrostPane*>(pane); glass && dynamic_cast<WorldView*>(world))
-        overlay->add<FrostedStreaks>(*static_cast<WorldView*>(world), shade, glass->strength)->set_rect(pane->rect());
+    auto* glass = dynamic_cast<FrostPane*>(pane);
+    if (auto* room = dynamic_cast<WorldView*>(world); glass && room)
+        overlay->add<FrostedStreaks>(*room, shade, glass->strength)->set_rect(pane->rect());
     auto* art = overlay->add<PageArt>();
     art->kind = id;
     art->reduced_motion = preferences->reduced_motion;

@@ -16,8 +16,9 @@ public:
     float strength;
     // A part of the pane that something opaque drawn later covers whole, in the parent's
     // units (where the pane's own rect lies, so the hole stays put when the layout moves or
-    // widens the pane): the glass is not shaded there. Nothing drawn between the pane and that cover may read the
-    // pixels beneath it (a screen copy would see them unshaded). Empty: the pane is shaded whole.
+    // widens the pane): the glass is not shaded there. Nothing drawn between the pane and
+    // that cover may read the pixels beneath it (a screen copy would see them unshaded).
+    // Empty: the pane is shaded whole.
     Rect2 covered;
 
     void draw(Canvas& canvas) override;

@@ -5,19 +5,6 @@
 
 namespace qm {
 
-namespace {
-
-// The texture filter the tree draws `control` with: its own mode, else its nearest ancestor's.
-TextureFilter filter_of(const Control& control)
-{
-    for (const Control* c = &control; c; c = c->parent())
-        if (c->filter_mode() != FilterMode::Inherit)
-            return c->filter_mode() == FilterMode::Nearest ? TextureFilter::Nearest : TextureFilter::Linear;
-    return TextureFilter::Linear;
-}
-
-} // namespace
-
 FrostedStreaks::FrostedStreaks(WorldView& world, ColorRect* shade, float s)
     : strength(s), world_(world.handle<WorldView>()), shade_(shade ? shade->handle<ColorRect>() : Handle<ColorRect>())
 {
@@ -63,7 +50,9 @@ void FrostedStreaks::draw(Canvas& canvas)
     const DrawList& list = canvas.draw_list();
     TextureRef beneath = canvas.begin_target(list.width, list.height);
     const Transform2D world_pixels = to_pixels * world->global_transform();
-    canvas.push_filter(filter_of(*world));
+    // The filter the tree draws the room with.
+    canvas.push_filter(world->effective_filter() == FilterMode::Nearest ? TextureFilter::Nearest
+                                                                        : TextureFilter::Linear);
     canvas.push_transform(world_pixels);
     world->paint_clipped(canvas, world_pixels.inverse().apply(source));
     canvas.pop_transform();
