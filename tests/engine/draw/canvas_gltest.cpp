@@ -2,6 +2,7 @@
 // pixels it crosses, on a pixel centre and between two rows.
 #include "engine/app/app.h"
 #include "engine/draw/canvas.h"
+#include "support/gl_app.h"
 
 #include <gtest/gtest.h>
 
@@ -14,15 +15,7 @@ class CanvasStrokes : public testing::Test {
 protected:
     void SetUp() override
     {
-        AppOptions o;
-        o.hidden = true;
-        o.window_width = 160;
-        o.window_height = 120;
-        o.render_width = 160;
-        o.render_height = 120;
-        o.vsync = false;
-        o.data_dir = QM_TEST_DATA_DIR;
-        app = std::make_unique<App>(o);
+        app = testing_support::hidden_gl_app(160, 120);
         if (!app->has_display())
             GTEST_SKIP() << "no GL display";
     }

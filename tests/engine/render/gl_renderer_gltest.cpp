@@ -7,6 +7,7 @@
 #include "engine/draw/atlas.h"
 #include "engine/draw/canvas.h"
 #include "engine/text/font.h"
+#include "support/gl_app.h"
 
 #include <gtest/gtest.h>
 
@@ -21,15 +22,7 @@ class GlRendererTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        AppOptions o;
-        o.hidden = true;
-        o.window_width = 320;
-        o.window_height = 180;
-        o.render_width = 320;
-        o.render_height = 180;
-        o.vsync = false;
-        o.data_dir = QM_TEST_DATA_DIR;
-        app = std::make_unique<App>(o);
+        app = testing_support::hidden_gl_app(320, 180);
         if (!app->has_display())
             GTEST_SKIP() << "no GL display";
     }
