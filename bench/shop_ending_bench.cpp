@@ -12,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -60,15 +61,26 @@ void BM_EndingFrameCpu(benchmark::State& state)
 }
 BENCHMARK(BM_EndingFrameCpu)->Args({1280, 720, 0})->Args({1280, 720, 1})->Unit(benchmark::kMillisecond);
 
+// The fourth argument 1 moves the pointer in a small circle over the page every frame, as a
+// hand on the mouse does: the room's lamp light follows it under the page's glass.
 void BM_EndingFrameGl(benchmark::State& state)
 {
     EndingHost p(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), false);
     if (!bench_support::has_gl(state, p))
         return;
     p.open(static_cast<int>(state.range(2)));
-    state.SetLabel(page_name(static_cast<int>(state.range(2))));
+    const bool moving = state.range(3) == 1;
+    state.SetLabel(std::string(page_name(static_cast<int>(state.range(2)))) + (moving ? ", pointer moving" : ""));
     double cpu = 0;
+    int frame = 0;
     for (auto _ : state) {
+        if (moving) {
+            float a = 0.1f * static_cast<float>(frame++);
+            InputEvent at;
+            at.kind = InputKind::MouseMotion;
+            at.position = p.host->overlay->to_viewport(Vec2(640 + 60 * std::cos(a), 400 + 40 * std::sin(a)));
+            p.app->push_input(at);
+        }
         double t0 = cpu_seconds();
         p.run.frame(STEP_S);
         p.app->renderer().finish();
@@ -79,9 +91,10 @@ void BM_EndingFrameGl(benchmark::State& state)
     state.counters["backdrops_reused"] = p.app->last_stats().backdrops_reused;
 }
 BENCHMARK(BM_EndingFrameGl)
-    ->Args({1280, 720, 0})
-    ->Args({1920, 1080, 0})
-    ->Args({1280, 720, 1})
+    ->Args({1280, 720, 0, 0})
+    ->Args({1920, 1080, 0, 0})
+    ->Args({1280, 720, 0, 1})
+    ->Args({1280, 720, 1, 0})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
