@@ -1,4 +1,4 @@
-// FrostedStreaks: the window's part of the room painted again with its streaks, and frosted.
+// FrostedStreaks: the moving part of the room (the rain, the lamp's light) painted again, and frosted.
 #include "screens/world/frosted_streaks.h"
 
 #include "engine/draw/canvas.h"
@@ -17,17 +17,17 @@ Rect2 FrostedStreaks::frosted_pixels(const Transform2D& to_pixels) const
     WorldView* world = world_.get();
     if (!world || !world->is_visible_in_tree())
         return Rect2();
-    Rect2 glass = world->streak_glass();
-    if (!glass.has_area())
+    Rect2 moving = world->moving_area();
+    if (!moving.has_area())
         return Rect2();
-    return (to_pixels * world->global_transform()).apply(glass).grown(REACH_PX);
+    return (to_pixels * world->global_transform()).apply(moving).grown(REACH_PX);
 }
 
 void FrostedStreaks::process(double)
 {
     // The room leaves its streaks to this control for the next draw.
     if (WorldView* world = world_.get())
-        world->streaks_apart = is_visible_in_tree() && world->is_visible_in_tree() && world->streak_glass().has_area();
+        world->streaks_apart = is_visible_in_tree() && world->is_visible_in_tree();
 }
 
 void FrostedStreaks::notification(Notification what)
@@ -67,7 +67,8 @@ void FrostedStreaks::draw(Canvas& canvas)
     canvas.end_target();
 
     const ShaderUniform uniforms[] = {ShaderUniform::f("strength", strength)};
-    canvas.push_clip(to_pixels.inverse().apply(frosted));
+    // The clip is in this control's own units.
+    canvas.push_clip(canvas.transform().inverse().apply(frosted));
     canvas.draw_shader_rect("frosted", Rect2(Vec2(), size()), uniforms, {}, beneath);
     canvas.pop_clip();
 }

@@ -1,10 +1,10 @@
-// FrostedStreaks: the rain on the room's window, seen through a page's frosted pane. The room
-// and the pane's blur of it are the page's still backdrop, kept by the renderer while they
-// draw the same; only the streaks move. So the room is drawn without them beneath the pane,
-// and this control, set right after the pane, paints the window's part of the room again with
-// its streaks (and the page's shade over it) into a picture of its own, and frosts the window
-// and the pane's reach around it from that picture. The page looks as if the pane blurred the
-// raining room every frame.
+// FrostedStreaks: the rain on the room's window, and the lamp's light while it follows the
+// pointer, seen through a page's frosted pane. The room and the pane's blur of it are the
+// page's still backdrop, kept by the renderer while they draw the same; only the streaks and
+// the light move. So the room is drawn without them beneath the pane, and this control, set
+// right after the pane, paints the moving part of the room again with them (and the page's
+// shade over it) into a picture of its own, and frosts that part and the pane's reach around
+// it from that picture. The page looks as if the pane blurred the raining room every frame.
 #pragma once
 
 #include "engine/core/object.h"
@@ -26,8 +26,8 @@ public:
 
     float strength;
 
-    // The render-buffer pixels frosted again each frame (empty when no streaks fall): the
-    // window's glass grown by the shader's reach.
+    // The render-buffer pixels frosted again each frame (empty when nothing in the room
+    // moves): the room's moving area grown by the shader's reach.
     Rect2 frosted_pixels(const Transform2D& to_pixels) const;
 
     void process(double dt) override;

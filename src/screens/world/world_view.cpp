@@ -207,7 +207,9 @@ void WorldView::step(double dt, Vec2 mouse)
         time += static_cast<float>(dt);
     Vec2 target = reduced_motion || Os::has_feature("mobile") ? Vec2(640, 360) : mouse;
     float k = static_cast<float>(1.0 - std::exp(-static_cast<double>(POINTER_EASE_PER_S) * dt));
+    Vec2 before = pointer;
     pointer = Vec2::lerp(pointer, target, k);
+    light_moving_ = pointer != before;
 }
 
 void WorldView::process(double dt)
@@ -244,21 +246,45 @@ std::vector<std::string_view> WorldView::pieces() const
 
 void WorldView::draw(Canvas& canvas)
 {
-    omit_streaks_ = streaks_apart;
+    omit_streaks_ = streaks_apart && streak_glass().has_area();
+    omit_light_ = streaks_apart && light_moving_;
     for (std::string_view piece : pieces())
         paint_piece(canvas, piece);
-    omit_streaks_ = false;
+    omit_streaks_ = omit_light_ = false;
+}
+
+bool WorldView::has_piece(std::string_view piece) const
+{
+    for (std::string_view p : pieces())
+        if (p == piece)
+            return true;
+    return false;
 }
 
 Rect2 WorldView::streak_glass() const
 {
-    if (reduced_motion || rain_streak_count(effects_density) == 0)
+    if (reduced_motion || rain_streak_count(effects_density) == 0 || !has_piece("window"))
         return Rect2();
-    for (std::string_view piece : pieces())
-        if (piece == "window")
-            return window_rect(scene_id);
-    return Rect2();
+    return window_rect(scene_id);
 }
+
+Rect2 WorldView::moving_area() const
+{
+    Rect2 area = streak_glass();
+    if (!light_moving_)
+        return area;
+    auto add = [&area](Rect2 r) { area = area.has_area() ? area.merged(r) : r; };
+    if (has_piece("window"))
+        add(window_rect(scene_id)); // its glints and shafts, clipped to the glass
+    if (has_piece("lamp_glow")) {
+        // The glow's largest disc and its antialiased rim.
+        float reach = GLOW_FIRST_RADIUS + 1;
+        add(Rect2(lamp_centre(pointer) - Vec2(reach, reach), Vec2(2 * reach, 2 * reach)));
+    }
+    return area;
+}
+
+Vec2 WorldView::light_pointer() const { return omit_light_ ? Vec2(640, 360) : pointer; }
 
 void WorldView::paint_clipped(Canvas& canvas, Rect2 clip)
 {
@@ -275,7 +301,8 @@ void WorldView::paint_window(Canvas& canvas, Rect2 glass)
     canvas.push_clip(glass);
     // Drops stuck to the glass.
     for (int i = 0; i < 17; ++i) {
-        float x = glass.left() + std::fmod(37.0f * static_cast<float>(i) + 11.0f, glass.w()) + pointer.x * 0.001f;
+        float x = glass.left() + std::fmod(37.0f * static_cast<float>(i) + 11.0f, glass.w()) +
+                  light_pointer().x * 0.001f;
         float y = glass.top() + std::fmod(53.0f * static_cast<float>(i) + 17.0f, glass.h());
         float r = 1.5f + static_cast<float>(i % 3) * 0.7f;
         canvas.draw_circle(Vec2(x, y), r, Color(0.75f, 0.85f, 0.9f, 0.14f));
@@ -294,7 +321,7 @@ void WorldView::paint_window(Canvas& canvas, Rect2 glass)
     }
     // Three light shafts.
     for (int i = 0; i < 3; ++i) {
-        float x = glass.left() + glass.w() * (0.18f + 0.28f * static_cast<float>(i)) + pointer.x * 0.002f;
+        float x = glass.left() + glass.w() * (0.18f + 0.28f * static_cast<float>(i)) + light_pointer().x * 0.002f;
         std::vector<Vec2> shaft = {
             {x, glass.top()}, {x + 26, glass.top()}, {x - 40, glass.bottom()}, {x - 78, glass.bottom()}};
         canvas.draw_polygon(shaft, Color(0.8f, 0.9f, 1.0f, 0.035f));
@@ -393,6 +420,8 @@ void WorldView::paint_desk(Canvas& canvas)
 
 void WorldView::paint_lamp_glow(Canvas& canvas)
 {
+    if (omit_light_)
+        return;
     Vec2 centre = lamp_centre(pointer);
     for (float r = GLOW_FIRST_RADIUS; r >= GLOW_LAST_RADIUS; r -= GLOW_STEP)
         canvas.draw_circle(centre, r, LAMP_LIGHT.with_alpha(0.018f));

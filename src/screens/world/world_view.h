@@ -55,13 +55,19 @@ public:
     // The rectangle a picture of `picture` pixels covers when it fills `visible`, cropped.
     static Rect2 cover_rect(Vec2 picture, Rect2 visible);
 
-    // While a frosted page lies over the room, the streaks falling on the window are left
-    // out of the room's own draw, so the room and its frost stay one still picture; the page
-    // paints the window's part of the room again, streaks included (`paint_clipped`).
+    // While a frosted page lies over the room, what moves in it is left out of the room's own
+    // draw, so the room and its frost stay one still picture: the streaks falling on the
+    // window, and while the pointer moves, the lamp's light and the window's glints that
+    // follow it. The page paints that part of the room again, all of it (`paint_clipped`).
     bool streaks_apart = false;
     // The glass the streaks fall on (this view's units), empty when none fall or they stand still.
     Rect2 streak_glass() const;
-    // The room as `draw` paints it with its streaks, clipped to `clip` (this view's units).
+    // Whether the eased pointer moved in the last step (the light follows it).
+    bool light_moving() const { return light_moving_; }
+    // What moves in the room this frame (this view's units): the streaks' glass, and while
+    // the light moves, the lamp's glow and the window; empty when nothing moves.
+    Rect2 moving_area() const;
+    // The room as `draw` paints it with all it shows, clipped to `clip` (this view's units).
     void paint_clipped(Canvas& canvas, Rect2 clip);
 
     void process(double dt) override;
@@ -69,6 +75,13 @@ public:
 
 private:
     bool omit_streaks_ = false; // set while `draw` paints the room without its streaks
+    bool omit_light_ = false;   // set while `draw` paints the room without the moving light
+    bool light_moving_ = false;
+
+    // The pointer the light and the glints follow as painted: the eased pointer, or the
+    // canvas centre while the moving light is left out.
+    Vec2 light_pointer() const;
+    bool has_piece(std::string_view piece) const;
 
     // One of pieces(): each has its painter below; any other name is a room object's caption.
     void paint_piece(Canvas& canvas, std::string_view piece);

@@ -10,6 +10,8 @@
 #include "screens/world/world_view.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace qm {
 namespace {
@@ -35,11 +37,13 @@ int differing(const Image& a, const Image& b, Rect2 box = Rect2())
     return n;
 }
 
-class FrostedStreakFrames : public HostFixture {
+// At the design size and at the first run's 1920×1080, where the room's units are not the
+// render buffer's pixels.
+class FrostedStreakFrames : public HostFixture, public ::testing::WithParamInterface<std::pair<int, int>> {
 protected:
     void SetUp() override
     {
-        open({"--ui-qa"}, false);
+        open({"--ui-qa"}, false, GetParam().first, GetParam().second);
         ASSERT_TRUE(host->has_display());
         world = dynamic_cast<WorldView*>(host->world);
         ASSERT_NE(world, nullptr);
@@ -68,7 +72,26 @@ protected:
         }
         reused = app->last_stats().backdrops_reused;
         EXPECT_NEAR(world->time, rain_s, 1e-4);
-        return capture(name);
+        return capture(name + "_" + std::to_string(GetParam().first));
+    }
+
+    // The frame whose eased pointer starts from `from` in its last step, the pointer on its
+    // way to `mouse`: the lamp's light follows it beneath the pane.
+    Image frame_with_light(Vec2 from, Vec2 mouse, bool apart, const std::string& name)
+    {
+        streaks->set_visible(apart);
+        InputEvent move;
+        move.kind = InputKind::MouseMotion;
+        move.position = world->to_viewport(mouse);
+        app->push_input(move);
+        for (int i = 0; i < 3; ++i) {
+            world->time = 4.0f + static_cast<float>(STEP_S) * static_cast<float>(i);
+            world->pointer = from + Vec2(6, 4) * static_cast<float>(i - 2);
+            step();
+        }
+        reused = app->last_stats().backdrops_reused;
+        EXPECT_TRUE(world->light_moving());
+        return capture(name + "_" + std::to_string(GetParam().first));
     }
 
     WorldView* world = nullptr;
@@ -76,7 +99,7 @@ protected:
     int reused = 0;
 };
 
-TEST_F(FrostedStreakFrames, KeptBackdropWithItsStreaksMatchesTheRoomDrawnWhole)
+TEST_P(FrostedStreakFrames, KeptBackdropWithItsStreaksMatchesTheRoomDrawnWhole)
 {
     const float moments[] = {2.0f, 7.25f, 31.5f};
     for (float t : moments) {
@@ -88,7 +111,7 @@ TEST_F(FrostedStreakFrames, KeptBackdropWithItsStreaksMatchesTheRoomDrawnWhole)
     }
 }
 
-TEST_F(FrostedStreakFrames, RainKeepsFallingBehindThePane)
+TEST_P(FrostedStreakFrames, RainKeepsFallingBehindThePane)
 {
     Image early = frame_at(2.0f, true, "frosted_streaks_early");
     Image late = frame_at(2.5f, true, "frosted_streaks_late");
@@ -99,7 +122,30 @@ TEST_F(FrostedStreakFrames, RainKeepsFallingBehindThePane)
     EXPECT_EQ(differing(early, late), differing(early, late, glass.grown(FrostedStreaks::REACH_PX)));
 }
 
-TEST_F(FrostedStreakFrames, ClosingThePageGivesTheRoomItsStreaksBack)
+TEST_P(FrostedStreakFrames, TheLampsLightFollowsThePointerBehindThePaneOverTheKeptBackdrop)
+{
+    struct Case {
+        const char* name;
+        Vec2 from, mouse;
+    } cases[] = {
+        {"towards_the_corner", Vec2(640, 360), Vec2(40, 30)},
+        {"across_the_window", Vec2(300, 200), Vec2(1200, 650)},
+        {"from_the_edge", Vec2(1270, 700), Vec2(620, 380)},
+    };
+    std::vector<Image> shown;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Image whole = frame_with_light(c.from, c.mouse, false, std::string("frosted_light_whole_") + c.name);
+        Image apart = frame_with_light(c.from, c.mouse, true, std::string("frosted_light_apart_") + c.name);
+        EXPECT_GT(reused, 0) << "the room and its pane are kept while the light moves";
+        EXPECT_EQ(differing(whole, apart), 0);
+        shown.push_back(apart);
+    }
+    // The light moved between the cases: the pane shows it.
+    EXPECT_GT(differing(shown[0], shown[2]), 1000);
+}
+
+TEST_P(FrostedStreakFrames, ClosingThePageGivesTheRoomItsStreaksBack)
 {
     step();
     EXPECT_TRUE(world->streaks_apart);
@@ -107,6 +153,11 @@ TEST_F(FrostedStreakFrames, ClosingThePageGivesTheRoomItsStreaksBack)
     step();
     EXPECT_FALSE(world->streaks_apart);
 }
+
+INSTANTIATE_TEST_SUITE_P(WindowSizes, FrostedStreakFrames,
+                         ::testing::Values(std::pair{1280, 720}, std::pair{1920, 1080}), [](const auto& info) {
+                             return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
+                         });
 
 } // namespace
 } // namespace qm
