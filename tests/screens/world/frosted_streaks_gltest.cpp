@@ -145,6 +145,21 @@ TEST_P(FrostedStreakFrames, TheLampsLightFollowsThePointerBehindThePaneOverTheKe
     EXPECT_GT(differing(shown[0], shown[2]), 1000);
 }
 
+TEST_P(FrostedStreakFrames, UnderReducedMotionTheStillStreaksStayInTheRoomsOwnPicture)
+{
+    host->preferences->reduced_motion = true;
+    world->pointer = Vec2(640, 360); // where reduced motion holds it: the light stands still
+    auto frame = [&](bool apart, const std::string& name) {
+        streaks->set_visible(apart);
+        step(3);
+        EXPECT_FALSE(world->light_moving());
+        return capture(name + "_" + std::to_string(GetParam().first));
+    };
+    Image whole = frame(false, "frosted_still_rain_whole");
+    Image apart = frame(true, "frosted_still_rain_apart");
+    EXPECT_EQ(differing(whole, apart), 0);
+}
+
 TEST_P(FrostedStreakFrames, ClosingThePageGivesTheRoomItsStreaksBack)
 {
     step();
