@@ -12,7 +12,7 @@
 //
 // The rim and the grooves were 56-point polygons; their circles sit between the
 // polygon's corners and the middles of its sides, where such a polygon's stroke lies. The
-// disc keeps the canvas's polygon exactly (its corners from angle 0), so its edge is the same.
+// disc keeps the canvas's polygon exactly, so its edge is the same.
 in vec2 v_uv;
 in vec4 v_color;
 
@@ -41,19 +41,28 @@ vec4 over(vec4 top, vec4 under) { return top + under * (1.0 - top.a); }
 
 vec4 layer(int bits, float coverage) { return vec4(rgb(bits), 1.0) * v_color * coverage; }
 
+// 1 inside the canvas's polygon for the disc (its corners from angle 0), 0 outside.
+float disc(vec2 p, float d)
+{
+    float inscribed = radius * cos(PI / float(disc_sides));
+    if (d < inscribed)
+        return 1.0;
+    if (d >= radius)
+        return 0.0;
+    float side = 2.0 * PI / float(disc_sides);
+    float a = atan(p.y, p.x);
+    return d * cos(a - (floor(a / side) + 0.5) * side) < inscribed ? 1.0 : 0.0;
+}
+
 void main()
 {
     vec2 p = (v_uv - 0.5) * u_rect_size;
     float d = length(p);
-    float inscribed = radius * cos(PI / float(disc_sides));
-    if (d >= inscribed) {
-        // Near the edge: inside the polygon, or past the side this fragment faces?
-        float side = 2.0 * PI / float(disc_sides);
-        float a = atan(p.y, p.x);
-        if (d >= radius || d * cos(a - (floor(a / side) + 0.5) * side) >= inscribed)
-            discard;
-    }
-    vec4 colour = layer(disc_rgb, 1.0);
+    // Past the disc only the rim's outer fringe can reach, and only while a unit is less
+    // than a pixel.
+    if (d >= radius + 1.0)
+        discard;
+    vec4 colour = layer(disc_rgb, disc(p, d));
     float rim = (radius - 1.5 * unit) * POLYGON_FIT;
     colour = over(layer(rim_rgb, stroke(abs(d - rim), 2.0 * unit)), colour);
     if (rings > 0) {

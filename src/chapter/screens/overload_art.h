@@ -128,7 +128,9 @@ inline void swell_record_body(Canvas& canvas, Vec2 centre, float radius)
         ShaderUniform::integer("groove_rgb", rgb_bits(SWELL_GROOVE)),
         ShaderUniform::integer("lit_rgb", rgb_bits(SWELL_GROOVE_LIT)),
     };
-    float reach = radius + 1.0f; // the disc and the rim's outer fringe, with a unit to spare
+    // The disc and the rim's outer fringe, which passes the disc's edge by up to a pixel
+    // less one and a half units.
+    float reach = radius + std::max(1.0f, 1.0f / std::max(unit, 0.01f));
     canvas.draw_shader_rect("swell_record", Rect2(centre - Vec2(reach, reach), Vec2(2 * reach, 2 * reach)), uniforms);
 }
 
