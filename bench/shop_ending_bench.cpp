@@ -8,6 +8,7 @@
 #include "engine/scene/scene_tree.h"
 #include "host/main.h"
 #include "models/campaign/state_model.h"
+#include "screens/world/world_view.h"
 
 #include <benchmark/benchmark.h>
 
@@ -27,6 +28,13 @@ using bench_support::STEP_S;
 struct EndingHost : FreshDataFolder, bench_support::BenchHost {
     EndingHost(int w, int h, bool headless) : BenchHost(w, h, headless)
     {
+        // The pointer rests where the room's parallax stands, as a player's hand rests on the
+        // page (else the room eases back from the window's corner for the first seconds).
+        InputEvent rest;
+        rest.kind = InputKind::MouseMotion;
+        if (auto* world = dynamic_cast<WorldView*>(host->world))
+            rest.position = world->to_viewport(world->pointer);
+        app->push_input(rest);
         enter_campaign(bench_support::memory_campaign(), "archive", 10);
     }
     void open(int page)
@@ -68,6 +76,7 @@ void BM_EndingFrameGl(benchmark::State& state)
     }
     state.counters["main_thread_cpu_ms"] = cpu / static_cast<double>(state.iterations()) * 1e3;
     state.counters["gl_draw_calls"] = p.app->last_stats().gl_draw_calls;
+    state.counters["backdrops_reused"] = p.app->last_stats().backdrops_reused;
 }
 BENCHMARK(BM_EndingFrameGl)
     ->Args({1280, 720, 0})

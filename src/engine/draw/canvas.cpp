@@ -658,8 +658,10 @@ void Canvas::mark_backdrop()
 {
     if (saved_depth_ > 0) // inside a target
         return;
-    list_.backdrop = DrawMark{list_.commands.size(), list_.passes.size(), list_.vertices.size(),
-                              list_.indices.size(),  list_.target_count,  list_.screen_copy_count};
+    DrawMark mark{list_.commands.size(), list_.passes.size(), list_.vertices.size(),
+                  list_.indices.size(),  list_.target_count,  list_.screen_copy_count};
+    if (list_.backdrops.empty() || !(list_.backdrops.back() == mark))
+        list_.backdrops.push_back(mark);
     // What follows starts a command of its own, so the backdrop ends at a command's end.
     batch_open_ = false;
 }

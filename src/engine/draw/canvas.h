@@ -144,8 +144,9 @@ public:
     // ---- the still backdrop ----------------------------------------------------------------
     // Everything drawn so far into the render buffer is the frame's backdrop: while it draws
     // the same from frame to frame, the renderer shows its kept picture of it instead of
-    // drawing it again, and draws only what comes after (the last mark of a frame counts;
-    // a mark inside an offscreen target is ignored). The picture is the same either way.
+    // drawing it again, and draws only what comes after (of a frame's marks, the last whose
+    // part held still counts; a mark inside an offscreen target is ignored). The picture is
+    // the same either way.
     void mark_backdrop();
 
     // ---- low level (fonts and widgets use these) ------------------------------------

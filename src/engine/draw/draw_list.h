@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <cstddef>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -87,6 +86,8 @@ struct ShaderPassData {
 struct DrawMark {
     std::size_t commands = 0, passes = 0, vertices = 0, indices = 0;
     int targets = 0, screen_copies = 0;
+
+    bool operator==(const DrawMark&) const = default;
 };
 
 struct DrawList {
@@ -98,10 +99,12 @@ struct DrawList {
     int target_count = 0, screen_copy_count = 0;
     // Textures used this frame stay alive until the renderer has drawn them.
     std::vector<std::shared_ptr<Texture>> keep_alive;
-    // The end of the frame's still backdrop, when something marked it: what was drawn up to
-    // here into the render buffer, which the renderer keeps as one picture while it stays the
-    // same from frame to frame (Canvas::mark_backdrop).
-    std::optional<DrawMark> backdrop;
+    // The ends of the frame's still backdrop that something marked, in order
+    // (Canvas::mark_backdrop): what was drawn up to a mark into the render buffer, which the
+    // renderer keeps as one picture while it stays the same from frame to frame. Of these the
+    // renderer keeps the last that held still, so a layer that moves between two marks (rain
+    // behind a page's glass, under a list's frosted rows) leaves the first one kept.
+    std::vector<DrawMark> backdrops;
 
     void clear()
     {
@@ -110,7 +113,7 @@ struct DrawList {
         commands.clear();
         passes.clear();
         keep_alive.clear();
-        backdrop.reset();
+        backdrops.clear();
         target_count = screen_copy_count = 0;
     }
 };

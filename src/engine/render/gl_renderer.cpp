@@ -581,11 +581,10 @@ double GlRenderer::draw_frame(const DrawList& list, FrameStats& stats, Bound bot
     return frame.shaded_pixels;
 }
 
-bool GlRenderer::backdrop_stands_alone(const DrawList& list) const
+bool GlRenderer::backdrop_stands_alone(const DrawList& list, const DrawMark& mark) const
 {
     // What follows the backdrop must not sample a section or screen copy made inside it:
     // shown from its copy, the backdrop makes none.
-    const DrawMark& mark = *list.backdrop;
     auto made_inside = [&](const TextureRef& r) {
         return (r.target >= 0 && r.target < mark.targets) || (r.screen_copy >= 0 && r.screen_copy < mark.screen_copies);
     };
@@ -601,37 +600,43 @@ bool GlRenderer::backdrop_stands_alone(const DrawList& list) const
 std::size_t GlRenderer::draw_backdrop(Frame& frame)
 {
     const DrawList& list = frame.list;
-    if (!list.backdrop || !backdrop_stands_alone(list)) {
-        backdrop_memo_.forget();
-        backdrop_valid_ = backdrop_held_ = false;
-        return 0;
-    }
-    const DrawMark& mark = *list.backdrop;
-    bool same = backdrop_memo_.same_as_last(list, state_serial_, mark);
+    const std::vector<DrawMark>& marks = list.backdrops;
+    std::optional<std::size_t> still = backdrop_memo_.last_still_mark(list, state_serial_);
+    // The last mark at or before `from` whose backdrop stands alone.
+    auto alone_from = [&](std::optional<std::size_t> from) -> std::optional<std::size_t> {
+        for (std::size_t k = from ? *from + 1 : 0; k-- > 0;)
+            if (backdrop_stands_alone(list, marks[k]))
+                return k;
+        return std::nullopt;
+    };
+    std::optional<std::size_t> kept = alone_from(still);
     const Bound bottom = frame.stack.front();
-    if (same && backdrop_valid_) {
+    if (kept && backdrop_valid_ && backdrop_mark_ == marks[*kept]) {
         backdrop_held_ = true;
         show_backdrop(bottom, frame.stats);
         if (count_fills_)
             frame.shaded_pixels += static_cast<double>(bottom.width) * bottom.height;
         frame.bind_current();
         frame.current_program = 0;
-        return mark.commands;
+        return marks[*kept].commands;
     }
-    for (std::size_t i = 0; i < mark.commands; ++i)
-        run_command(frame, list.commands[i]);
     // A backdrop that held still for two frames is kept; one that moves is not copied. A new
     // backdrop after a still one (a page opened over a page at rest) is kept at once, so the
     // page's second frame is cheap too; if it moves on, that is one copy wasted.
-    backdrop_valid_ = false;
-    bool keep = same || backdrop_held_;
-    backdrop_held_ = false;
-    if (keep) {
-        keep_backdrop(bottom);
-        if (count_fills_)
-            frame.shaded_pixels += static_cast<double>(bottom.width) * bottom.height;
-        frame.bind_current();
-    }
+    std::optional<std::size_t> keep = kept;
+    if (!keep && backdrop_held_ && !marks.empty())
+        keep = alone_from(marks.size() - 1);
+    backdrop_valid_ = backdrop_held_ = false;
+    if (!keep)
+        return 0;
+    const DrawMark& mark = marks[*keep];
+    for (std::size_t i = 0; i < mark.commands; ++i)
+        run_command(frame, list.commands[i]);
+    keep_backdrop(bottom);
+    backdrop_mark_ = mark;
+    if (count_fills_)
+        frame.shaded_pixels += static_cast<double>(bottom.width) * bottom.height;
+    frame.bind_current();
     return mark.commands;
 }
 

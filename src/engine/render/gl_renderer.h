@@ -117,7 +117,7 @@ private:
     void upload_geometry(const DrawList& list);
     // Draws the backdrop, or shows its copy; the index of the first command after it.
     std::size_t draw_backdrop(Frame& frame);
-    bool backdrop_stands_alone(const DrawList& list) const;
+    bool backdrop_stands_alone(const DrawList& list, const DrawMark& mark) const;
     void keep_backdrop(const Bound& from);
     void show_backdrop(const Bound& onto, FrameStats& stats);
     void run_command(Frame& frame, const DrawCommand& c);
@@ -167,6 +167,7 @@ private:
     bool backdrop_valid_ = false;
     bool backdrop_from_window_ = false;
     bool backdrop_held_ = false; // the last frame showed a still backdrop
+    DrawMark backdrop_mark_;     // where the kept backdrop ends
     FrameMemo backdrop_memo_;
     // Pools keyed by (width, height); per frame, the n-th use of a size takes the n-th entry.
     std::map<std::pair<int, int>, std::vector<Target>> target_pool_;

@@ -517,7 +517,7 @@ TEST(Canvas, NestedTargetsRestoreEachOuterFrameAgainOnTheNextFrame)
         EXPECT_EQ(canvas.transform(), Transform2D::scaling({2, 2}));
         // Outside every target again: a backdrop can be marked.
         canvas.mark_backdrop();
-        EXPECT_TRUE(canvas.draw_list().backdrop.has_value());
+        EXPECT_FALSE(canvas.draw_list().backdrops.empty());
     }
     // A frame begun with a target left open starts from fresh stacks all the same.
     canvas.begin_target(32, 32);

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace qm {
@@ -86,6 +87,65 @@ TEST(FrameMemo, TheSameDrawingIsTheSameFrameAndAnyDifferenceIsNot)
     EXPECT_FALSE(memo.same_as_last(record(canvas, base), 1)) << "the renderer's state moved on";
     memo.forget();
     EXPECT_FALSE(memo.same_as_last(record(canvas, base), 1)) << "forgotten";
+}
+
+TEST(FrameMemo, TheLastStillMarkIsTheLastUpToWhichNothingChanged)
+{
+    // A room, the glass over it (marked), rain and the rows' panes (marked), the rows' text.
+    struct Layers {
+        float room = 10, rain = 40, rows = 0.3f, text = 200;
+    };
+    auto paint = [](const Layers& l) {
+        return Paint([l](Canvas& c) {
+            c.draw_rect(Rect2(l.room, 10, 50, 40), Color(1, 0, 0));
+            TextureRef glass = c.screen_copy();
+            ShaderUniform strong[1] = {ShaderUniform::f("strength", 0.9f)};
+            c.draw_shader_rect("frosted", Rect2(0, 0, 320, 180), strong, {}, glass);
+            c.mark_backdrop();
+            c.draw_line(Vec2(l.rain, 0), Vec2(l.rain - 4, 30), Color(0.7f, 0.8f, 0.9f, 0.5f), 1.5f, true);
+            TextureRef rows = c.screen_copy();
+            ShaderUniform light[1] = {ShaderUniform::f("strength", l.rows)};
+            c.draw_shader_rect("frosted", Rect2(20, 30, 200, 40), light, {}, rows);
+            c.mark_backdrop();
+            c.draw_rect(Rect2(l.text, 100, 20, 10), Color(1, 1, 1));
+        });
+    };
+    struct Case {
+        std::string what;
+        Layers next;
+        std::optional<std::size_t> still;
+    } cases[] = {
+        {"the same frame", {}, 1},
+        {"only the text moved", {.text = 210}, 1},
+        {"the rain moved", {.rain = 43}, 0},
+        {"a pane's uniform between the marks", {.rows = 0.31f}, 0},
+        {"the room moved", {.room = 11}, std::nullopt},
+    };
+    Canvas canvas;
+    for (const Case& c : cases) {
+        FrameMemo memo;
+        EXPECT_EQ(memo.last_still_mark(record(canvas, paint({})), 0), std::nullopt) << "the first frame";
+        EXPECT_EQ(memo.last_still_mark(record(canvas, paint(c.next)), 0), c.still) << c.what;
+        EXPECT_EQ(memo.last_still_mark(record(canvas, paint(c.next)), 0), std::optional<std::size_t>(1))
+            << c.what << ", then held";
+        EXPECT_EQ(memo.last_still_mark(record(canvas, paint(c.next)), 1), std::nullopt)
+            << c.what << ", under another renderer state";
+    }
+    // A frame without marks has no still backdrop, and the next with them starts afresh.
+    FrameMemo memo;
+    memo.last_still_mark(record(canvas, paint({})), 0);
+    EXPECT_EQ(
+        memo.last_still_mark(record(canvas, [](Canvas& c) { c.draw_rect(Rect2(0, 0, 5, 5), Color(1, 0, 0)); }), 0),
+        std::nullopt);
+    EXPECT_EQ(memo.last_still_mark(record(canvas, paint({})), 0), std::nullopt);
+    // Two marks at the same place are one.
+    Canvas twice;
+    record(twice, [](Canvas& c) {
+        c.draw_rect(Rect2(0, 0, 5, 5), Color(1, 0, 0));
+        c.mark_backdrop();
+        c.mark_backdrop();
+    });
+    EXPECT_EQ(twice.draw_list().backdrops.size(), 1u);
 }
 
 TEST(FrameMemo, TexturesCountByIdentityAndContentsNotByAddress)

@@ -543,7 +543,7 @@ TEST_F(GlRendererTest, AStillBackdropIsShownFromItsCopyWithTheSamePixels)
             Canvas& c = app->canvas();
             c.begin_frame(320, 180);
             paint(c);
-            c.draw_list().backdrop.reset();
+            c.draw_list().backdrops.clear();
             gl.render(c.draw_list(), stats);
             whole.push_back(shot());
         }
@@ -590,7 +590,7 @@ TEST_F(GlRendererTest, APageOpenedOverAStillPageIsKeptFromItsFirstFrame)
         Canvas& c = app->canvas();
         c.begin_frame(320, 180);
         paint(c);
-        c.draw_list().backdrop.reset();
+        c.draw_list().backdrops.clear();
         gl.render(c.draw_list(), stats);
         return *gl.read_render_buffer();
     };
@@ -621,6 +621,64 @@ TEST_F(GlRendererTest, APageOpenedOverAStillPageIsKeptFromItsFirstFrame)
         EXPECT_EQ(differing_pixels(reference[i], drawn(reused[i])), 0) << "frame " << i;
     }
     EXPECT_EQ(reused, expected);
+}
+
+TEST_F(GlRendererTest, ALayerMovingBetweenTwoMarksLeavesTheFirstKept)
+{
+    auto font = Font::load(std::string(QM_TEST_DATA_DIR) + "/assets/fonts/NotoSansCJKsc-Bold.otf");
+    auto picture = gradient_picture();
+    auto& gl = static_cast<GlRenderer&>(app->renderer());
+    // A page's glass over a room, rain moving on it, and a list's frosted rows over both:
+    // the room and the glass are still, the rain moves, then stops.
+    float rain = 0;
+    const ShaderUniform strength[] = {ShaderUniform::f("strength", 0.4f)};
+    auto paint = [&](Canvas& c, bool marked) {
+        rich_paint(c, *font, picture);
+        TextureRef glass = c.screen_copy();
+        c.draw_shader_rect("frosted", Rect2(0, 0, 320, 180), strength, {}, glass);
+        if (marked)
+            c.mark_backdrop();
+        c.draw_line(Vec2(40 + rain, 20), Vec2(34 + rain, 60), Color(0.7f, 0.8f, 0.9f, 0.5f), 1.5f, true);
+        TextureRef rows = c.screen_copy();
+        c.draw_shader_rect("frosted", Rect2(20, 30, 200, 40), strength, {}, rows);
+        c.draw_shader_rect("frosted", Rect2(20, 90, 200, 40), strength, {}, rows);
+        if (marked)
+            c.mark_backdrop();
+        c.draw_text(*font, 14, {30, 55}, "雨里的三下敲击", colors::WHITE);
+    };
+    auto render = [&](bool marked, int* reused) {
+        Canvas& c = app->canvas();
+        c.begin_frame(320, 180);
+        paint(c, marked);
+        FrameStats s = c.stats();
+        gl.render(c.draw_list(), s);
+        if (reused)
+            *reused = s.backdrops_reused;
+        return *gl.read_render_buffer();
+    };
+    gl.set_direct_allowed(false);
+    const std::vector<float> falls = {0, 3, 6, 9, 12, 12, 12, 12};
+    // Moving, the rain leaves the glass kept (from the second frame, shown from the third);
+    // once it stops, the second mark is kept and then shown.
+    const std::vector<int> expected = {0, 0, 1, 1, 1, 0, 1, 1};
+    std::vector<Image> reference;
+    for (float f : falls) {
+        rain = f;
+        reference.push_back(render(false, nullptr));
+    }
+    std::vector<int> reused(falls.size());
+    for (std::size_t i = 0; i < falls.size(); ++i) {
+        rain = falls[i];
+        EXPECT_EQ(differing_pixels(reference[i], render(true, &reused[i])), 0) << "frame " << i;
+    }
+    EXPECT_EQ(reused, expected);
+    // The rain again: the first mark is kept anew and the picture follows.
+    rain = 20;
+    int again = -1;
+    Image moved = render(true, &again);
+    EXPECT_EQ(again, 0);
+    EXPECT_GT(differing_pixels(reference.back(), moved), 0);
+    EXPECT_EQ(differing_pixels(render(false, nullptr), moved), 0);
 }
 
 TEST_F(GlRendererTest, WhatFollowsTheBackdropMaySampleOnlyWhatItDrawsItself)
