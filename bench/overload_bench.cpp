@@ -304,6 +304,9 @@ void full_frame(benchmark::State& state, Screen s)
     state.counters["gl_draw_calls"] = stats.gl_draw_calls;
     state.counters["batches"] = stats.batches;
     state.counters["texture_switches"] = stats.texture_switches;
+    state.counters["vertices"] = stats.vertices;
+    state.counters["shader_passes"] = stats.shader_passes;
+    state.counters["screen_copies"] = stats.screen_copies;
 }
 
 void BM_OverloadRingsFullFrame(benchmark::State& state) { full_frame(state, RINGS); }

@@ -30,6 +30,10 @@ constexpr Color FILM_HOLE = Color::hex("#1b1a17");
 constexpr Color MEMORY_GROUND = Color::hex("#14181a");
 constexpr Color MEMORY_INK = Color::hex("#b9ab8c");
 constexpr Color LAMP = Color::hex("#d3a367");
+constexpr Color RECORD_DISC = Color::hex("#0c1113");
+constexpr Color RECORD_RIM = Color::hex("#2a3533");
+constexpr Color SWELL_GROOVE = Color::hex("#18231f");
+constexpr Color SWELL_GROOVE_LIT = Color::hex("#22302c");
 
 inline Color black(float alpha) { return Color(0, 0, 0, alpha); }
 
@@ -91,6 +95,44 @@ inline Rect2 cover_source(const Texture& texture, Vec2 frame)
     }
     float h = tw / aspect;
     return Rect2(0, (th - h) / 2, tw, h);
+}
+
+// A colour's 0xRRGGBB, for a screen shader's integer uniform.
+inline int rgb_bits(Color c)
+{
+    auto ch = [](float v) { return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    return ch(c.r) << 16 | ch(c.g) << 8 | ch(c.b);
+}
+
+// The body of one of the swell's ghost records: its dark disc, the rim and the grooves (one
+// every 9 units from 8 inside the edge to 5 outside the label, every fourth from the second
+// lit), faded by the canvas's modulate. Fourteen of them overlap, so they are drawn by the
+// screen shader swell_record, one rectangle each, instead of twenty-odd stroked rings. The
+// grooves are true circles, so the body looks the same at every turn of the record.
+inline void swell_record_body(Canvas& canvas, Vec2 centre, float radius)
+{
+    float label = 0.23f * radius;
+    int rings = 0;
+    for (float r = radius - 8; r > label + 5; r -= 9)
+        ++rings;
+    float unit = canvas.pixel_scale();
+    // As many sides as Canvas::draw_circle gives a disc of this many pixels.
+    int sides = std::clamp(static_cast<int>(std::ceil(radius * unit * 0.8f)), 12, 256);
+    const ShaderUniform uniforms[] = {
+        ShaderUniform::f("radius", radius * unit),
+        ShaderUniform::f("unit", unit),
+        ShaderUniform::integer("rings", rings),
+        ShaderUniform::f("disc_side", 2 * PI / sides),
+        ShaderUniform::f("disc_inner", radius * unit * std::cos(PI / sides)),
+        ShaderUniform::integer("disc_rgb", rgb_bits(RECORD_DISC)),
+        ShaderUniform::integer("rim_rgb", rgb_bits(RECORD_RIM)),
+        ShaderUniform::integer("groove_rgb", rgb_bits(SWELL_GROOVE)),
+        ShaderUniform::integer("lit_rgb", rgb_bits(SWELL_GROOVE_LIT)),
+    };
+    // The disc and the rim's outer fringe, which passes the disc's edge by up to a pixel
+    // less one and a half units.
+    float reach = radius + std::max(1.0f, 1.0f / std::max(unit, 0.01f));
+    canvas.draw_shader_rect("swell_record", Rect2(centre - Vec2(reach, reach), Vec2(2 * reach, 2 * reach)), uniforms);
 }
 
 inline float clamp01(double v) { return static_cast<float>(std::clamp(v, 0.0, 1.0)); }

@@ -29,10 +29,6 @@ constexpr Rect2 PARCEL_BENCH{28, 145, 1220, 479};
 constexpr Rect2 PARCEL_PAPER{324, 216, 445, 285};
 constexpr float TOP_BAND = 146.0f, BOTTOM_BAND = 193.0f;
 constexpr float SETTLE_UNITS = 20.0f;
-constexpr Color RECORD_DISC = Color::hex("#0c1113");
-constexpr Color RECORD_RIM = Color::hex("#2a3533");
-constexpr Color SWELL_GROOVE = Color::hex("#18231f");
-constexpr Color SWELL_GROOVE_LIT = Color::hex("#22302c");
 constexpr Color PHOTO_PAPER = Color::hex("#e3d4b3");
 constexpr Color PHOTO_BACK = Color::hex("#d8c8a4");
 
@@ -502,17 +498,10 @@ void OverloadChapter::draw_surge(Canvas& canvas, Rect2 view)
 
 void OverloadChapter::draw_swell_record(Canvas& canvas, Vec2 centre, float radius, float angle) const
 {
-    // The climax's record in fewer points: fourteen of them overlap, and each of their
-    // twenty-odd grooves is a fixed polygon instead of one point per pixel of its rim.
-    // They are ghosts of records, lit through: no shadow under them.
-    constexpr int GROOVE_POINTS = 56;
-    canvas.draw_circle(centre, radius, RECORD_DISC);
-    canvas.draw_arc(centre, radius - 1.5f, 0.0f, 2 * PI, GROOVE_POINTS, RECORD_RIM, 2.0f, true);
+    // They are ghosts of records, lit through: no shadow under them. The disc, rim and
+    // grooves are one shader rectangle; the light, the label and the needle's line over it.
+    swell_record_body(canvas, centre, radius);
     float label = 0.23f * radius;
-    int ring = 0;
-    for (float r = radius - 8; r > label + 5; r -= 9, ++ring)
-        canvas.draw_arc(centre, r, angle, angle + 2 * PI, GROOVE_POINTS,
-                        ring % 4 == 1 ? SWELL_GROOVE_LIT : SWELL_GROOVE, 1.0f, true);
     float light = -2.35f + 0.45f * std::sin(angle * 0.8f);
     canvas.draw_arc(centre, radius * 0.7f, light - 0.3f, light + 0.3f, 12, colors::WHITE.faded(0.09f), 3.0f, true);
     canvas.draw_arc(centre, radius * 0.82f, -1.95f, -1.2f, 12, LAMP.faded(0.08f), 2.5f, true);

@@ -3,8 +3,13 @@
 // the routing with its probe and a looping source inspected, the engraving mid-hold and
 // the reduced-motion forms, each captured to $QM_CAPTURE_DIR in at most 100 draw calls;
 // and probes of what the pixels say: a connected groove in the paper colour, an open one
-// in copper, the probe's warning colour on a loop, the hold's accent arc.
+// in copper, the probe's warning colour on a loop, the hold's accent arc; and a swell
+// record's shader against the canvas strokes it replaced.
+#include "chapter/screens/overload_art.h"
 #include "chapter/screens/overload_screen.h"
+#include "support/gl_app.h"
+
+#include <functional>
 
 namespace qm {
 namespace {
@@ -76,6 +81,11 @@ TEST_F(OverloadFrames, TheSwellAtFiveFifteenAndTwentyFiveSecondsAndItsDarkEnd)
     for (double t : {5.0, 15.0, 25.0}) {
         screen()->stage_clock = t;
         shot("surge-" + std::to_string(static_cast<int>(t)) + "s");
+        // One shader rectangle a record (a new one each 1.8 s, at most fourteen), and none
+        // of them copies the screen.
+        int records = std::min(14, 1 + static_cast<int>(t / 1.8));
+        EXPECT_EQ(app->last_stats().shader_passes, records) << t;
+        EXPECT_EQ(app->last_stats().screen_copies, 0) << t;
     }
     // Line k from 7 + 3k s: at 25 s the sixth and last still shows (there is no seventh).
     EXPECT_TRUE(shown(Overload::LINES[5]));
@@ -232,6 +242,133 @@ TEST_F(OverloadFrames, ReducedMotionScenesDoNotSettleFromBelow)
         bool on_paper = edge.r + edge.g + edge.b > 300;
         EXPECT_EQ(on_paper, reduced) << edge.r << "," << edge.g << "," << edge.b;
         TearDown();
+    }
+}
+
+// ---- the swell's records through their shader -------------------------------------------------------
+
+// The body of a swell record as the canvas stroked it before its shader: the disc, the rim
+// and every groove a polygon of `points` turned by `angle`, their radii scaled by `fit`.
+// The record's own was 56 points at the drawn radii.
+void stroked_swell_body(Canvas& canvas, Vec2 centre, float radius, float angle, int points = 56, float fit = 1.0f)
+{
+    using namespace overload_art;
+    canvas.draw_circle(centre, radius, RECORD_DISC);
+    canvas.draw_arc(centre, (radius - 1.5f) * fit, 0.0f, 2 * PI, points, RECORD_RIM, 2.0f, true);
+    float label = 0.23f * radius;
+    int ring = 0;
+    for (float r = radius - 8; r > label + 5; r -= 9, ++ring)
+        canvas.draw_arc(centre, r * fit, angle, angle + 2 * PI, points, ring % 4 == 1 ? SWELL_GROOVE_LIT : SWELL_GROOVE,
+                        1.0f, true);
+}
+
+class SwellRecordShader : public testing::Test {
+protected:
+    static constexpr int SIZE = 800;
+    struct Difference {
+        double mean = 0;
+        int over_three = 0, over_twenty = 0;
+    };
+    void SetUp() override
+    {
+        app = testing_support::hidden_gl_app(SIZE, SIZE);
+        if (!app->has_display())
+            GTEST_SKIP() << "no GL display";
+    }
+    // Light, warm and black bands under the record, so what shows through it counts; then
+    // one record body at `scale` target pixels per unit, faded to `alpha`, by `body`.
+    Image draw(float scale, float alpha, const std::function<void(Canvas&)>& body)
+    {
+        Canvas& c = app->canvas();
+        c.begin_frame(SIZE, SIZE);
+        for (int k = 0; k * BAND < SIZE; ++k)
+            c.draw_rect(Rect2(k * float(BAND), 0, BAND, SIZE), BANDS[k % 3]);
+        c.push_transform(Transform2D::scaling(Vec2(scale, scale)));
+        c.push_modulate(Color(1, 1, 1, alpha));
+        body(c);
+        c.pop_modulate();
+        c.pop_transform();
+        stats = c.stats();
+        app->renderer().render(c.draw_list(), stats);
+        std::optional<Image> image = app->capture_render_buffer();
+        EXPECT_TRUE(image.has_value());
+        return image ? *image : Image();
+    }
+    static Difference compare(const Image& a, const Image& b)
+    {
+        Difference out;
+        for (int y = 0; y < SIZE; ++y)
+            for (int x = 0; x < SIZE; ++x) {
+                Rgb p = testing_support::rgb(a.pixel(x, y)), q = testing_support::rgb(b.pixel(x, y));
+                int d = std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)});
+                out.mean += d;
+                out.over_three += d > 3;
+                out.over_twenty += d > 20;
+            }
+        out.mean /= double(SIZE) * SIZE;
+        return out;
+    }
+    static constexpr int BAND = 37;
+    static constexpr Color BANDS[3] = {ChapterDesign::PAPER, overload_art::LAMP, colors::BLACK};
+    std::unique_ptr<App> app;
+    FrameStats stats;
+};
+
+TEST_F(SwellRecordShader, LooksLikeTheStrokedRecordItReplaces)
+{
+    struct Case {
+        float scale; // 1 at 1280×720, 1.5 at 1920×1080, 0.5 where a groove is thinner than a pixel
+        Vec2 centre;
+        float radius, angle, alpha;
+    };
+    const Case cases[] = {
+        {1.0f, Vec2(400, 400), 249, 0.7f, 0.42f},      // the swell's largest record, at its fullest
+        {1.0f, Vec2(300.3f, 420.6f), 93, 2.1f, 0.33f}, // its first, small and faint
+        {1.5f, Vec2(266, 266), 249, 1.3f, 0.42f},
+        {0.5f, Vec2(800, 800), 180, 0.2f, 0.40f},
+    };
+    const float fit = 0.5f + 0.5f * std::cos(overload_art::PI / 55); // between a 56-point polygon's corners and sides
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << "scale " << k.scale << ", radius " << k.radius);
+        Image shaded = draw(k.scale, k.alpha,
+                            [&](Canvas& c) { overload_art::swell_record_body(c, k.centre, k.radius); });
+        EXPECT_EQ(stats.shader_passes, 1);
+        EXPECT_EQ(stats.screen_copies, 0) << "the shader reads nothing beneath it";
+        // The same strokes as near circles at the shader's radii: the stroke profile and each
+        // layer's blend match to a level or two (the layers are rounded once instead of after
+        // each blend). A pixel whose centre lies on the disc's edge may still flip.
+        Image circles = draw(k.scale, k.alpha,
+                             [&](Canvas& c) { stroked_swell_body(c, k.centre, k.radius, k.angle, 2000, fit); });
+        Difference exact = compare(circles, shaded);
+        EXPECT_LT(exact.mean, 0.15);
+        EXPECT_LE(exact.over_three, 12);
+        // The record's own 56-point polygons: their sides lie up to a fifth of a pixel from
+        // the circles (a third at 1.5 pixels a unit), which shows a few levels where the
+        // grooves cross the light bands.
+        Image polygons = draw(k.scale, k.alpha, [&](Canvas& c) { stroked_swell_body(c, k.centre, k.radius, k.angle); });
+        Difference before = compare(polygons, shaded);
+        EXPECT_LT(before.mean, 0.6);
+        EXPECT_LE(before.over_twenty, 12);
+    }
+}
+
+TEST_F(SwellRecordShader, ShowsWhatLiesBeneathThroughItsFadedDisc)
+{
+    const float alpha = 0.42f;
+    Image image = draw(1.0f, alpha, [](Canvas& c) { overload_art::swell_record_body(c, Vec2(400, 400), 249); });
+    // Between two grooves over each band, the disc at the modulate's alpha over the band:
+    // 237 units from the centre lies 4 past the first groove's middle and 5 short of the second's.
+    for (int band = 9; band < 12; ++band) {
+        int column = BAND * band + BAND / 2;
+        float dx = column + 0.5f - 400.0f;
+        int row = static_cast<int>(400.0f + std::sqrt(237.0f * 237.0f - dx * dx));
+        Rgb seen = testing_support::rgb(image.pixel(column, row));
+        Color under = BANDS[band % 3], disc = overload_art::RECORD_DISC;
+        auto level = [&](float d, float u) { return static_cast<int>((d * alpha + u * (1 - alpha)) * 255 + 0.5f); };
+        Rgb expected{level(disc.r, under.r), level(disc.g, under.g), level(disc.b, under.b)};
+        EXPECT_TRUE(testing_support::near(seen, expected, 2))
+            << "band " << band << ": " << seen.r << "," << seen.g << "," << seen.b << " against " << expected.r << ","
+            << expected.g << "," << expected.b;
     }
 }
 
