@@ -1,7 +1,8 @@
 // What a page costs the machine while the player looks at it, side by side with the bare
 // window in one run: CPU seconds per second (every thread of the process, the GL driver's
 // rasteriser threads included) and frames presented per second, for the idle title, the
-// idle chapter room, the options page and a run of page transitions, at 1280×720 and
+// idle chapter room, the options page, a run of page transitions, the shop's notebook page
+// over the raining archive and the overload chapter's surge, at 1280×720 and
 // 1920×1080, in three modes (below). Each figure comes from a process of its own that runs
 // the real frame loop on the wall clock in a visible window; game and floor alternate
 // (game, floor, game, floor, …) so a change in the machine's load falls on both.
@@ -10,7 +11,7 @@
 // and any gap over one and a half frames of 60 Hz is a frame the player saw twice. Run it under an X server
 // (tools/with_xvfb.sh 1920x1080x24 …): SDL's offscreen driver costs nothing to present and is no floor.
 //
-//   idle_cost [--pages title,room,options,carry] [--sizes 1280x720,1920x1080] [--seconds S]
+//   idle_cost [--pages title,room,options,carry,notebook,surge] [--sizes 1280x720,1920x1080] [--seconds S]
 //             [--runs N] [--modes off,on,drawn] [--before OTHER_IDLE_COST]
 //   modes: off  reduced motion on, nothing moves (the idle page)
 //          on   motion on, the pointer still
@@ -19,11 +20,16 @@
 //   --before  another build's idle_cost, whose game runs in each pair too (before and after
 //             a change, from one run)
 //   idle_cost --child PAGE W H SECONDS MODE      (one measured game process)
+#include "../tests/chapter/screens/overload_saves.h"
+#include "campaign/shop_campaign.h"
 #include "chapter/rain_chapter.h"
+#include "chapter/screens/overload_chapter.h"
 #include "engine/anim/timer.h"
 #include "engine/app/app.h"
 #include "engine/core/os.h"
 #include "host/main.h"
+#include "models/campaign/state_model.h"
+#include "models/chapter/rain_state.h"
 #include "run/game_run.h"
 #include "services/preferences.h"
 #include "ui/carry.h"
@@ -170,6 +176,22 @@ void fixed_frames(qm::GameRun& run, double seconds)
         run.frame(STEP_S);
 }
 
+// Holds the overload chapter's surge between 12 and 25 s of its clock, fourteen records
+// turning and the narration running, so every measured frame is one of the swell's.
+class SurgeHold : public qm::Control {
+public:
+    explicit SurgeHold(qm::Main& host) : host_(host) { set_mouse_filter(qm::MouseFilter::Ignore); }
+    void process(double) override
+    {
+        auto* screen = host_.rain ? dynamic_cast<qm::OverloadChapter*>(host_.rain->overload_screen.get()) : nullptr;
+        if (screen && (screen->stage_clock < 12.0 || screen->stage_clock > 25.0))
+            screen->stage_clock = 12.0;
+    }
+
+private:
+    qm::Main& host_;
+};
+
 bool reach(qm::GameRun& run, qm::Main& host, const std::string& page)
 {
     fixed_frames(run, PAST_SPLASH_S);
@@ -187,6 +209,43 @@ bool reach(qm::GameRun& run, qm::Main& host, const std::string& page)
         host.rain->show("room");
         fixed_frames(run, 1.0);
         return host.page == "rain_room";
+    }
+    if (page == "notebook") {
+        // A shop game in the archive with fifteen findings in its notebook.
+        host.new_game();
+        fixed_frames(run, 0.1);
+        std::string path = host.state->save_path;
+        qm::StateModel campaign;
+        for (int i = 0; campaign.observations.size() < 15; ++i)
+            campaign.observe("extra_" + std::to_string(i), "一段旧录音", "两行说明，\n第二行。",
+                             i % 2 ? "a_clean" : "");
+        *host.state = std::move(campaign);
+        host.state->save_path = path;
+        host.location = "archive";
+        host.close_page();
+        fixed_frames(run, 0.2);
+        host.shop->show_notebook();
+        fixed_frames(run, 1.0);
+        return host.page == "notebook";
+    }
+    if (page == "surge") {
+        host.rain = std::make_unique<qm::RainChapter>(host);
+        qm::RainState& model = host.rain->model;
+        model.flags["filed"] = true;
+        model.overload = qm::test::overload_at("surge");
+        for (const char* lesson : {"unwrap", "rings", "routing", "etch"})
+            model.set_tutorial(std::string("overload_") + lesson, 1);
+        model.view = "overload";
+        model.save();
+        if (!host.rain->start(false))
+            return false;
+        host.add<SurgeHold>(host);
+        fixed_frames(run, 1.0);
+        auto* screen = dynamic_cast<qm::OverloadChapter*>(host.rain->overload_screen.get());
+        if (screen && screen->paused) // a chapter reopened from its save starts paused
+            screen->toggle_pause();
+        fixed_frames(run, 0.2);
+        return screen && !screen->paused && screen->state && screen->state->stage == "surge";
     }
     return false;
 }
