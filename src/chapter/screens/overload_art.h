@@ -116,8 +116,8 @@ inline void swell_record_body(Canvas& canvas, Vec2 centre, float radius)
     for (float r = radius - 8; r > label + 5; r -= 9)
         ++rings;
     float unit = canvas.pixel_scale();
-    // As many sides as Canvas::draw_circle gives a disc of this many pixels.
-    int sides = std::clamp(static_cast<int>(std::ceil(radius * unit * 0.8f)), 12, 256);
+    // The sides of the polygon Canvas::draw_circle gives the disc.
+    int sides = Canvas::circle_segments(radius * unit);
     const ShaderUniform uniforms[] = {
         ShaderUniform::f("radius", radius * unit),
         ShaderUniform::f("unit", unit),

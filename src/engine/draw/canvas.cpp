@@ -22,8 +22,6 @@ std::uint32_t pack_premultiplied(Color c)
     return ch(c.r * a) | (ch(c.g * a) << 8) | (ch(c.b * a) << 16) | (ch(a) << 24);
 }
 
-int circle_segments(float radius_px) { return std::clamp(static_cast<int>(std::ceil(radius_px * 0.8f)), 12, 256); }
-
 // Point i of a hard stroke on the pixel grid. An odd width is centred on pixel centres
 // across the stroke and ends on pixel edges along it: a coordinate goes to a centre where a
 // segment at the point runs mostly across that axis; an even width sits on pixel edges
@@ -652,6 +650,11 @@ void Canvas::end_target()
     target_width_ = f.width;
     target_height_ = f.height;
     batch_open_ = false;
+}
+
+int Canvas::circle_segments(float radius_px)
+{
+    return std::clamp(static_cast<int>(std::ceil(radius_px * 0.8f)), 12, 256);
 }
 
 void Canvas::mark_backdrop()

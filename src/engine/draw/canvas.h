@@ -155,6 +155,8 @@ public:
     void add_quad(const Vec2 corners[4], Vec2 uv0, Vec2 uv1, Color color, const Texture* texture);
     // Scale of the current transform in target pixels per unit (the larger axis).
     float pixel_scale() const;
+    // How many sides a filled circle of this radius in target pixels is drawn with.
+    static int circle_segments(float radius_px);
 
 private:
     struct ClipState {
