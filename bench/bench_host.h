@@ -11,6 +11,7 @@
 #include "host/main.h"
 #include "models/campaign/state_model.h"
 #include "run/game_run.h"
+#include "screens/world/world_view.h"
 
 #include <benchmark/benchmark.h>
 
@@ -117,6 +118,17 @@ struct BenchHost {
         host = &run.start_host();
     }
     ~BenchHost() { Os::set_command_line(std::vector<std::string>{}); }
+    // The pointer rests where the room's parallax stands, as a player's hand rests on a page:
+    // only what the page animates moves (else the room eases towards the window's corner for
+    // the first seconds and every measured frame draws it anew).
+    void rest_pointer_on_room()
+    {
+        InputEvent rest;
+        rest.kind = InputKind::MouseMotion;
+        if (auto* world = dynamic_cast<WorldView*>(host->world))
+            rest.position = world->to_viewport(world->pointer);
+        app->push_input(rest);
+    }
     void frames(int n)
     {
         for (int i = 0; i < n; ++i)

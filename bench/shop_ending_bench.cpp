@@ -8,7 +8,6 @@
 #include "engine/scene/scene_tree.h"
 #include "host/main.h"
 #include "models/campaign/state_model.h"
-#include "screens/world/world_view.h"
 
 #include <benchmark/benchmark.h>
 
@@ -29,13 +28,7 @@ using bench_support::STEP_S;
 struct EndingHost : FreshDataFolder, bench_support::BenchHost {
     EndingHost(int w, int h, bool headless) : BenchHost(w, h, headless)
     {
-        // The pointer rests where the room's parallax stands, as a player's hand rests on the
-        // page (else the room eases back from the window's corner for the first seconds).
-        InputEvent rest;
-        rest.kind = InputKind::MouseMotion;
-        if (auto* world = dynamic_cast<WorldView*>(host->world))
-            rest.position = world->to_viewport(world->pointer);
-        app->push_input(rest);
+        rest_pointer_on_room();
         enter_campaign(bench_support::memory_campaign(), "archive", 10);
     }
     void open(int page)

@@ -10,7 +10,6 @@
 #include "engine/scene/scene_tree.h"
 #include "host/main.h"
 #include "models/campaign/state_model.h"
-#include "screens/world/world_view.h"
 #include "services/sound_system.h"
 
 #include <benchmark/benchmark.h>
@@ -31,14 +30,7 @@ using bench_support::STEP_S;
 struct PagesHost : FreshDataFolder, bench_support::BenchHost {
     PagesHost(int w, int h, bool headless) : BenchHost(w, h, headless)
     {
-        // The pointer rests where the room's parallax stands, as a player's hand rests on the
-        // page: only what the page animates moves (else the room eases towards the window's
-        // corner for the first seconds and every measured frame draws it anew).
-        InputEvent rest;
-        rest.kind = InputKind::MouseMotion;
-        if (auto* world = dynamic_cast<WorldView*>(host->world))
-            rest.position = world->to_viewport(world->pointer);
-        app->push_input(rest);
+        rest_pointer_on_room();
         enter_campaign(bench_support::second_day_campaign(), "workbench", 10);
     }
     // The comparison playing, the turntable spinning: the bench's busiest frame.
