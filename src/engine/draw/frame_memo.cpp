@@ -167,7 +167,9 @@ std::optional<std::size_t> FrameMemo::last_still_mark(const DrawList& list, std:
             break;
         }
     }
-    bool whole = has_last_ && marks == marks_ && scratch_ == description_ && same_vertices == vertex_count &&
+    // The runs found above say whether the whole part up to the last mark is the same.
+    bool whole = has_last_ && marks == marks_ && same_bytes == scratch_.size() &&
+                 scratch_.size() == description_.size() && same_vertices == vertex_count &&
                  vertex_count == vertices_.size() && same_indices == index_count && index_count == indices_.size();
     if (!whole) {
         description_.swap(scratch_);
